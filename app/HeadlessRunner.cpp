@@ -1,0 +1,169 @@
+#include "app/HeadlessRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "app/AdsFake.h"
+#include "app/ScriptInterpreter.h"
+#include "content/scenes/Scenes.h"
+#include "engine/Engine.h"
+#include "engine/base/Random.h"
+#include "engine/object/SceneManager.h"
+#include "engine/prefs/MemoryPrefsStore.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/prefs/SqlitePrefsStore.h"
+#include "engine/services/App.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Widgets.h"
+
+namespace {
+
+constexpr std::string_view kDemo = R"(# The built-in demo: start a run, change lanes, jump, and look at the state.
+scene Game Play
+wait 0.5
+tap 360 640
+wait 1
+swipe left
+wait 0.5
+swipe up
+wait 1
+swipe right
+swipe right
+wait 1
+dump
+)";
+
+bool ParseSeed(std::string_view s, uint64_t& out) {
+    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && ec == std::errc() && ptr == s.data() + s.size();
+}
+
+bool ParseFrameSeconds(std::string_view s, double& out) {
+    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    // Longer frames than the engine's clamp would silently run slower than the script says.
+    return !s.empty() && ec == std::errc() && ptr == s.data() + s.size() && std::isfinite(out) && out > 0.0 &&
+           out <= eng::Time::kMaxFrameTime;
+}
+
+void UsePrefs(const std::string& choice) {
+    if (choice == ":memory:") {
+        eng::Prefs::Use(std::make_unique<eng::MemoryPrefsStore>());
+        return;
+    }
+    const std::string path = choice.empty() ? eng::SqlitePrefsStore::DefaultPath() : choice;
+    if (path.empty()) {
+        std::cerr << "meadowrun: no home folder is known; preferences are kept in memory for this run\n";
+        eng::Prefs::Use(std::make_unique<eng::MemoryPrefsStore>());
+        return;
+    }
+    eng::Prefs::Use(eng::SqlitePrefsStore::Open(path));
+}
+
+} // namespace
+
+std::optional<HeadlessOptions> HeadlessRunner::ParseOptions(std::span<const std::string_view> args,
+                                                            std::string& error) {
+    HeadlessOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        if (a == "--headless") {
+            o.headless = true;
+            continue;
+        }
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+            continue;
+        }
+        if (a != "--seed" && a != "--prefs" && a != "--dt" && a != "--script") {
+            error = fmt::format("unknown option \"{}\"", a);
+            return std::nullopt;
+        }
+        if (i + 1 >= args.size()) {
+            error = fmt::format("{} needs a value", a);
+            return std::nullopt;
+        }
+        const std::string_view v = args[++i];
+        if (a == "--seed" && !ParseSeed(v, o.seed)) {
+            error = fmt::format("--seed needs a whole number from 0 to 18446744073709551615, not \"{}\"", v);
+            return std::nullopt;
+        }
+        if (a == "--dt" && !ParseFrameSeconds(v, o.frameSeconds)) {
+            error = fmt::format("--dt needs seconds above 0 and at most 1/3, not \"{}\"", v);
+            return std::nullopt;
+        }
+        if ((a == "--prefs" || a == "--script") && v.empty()) {
+            error = fmt::format("{} needs a non-empty value", a);
+            return std::nullopt;
+        }
+        if (a == "--prefs") o.prefs = v;
+        if (a == "--script") o.script = v;
+    }
+    return o;
+}
+
+std::string HeadlessRunner::Usage() {
+    return "usage: meadowrun [--headless] [--seed N] [--prefs FILE|:memory:] [--dt SECONDS] [--script FILE|-]\n"
+           "       meadowrun --help\n"
+           "\n"
+           "  --headless        run without a window (the window is not built yet: every run is headless)\n"
+           "  --seed N          seed of the game's random generator (default 1)\n"
+           "  --prefs FILE      preference store; :memory: keeps nothing (default: the profile in the\n"
+           "                    user's data folder)\n"
+           "  --dt SECONDS      time of every frame (default 1/60)\n"
+           "  --script FILE     session script to run, - for standard input (default: a short demo)\n"
+           "\n"
+           "Script commands, one a line, # starts a comment:\n" +
+           ScriptParser::CommandSummary();
+}
+
+std::string_view HeadlessRunner::DemoScript() { return kDemo; }
+
+void HeadlessRunner::BeginSession(uint64_t seed) {
+    eng::Random::Seed(seed);
+    eng::App::SetPlatformName("Headless");
+    eng::Engine::SetInputHook([] { eng::UIRouter::RoutePointer(); });
+    eng::SceneManager::LoadSceneNow(0);
+}
+
+int HeadlessRunner::Run(const HeadlessOptions& options, bool announceDemo) {
+    // Read the script before anything starts, so a missing file costs no start-up and no store.
+    std::string scriptText;
+    const bool fromStdin = options.script == "-";
+    if (!options.script.empty() && !fromStdin) {
+        std::ifstream in(options.script, std::ios::binary);
+        if (!in) {
+            std::cerr << fmt::format("meadowrun: cannot read the script {}\n", options.script);
+            return kUsageError;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        scriptText = text.str();
+    }
+    if (options.script.empty()) {
+        if (announceDemo) std::cerr << "meadowrun: no --script given; running the built-in demo script\n";
+        scriptText = kDemo;
+    }
+
+    UsePrefs(options.prefs);
+    RegisterScenes();
+    if (eng::SceneManager::SceneCount() == 0) {
+        std::cerr << "meadowrun: no scenes are registered\n";
+        return kUsageError;
+    }
+    BeginSession(options.seed);
+
+    AdsFake ads;
+    ScriptInterpreter interpreter(options.frameSeconds, std::cout, std::cerr, ads);
+    const int code = fromStdin ? interpreter.RunStream(std::cin) : interpreter.RunText(scriptText);
+
+    eng::Engine::Shutdown();
+    // Close the store now (its last commit, a truncated write-ahead log) rather than at exit.
+    eng::Prefs::Use(nullptr);
+    std::cout.flush();
+    return code;
+}

@@ -1,0 +1,41 @@
+// HeadlessRunner: `meadowrun --headless`, the game without a window, driven by a session script.
+//
+// Same engine and game code as the window; the differences are a fixed frame time, the recording
+// audio backend, the "Headless" platform name and a script instead of a person. Standard output
+// carries only `dump` lines, so the same seed and script give the same bytes there.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+struct HeadlessOptions {
+    bool headless = false; // --headless was given
+    bool help = false;     // --help was given
+    uint64_t seed = 1;
+    /// A file path, ":memory:", or empty for the default file in the user's data folder.
+    std::string prefs;
+    double frameSeconds = 1.0 / 60.0;
+    /// A file path, "-" for standard input, or empty for the built-in demo.
+    std::string script;
+};
+
+class HeadlessRunner {
+public:
+    static constexpr int kOk = 0, kUsageError = 2;
+
+    /// Parses the arguments after the program name; nullopt and `error` set on a bad option.
+    static std::optional<HeadlessOptions> ParseOptions(std::span<const std::string_view> args, std::string& error);
+    /// The usage text (options and script commands).
+    static std::string Usage();
+    /// The script run when none is given: starts a run with a tap, changes lanes, jumps, dumps.
+    static std::string_view DemoScript();
+
+    /// After the scenes are registered and a preference store is in use: seeds the generator,
+    /// names the platform, routes the pointer through the UI and loads build position 0.
+    static void BeginSession(uint64_t seed);
+    /// The whole process: store, scenes, session, script, shutdown. Returns the exit code.
+    /// `announceDemo` says on stderr that the demo runs when no script was given.
+    static int Run(const HeadlessOptions& options, bool announceDemo = true);
+};

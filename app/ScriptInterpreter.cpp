@@ -1,0 +1,151 @@
+#include "app/ScriptInterpreter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+#include <fmt/format.h>
+
+#include "app/StateDump.h"
+#include "engine/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/SceneManager.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/services/App.h"
+#include "engine/ui/Widgets.h"
+
+ScriptInterpreter::ScriptInterpreter(double frameSeconds, std::ostream& out, std::ostream& err, AdsFake& ads,
+                                     ScriptHooks hooks)
+    : frameSeconds_(frameSeconds), out_(out), err_(err), ads_(ads), hooks_(std::move(hooks)) {
+    if (!hooks_.frame) hooks_.frame = [](double s) { eng::Engine::Frame(s); };
+}
+
+int ScriptInterpreter::Report(const ScriptError& e) {
+    err_ << fmt::format("script error at line {}: {}\n", e.line(), e.what()) << std::flush;
+    return kScriptError;
+}
+
+bool ScriptInterpreter::CheckQuit(int line) {
+    if (!stopped_) return false;
+    err_ << fmt::format("the game quit during line {}; the rest of the script is skipped\n", line) << std::flush;
+    return true;
+}
+
+int ScriptInterpreter::RunText(std::string_view script) {
+    // Parse everything before running anything: a typo near the end should not cost a long run.
+    std::vector<ScriptCommand> commands;
+    try {
+        int line = 0;
+        size_t pos = 0;
+        while (pos <= script.size()) {
+            const size_t end = std::min(script.find('\n', pos), script.size());
+            ++line;
+            if (auto c = ScriptParser::Parse(script.substr(pos, end - pos), line)) commands.push_back(std::move(*c));
+            pos = end + 1;
+        }
+    } catch (const ScriptError& e) {
+        return Report(e);
+    }
+    for (const ScriptCommand& c : commands) {
+        try {
+            Execute(c);
+        } catch (const ScriptError& e) {
+            return Report(e);
+        }
+        if (CheckQuit(c.line)) break;
+    }
+    return kOk;
+}
+
+int ScriptInterpreter::RunStream(std::istream& in) {
+    std::string text;
+    for (int line = 1; std::getline(in, text); ++line) {
+        try {
+            RunLine(text, line);
+        } catch (const ScriptError& e) {
+            return Report(e);
+        }
+        if (CheckQuit(line)) break;
+    }
+    return kOk;
+}
+
+void ScriptInterpreter::RunLine(std::string_view text, int line) {
+    if (auto c = ScriptParser::Parse(text, line)) Execute(*c);
+}
+
+void ScriptInterpreter::RunFrames(int64_t count) {
+    for (int64_t i = 0; i < count && !stopped_; ++i) {
+        hooks_.frame(frameSeconds_);
+        stopped_ = eng::App::QuitRequested();
+    }
+}
+
+void ScriptInterpreter::Tap(eng::Vec2 point) {
+    eng::Input::QueuePointerDown(point);
+    RunFrames(1);
+    eng::Input::QueuePointerUp(point);
+    RunFrames(1);
+}
+
+void ScriptInterpreter::Swipe(eng::Vec2 direction) {
+    const eng::Vec2 start{kSwipeStartX, kSwipeStartY};
+    const eng::Vec2 end = start + direction * kSwipeLength;
+    // The drag is spread over the frames of 0.1 s; the release comes with the last step.
+    const int64_t steps = std::max<int64_t>(1, std::llround(kSwipeSeconds / frameSeconds_));
+    eng::Input::QueuePointerDown(start);
+    RunFrames(1);
+    for (int64_t i = 1; i <= steps && !stopped_; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        eng::Input::QueuePointerMove(start + (end - start) * t);
+        if (i == steps) eng::Input::QueuePointerUp(end);
+        RunFrames(1);
+    }
+}
+
+void ScriptInterpreter::Execute(const ScriptCommand& c) {
+    switch (c.op) {
+    case ScriptOp::Scene:
+        eng::SceneManager::LoadSceneNow(c.sceneIndex);
+        return;
+    case ScriptOp::Wait:
+        // The small allowance keeps `wait 1` at 1/60 s from becoming 61 frames through rounding.
+        RunFrames(static_cast<int64_t>(std::ceil(c.seconds / frameSeconds_ - 1e-6)));
+        return;
+    case ScriptOp::Frames: RunFrames(c.frames); return;
+    case ScriptOp::Press: eng::Input::QueuePointerDown(c.point); return;
+    case ScriptOp::Release: eng::Input::QueuePointerUp(c.point); return;
+    case ScriptOp::Tap: Tap(c.point); return;
+    case ScriptOp::Swipe: Swipe(c.direction); return;
+    case ScriptOp::Key: eng::Input::QueueKeyDown(c.key); return;
+    case ScriptOp::Click: {
+        eng::GameObject* widget = eng::UIRouter::FindWidget(c.text);
+        const auto* rect = widget ? widget->GetComponent<eng::RectTransform>() : nullptr;
+        if (!rect) throw ScriptError(c.line, fmt::format("no active widget named \"{}\"", c.text));
+        Tap(rect->CanvasRect().center());
+        return;
+    }
+    case ScriptOp::PrefsSet: eng::Prefs::Store().Set(c.text, c.value); return;
+    case ScriptOp::PrefsDeleteAll: eng::Prefs::DeleteAll(); return;
+    case ScriptOp::AdsFill: ads_.SetFill(c.on); return;
+    case ScriptOp::AdsReward:
+    case ScriptOp::AdsClose:
+        err_ << fmt::format("ads: no ad is showing (the advertising SDK is not built yet); `ads {}` did nothing\n",
+                            c.op == ScriptOp::AdsReward ? "reward" : "close")
+             << std::flush;
+        return;
+    case ScriptOp::Screenshot: {
+        if (!hooks_.screenshot) {
+            err_ << fmt::format("screenshot: a headless session has no game view; {} was not written\n", c.text)
+                 << std::flush;
+            return;
+        }
+        if (const std::string why = hooks_.screenshot(c.text); !why.empty())
+            err_ << fmt::format("screenshot: could not save {}: {}\n", c.text, why) << std::flush;
+        return;
+    }
+    case ScriptOp::Dump: out_ << StateDump::CaptureLine() << '\n' << std::flush; return;
+    }
+}

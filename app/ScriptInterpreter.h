@@ -1,0 +1,61 @@
+// ScriptInterpreter: runs session scripts (see ScriptParser for the syntax) against the live engine.
+//
+// The same interpreter drives the headless runner, the scenario tests and, later, the windowed game;
+// what differs between them sits behind ScriptHooks (how a frame is run, how a screenshot is taken).
+// Commands run between frames. `press`, `release` and `key` only queue input for the next frame;
+// `tap`, `swipe` and `click` run the frames of their gesture, release included, so a `dump` right
+// after them already sees what the gesture did. `dump` lines go to `out`, everything else to `err`.
+#pragma once
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "app/AdsFake.h"
+#include "app/ScriptParser.h"
+
+struct ScriptHooks {
+    /// Runs one frame of `seconds`; unset means eng::Engine::Frame.
+    std::function<void(double seconds)> frame;
+    /// Saves the game view as a PNG at `path`; returns "" or why it failed. Unset: there is no game view.
+    std::function<std::string(const std::string& path)> screenshot;
+};
+
+class ScriptInterpreter {
+public:
+    /// Exit codes of a whole script run.
+    static constexpr int kOk = 0, kScriptError = 2;
+    /// The canvas point every swipe starts from, how far it drags and for how long.
+    static constexpr float kSwipeStartX = 360.0f, kSwipeStartY = 640.0f, kSwipeLength = 120.0f;
+    static constexpr double kSwipeSeconds = 0.1;
+
+    /// `frameSeconds` is the time of every frame the script runs (> 0).
+    ScriptInterpreter(double frameSeconds, std::ostream& out, std::ostream& err, AdsFake& ads, ScriptHooks hooks = {});
+
+    /// Parses the whole script first, then runs it; a script error prints
+    /// "script error at line N: ..." to `err` and returns kScriptError, otherwise kOk.
+    int RunText(std::string_view script);
+    /// Runs `in` line by line as it arrives (a bot on a pipe sees each dump at once); same results.
+    int RunStream(std::istream& in);
+    /// Parses and runs one line; throws ScriptError.
+    void RunLine(std::string_view text, int line);
+    /// Runs one parsed command; throws ScriptError (`click` on a missing widget).
+    void Execute(const ScriptCommand& command);
+
+    /// True once the game asked to quit; the rest of the script is skipped from then on.
+    bool stopped() const { return stopped_; }
+
+private:
+    void RunFrames(int64_t count);
+    void Swipe(eng::Vec2 direction);
+    void Tap(eng::Vec2 point);
+    bool CheckQuit(int line);
+    int Report(const ScriptError& e);
+
+    double frameSeconds_;
+    std::ostream& out_;
+    std::ostream& err_;
+    AdsFake& ads_;
+    ScriptHooks hooks_;
+    bool stopped_ = false;
+};

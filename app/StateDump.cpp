@@ -1,0 +1,124 @@
+#include "app/StateDump.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <variant>
+
+#include <fmt/format.h>
+
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/SceneManager.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Widgets.h"
+#include "game/core/MyGame.h"
+#include "game/core/PlayerPowerManager.h"
+#include "game/core/PlayerScript.h"
+#include "game/ui/GamePlayGUI.h"
+
+using nlohmann::ordered_json;
+
+namespace {
+
+ordered_json Runner() {
+    ordered_json r;
+    PlayerScript* p = PlayerScript::instance.Get();
+    if (!p) {
+        for (const char* key : {"x", "y", "z", "lane", "grounded"}) r[key] = nullptr;
+        return r;
+    }
+    const eng::Vec3 pos = p->transform().position();
+    r["x"] = StateDump::Round3(pos.x);
+    r["y"] = StateDump::Round3(pos.y);
+    r["z"] = StateDump::Round3(pos.z);
+    r["lane"] = p->currentLane;
+    if (const eng::CharacterController* cc = p->controller.Get())
+        r["grounded"] = cc->isGrounded;
+    else
+        r["grounded"] = nullptr;
+    return r;
+}
+
+ordered_json Hud() {
+    ordered_json h;
+    const GamePlayGUI* g = GamePlayGUI::instance.Get();
+    h["score"] = g ? ordered_json(g->score) : ordered_json(nullptr);
+    h["coins"] = g ? ordered_json(g->coinsCollected) : ordered_json(nullptr);
+    h["gems"] = g ? ordered_json(g->gemsCollected) : ordered_json(nullptr);
+    return h;
+}
+
+ordered_json Powers() {
+    ordered_json p;
+    const PlayerPowerManager* m = PlayerPowerManager::instance.Get();
+    const auto flag = [&](bool PlayerPowerManager::*field) { return m ? ordered_json(m->*field) : ordered_json(nullptr); };
+    p["magnet"] = flag(&PlayerPowerManager::isMagnetEnabled);
+    p["jetpack"] = flag(&PlayerPowerManager::isJetpackEnabled);
+    p["multiplier"] = flag(&PlayerPowerManager::isScoreMultiplierEnabled);
+    p["jetpackJustOff"] = flag(&PlayerPowerManager::isJetPackJustTurnedOff);
+    return p;
+}
+
+// A float as its shortest decimal text reads back (0.1f prints as 0.1, not 0.10000000149011612).
+ordered_json StoredFloat(float f) {
+    if (!std::isfinite(f)) return nullptr;
+    return std::strtod(fmt::format("{}", f).c_str(), nullptr);
+}
+
+ordered_json PrefsObject() {
+    ordered_json out = ordered_json::object();
+    for (const auto& [key, value] : eng::Prefs::Store().All()) {
+        if (const auto* i = std::get_if<int32_t>(&value))
+            out[key] = *i;
+        else if (const auto* f = std::get_if<float>(&value))
+            out[key] = StoredFloat(*f);
+        else
+            out[key] = std::get<std::string>(value);
+    }
+    return out;
+}
+
+ordered_json SoundsSinceLastCapture() {
+    eng::RecordingAudioBackend* rec = eng::Audio::Recorder();
+    if (!rec) return nullptr;
+    ordered_json out = ordered_json::array();
+    if (rec->taken > rec->events.size()) rec->taken = 0; // the recording was cleared under us
+    for (size_t i = rec->taken; i < rec->events.size(); ++i) {
+        const eng::AudioEvent& e = rec->events[i];
+        if (e.kind == eng::AudioEventKind::Play || e.kind == eng::AudioEventKind::PlayOneShot) out.push_back(e.clip);
+    }
+    rec->taken = rec->events.size();
+    return out;
+}
+
+} // namespace
+
+double StateDump::Round3(double v) {
+    const double r = std::round(v * 1000.0) / 1000.0;
+    return r == 0.0 ? 0.0 : r;
+}
+
+ordered_json StateDump::Capture() {
+    ordered_json j;
+    const std::string scene = eng::SceneManager::ActiveSceneName();
+    j["scene"] = scene.empty() ? ordered_json(nullptr) : ordered_json(scene);
+    j["frame"] = eng::Time::frameCount();
+    j["time"] = Round3(eng::Time::timeAsDouble());
+    j["timeScale"] = Round3(eng::Time::timeScale());
+    j["gameState"] = static_cast<int>(MyGame::gameState);
+    j["objects"] = eng::SceneManager::LiveObjectCount();
+    j["runner"] = Runner();
+    j["hud"] = Hud();
+    j["powers"] = Powers();
+    j["active"] = eng::UIRouter::ActiveWidgetNames();
+    j["prefs"] = PrefsObject();
+    j["log"] = eng::Log::TakeNew();
+    j["sounds"] = SoundsSinceLastCapture();
+    return j;
+}
+
+std::string StateDump::CaptureLine() {
+    return Capture().dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}

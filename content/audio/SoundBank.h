@@ -1,0 +1,9 @@
+// SoundBank: the game's sound effects and music, synthesised once at start-up (no sound files).
+#pragma once
+#include "engine/audio/Audio.h"
+
+struct SoundBank {
+    eng::AudioClipPtr jump, coin, candy, powerUp, gameOver, click, mushroom, plantGrow, whop, music;
+    /// The bank, built on first use (deterministic: the same samples every run).
+    static const SoundBank& Get();
+};

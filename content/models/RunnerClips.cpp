@@ -1,0 +1,97 @@
+#include "content/models/RunnerClips.h"
+
+#include <cmath>
+
+#include "engine/base/Math.h"
+
+using eng::GameObject;
+using eng::Vec3;
+
+namespace {
+constexpr float kTau = 6.2831853f;
+
+void Limb(GameObject& root, const char* name, Vec3 eulerDeg) {
+    // Limbs sit one or two levels down (model root -> character -> limb).
+    for (eng::Transform* c : root.transform().children()) {
+        if (!c->IsAlive()) continue;
+        if (c->gameObject().name == name) {
+            c->SetLocalEulerAngles(eulerDeg);
+            return;
+        }
+        for (eng::Transform* cc : c->children())
+            if (cc->IsAlive() && cc->gameObject().name == name) cc->SetLocalEulerAngles(eulerDeg);
+    }
+}
+
+void RootOffset(GameObject& root, Vec3 offset, Vec3 eulerDeg) {
+    root.transform().localPosition = offset;
+    root.transform().SetLocalEulerAngles(eulerDeg);
+}
+
+eng::AnimationClipPtr Clip(const char* name, float length, bool loop, std::function<void(GameObject&, float)> pose) {
+    auto c = std::make_shared<eng::AnimationClip>();
+    c->name = name;
+    c->length = length;
+    c->loop = loop;
+    c->pose = std::move(pose);
+    return c;
+}
+
+// A run cycle: legs and arms swing in opposition, the body bobs twice per stride.
+void RunPose(GameObject& root, float t, float armLift) {
+    const float s = std::sin(t / 0.5f * kTau);
+    Limb(root, "LegL", {45.0f * s, 0, 0});
+    Limb(root, "LegR", {-45.0f * s, 0, 0});
+    Limb(root, "ArmL", {-50.0f * s - armLift, 0, -8});
+    Limb(root, "ArmR", {50.0f * s - armLift, 0, 8});
+    Limb(root, "Body", {8.0f, 0, 0});
+    RootOffset(root, {0, 0.35f * std::fabs(std::sin(t / 0.5f * kTau)), 0}, {0, 0, 0});
+}
+} // namespace
+
+std::vector<eng::AnimationClipPtr> RunnerClips() {
+    return {
+        Clip("run_new", 0.5f, true, [](GameObject& r, float t) { RunPose(r, t, 0.0f); }),
+        // With the magnet the arms reach forward, as if pulling the coins in.
+        Clip("magnet_run_new", 0.5f, true, [](GameObject& r, float t) { RunPose(r, t, 70.0f); }),
+        Clip("flying_new", 1.2f, true,
+             [](GameObject& r, float t) {
+                 const float s = std::sin(t / 1.2f * kTau);
+                 Limb(r, "LegL", {20.0f + 5.0f * s, 0, 0});
+                 Limb(r, "LegR", {25.0f - 5.0f * s, 0, 0});
+                 Limb(r, "ArmL", {-10.0f, 0, -70.0f + 10.0f * s});
+                 Limb(r, "ArmR", {-10.0f, 0, 70.0f - 10.0f * s});
+                 Limb(r, "Body", {25.0f, 0, 0});
+                 RootOffset(r, {0, 0.4f * s, 0}, {0, 0, 0});
+             }),
+        Clip("jump_new", 0.7f, false,
+             [](GameObject& r, float t) {
+                 const float k = std::sin(std::min(t / 0.7f, 1.0f) * 3.1415926f);
+                 Limb(r, "LegL", {-60.0f * k, 0, 0});
+                 Limb(r, "LegR", {-20.0f * k, 0, 0});
+                 Limb(r, "ArmL", {-140.0f * k, 0, -10});
+                 Limb(r, "ArmR", {-140.0f * k, 0, 10});
+                 Limb(r, "Body", {-5.0f * k, 0, 0});
+                 RootOffset(r, {0, 0, 0}, {0, 0, 0});
+             }),
+        Clip("roll_new_2", 0.6f, false,
+             [](GameObject& r, float t) {
+                 const float k = std::min(t / 0.6f, 1.0f);
+                 Limb(r, "LegL", {-100.0f, 0, 0});
+                 Limb(r, "LegR", {-100.0f, 0, 0});
+                 Limb(r, "ArmL", {-60.0f, 0, 0});
+                 Limb(r, "ArmR", {-60.0f, 0, 0});
+                 // One full somersault, tucked low.
+                 RootOffset(r, {0, 1.5f, 0}, {360.0f * k, 0, 0});
+             }),
+        Clip("die_new", 1.0f, false,
+             [](GameObject& r, float t) {
+                 const float k = std::min(t / 0.6f, 1.0f);
+                 Limb(r, "ArmL", {-30.0f, 0, -80.0f * k});
+                 Limb(r, "ArmR", {-30.0f, 0, 80.0f * k});
+                 Limb(r, "LegL", {10.0f * k, 0, 0});
+                 Limb(r, "LegR", {-10.0f * k, 0, 0});
+                 RootOffset(r, {0, 0, -1.5f * k}, {-85.0f * k, 0, 0});
+             }),
+    };
+}

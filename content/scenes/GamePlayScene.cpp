@@ -1,0 +1,199 @@
+// "Game Play": the run scene. Creation order matters where start steps depend on each other: the
+// swipe detector is made before the run director, so its start step sees no run waiting yet and
+// the first touch is what starts the run.
+#include <memory>
+
+#include "content/audio/SoundBank.h"
+#include "content/models/RunnerClips.h"
+#include "content/scenes/Scenes.h"
+#include "content/scenes/UiBuild.h"
+#include "engine/anim/Animation.h"
+#include "engine/audio/Audio.h"
+#include "engine/object/SceneManager.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/render/Render.h"
+#include "game/core/GameManager.h"
+#include "game/core/PlayerAnimationController.h"
+#include "game/core/PlayerPowerManager.h"
+#include "game/core/PlayerScript.h"
+#include "game/core/SwipeControl.h"
+#include "game/profile/DataManager.h"
+#include "game/profile/DataPresistance.h"
+#include "game/profile/stats.h"
+#include "game/ui/GamePlayGUI.h"
+#include "game/ui/SoundFxManager.h"
+
+using eng::GameObject;
+using eng::Vec2;
+using eng::Vec3;
+using eng::Vec4;
+
+namespace {
+constexpr int kRunnerLayer = 10;
+constexpr int kPlatformLayer = 11;
+
+GameObject& Child(GameObject& parent, const char* name, Vec3 local = Vec3(0), bool active = true) {
+    GameObject& g = GameObject::Create(name, &parent.transform());
+    g.transform().localPosition = local;
+    g.SetActive(active);
+    return g;
+}
+
+// One selectable character: the limbs the clips pose. Meshes and dresses come with the models.
+GameObject& Character(GameObject& model, const char* name) {
+    GameObject& c = Child(model, name, Vec3(0), false);
+    Child(c, "Body", {0, 3.2f, 0});
+    Child(c, "Head", {0, 5.8f, 0});
+    Child(c, "ArmL", {-1.1f, 4.6f, 0});
+    Child(c, "ArmR", {1.1f, 4.6f, 0});
+    Child(c, "LegL", {-0.5f, 2.2f, 0});
+    Child(c, "LegR", {0.5f, 2.2f, 0});
+    return c;
+}
+
+eng::AudioSource& Source(GameObject& parent, const char* name, eng::AudioClipPtr clip, bool loop = false) {
+    GameObject& g = Child(parent, name);
+    auto& s = g.AddComponent<eng::AudioSource>();
+    s.clip = std::move(clip);
+    s.loop = loop;
+    s.playOnAwake = loop; // the run's music plays from the start of the scene
+    return s;
+}
+
+struct Runner {
+    GameObject* root;
+    PlayerScript* script;
+};
+
+Runner BuildRunner() {
+    GameObject& player = GameObject::Create("Player");
+    player.tag = "Player";
+    player.layer = kRunnerLayer;
+    auto& cc = player.AddComponent<eng::CharacterController>();
+    cc.radius = 1.5f;
+    cc.height = 7.0f;
+    cc.center = {0, 3.5f, 0};
+    auto& ps = player.AddComponent<PlayerScript>();
+    ps.controller = &cc;
+
+    GameObject& fbx = Child(player, "playerFBX");
+    auto& anim = fbx.AddComponent<eng::Animation>();
+    for (auto& clip : RunnerClips()) anim.AddClip(clip);
+    fbx.AddComponent<PlayerAnimationController>();
+    ps.playerFBX = &fbx;
+
+    ps.magnetObject = &Child(player, "magnet", {0, 6, 0}, false);
+    ps.jetPackObject = &Child(player, "butterfly wings", {0, 4.5f, -1}, false);
+    ps.boomStickObject = &Child(player, "boomstick", {0, 1, 0}, false);
+    ps.unicorn = &Child(player, "unicorn", {0, 0, 0}, false);
+    ps.rainBow = &Child(player, "rainbow", {0, 0, 20}, false);
+    return {&player, &ps};
+}
+} // namespace
+
+void BuildGamePlayScene(eng::Scene&) {
+    GameObject& swipe = GameObject::Create("SwipeControl");
+    swipe.AddComponent<SwipeControl>();
+
+    GameObject& profile = GameObject::Create("DataManager");
+    profile.AddComponent<DataManager>();
+    profile.AddComponent<DataPresistance>();
+    profile.AddComponent<stats>();
+
+    GameObject& cam = GameObject::Create("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().localPosition = {0, 14, -26};
+    cam.transform().SetLocalEulerAngles({15, 0, 0});
+    cam.AddComponent<eng::Camera>();
+
+    // Until the platform ring exists the runner runs on one long solid strip.
+    GameObject& ground = GameObject::Create("Ground");
+    ground.layer = kPlatformLayer;
+    auto& box = ground.AddComponent<eng::BoxCollider>();
+    box.size = {60, 2, 400000};
+    box.center = {0, -1, 199900};
+
+    Runner runner = BuildRunner();
+    GameObject& fbx = *runner.script->playerFBX;
+
+    GameObject& managerObj = GameObject::Create("GameManager");
+    auto& gm = managerObj.AddComponent<GameManager>();
+    gm.lanePositions = {-8.0f, 0.0f, 8.0f};
+    gm.platformCurveAmount = {0.0f, -0.002f, 0.0f, 0.0f};
+    gm._SantaGirl = {&Character(fbx, "Girl"), &Character(fbx, "Fairy")};
+
+    GameObject& powers = GameObject::Create("PlayerPowerManager");
+    powers.AddComponent<PlayerPowerManager>();
+
+    GameObject& sound = GameObject::Create("SoundFxManager");
+    auto& sfx = sound.AddComponent<SoundFxManager>();
+    const SoundBank& bank = SoundBank::Get();
+    sfx.gameMusic = &Source(sound, "gameMusic", bank.music, true);
+    sfx.buttonTapSound = &Source(sound, "buttonTapSound", bank.click);
+    sfx.jumpSound = &Source(sound, "jumpSound", bank.jump);
+    sfx.candySound = &Source(sound, "candySound", bank.candy);
+    sfx.gameOverSound = &Source(sound, "gameOverSound", bank.gameOver);
+    sfx.coinSound = &Source(sound, "coinSound", bank.coin);
+    sfx.whopSound = &Source(sound, "whopSound", bank.whop);
+    sfx.powerUpPickSound = &Source(sound, "powerUpPickSound", bank.powerUp);
+    sfx._mushroomJumpSound = &Source(sound, "_mushroomJumpSound", bank.mushroom);
+    sfx._ButtonClickSound = bank.click;
+    sfx._plantGrowSound = bank.plantGrow;
+
+    // HUD canvas.
+    GameObject& canvas = GameObject::Create("GamePlayGUI");
+    canvas.tag = "GamePlayGUI";
+    canvas.AddComponent<eng::Canvas>();
+    canvas.AddComponent<eng::RectTransform>().anchorMin = {0, 0};
+    auto& gui = canvas.AddComponent<GamePlayGUI>();
+    eng::Transform& c = canvas.transform();
+    const Vec4 white(1), gold(1.0f, 0.85f, 0.2f, 1.0f), pink(0.95f, 0.45f, 0.7f, 1.0f);
+
+    gui.tapToStart = &ui::Label(c, "TapToStart", "TAP TO START", {0.5f, 0.3f}, {0, 0}, 56, white).gameObject();
+    gui.scoreText = &ui::Label(c, "ScoreText", "0", {0.5f, 1.0f}, {0, -60}, 48, white);
+    GameObject& hud = ui::Widget(c, "HudPanel", {0.5f, 0.5f}, {0, 0}, {720, 1280});
+    gui.hudPanel = &hud;
+    gui.coinText = &ui::Label(hud.transform(), "CoinText", "0", {0.0f, 1.0f}, {120, -60}, 40, gold);
+    gui.gemText = &ui::Label(hud.transform(), "GemText", "0", {1.0f, 1.0f}, {-120, -60}, 40, pink);
+
+    auto bar = [&](const char* name, float y, Vec4 color, eng::Ref<eng::Image>& fill, eng::Ref<GameObject>& box) {
+        GameObject& container = ui::Widget(hud.transform(), name, {0.5f, 0.0f}, {0, y}, {400, 28});
+        container.AddComponent<eng::Image>().color = {0, 0, 0, 0.4f};
+        GameObject& f = ui::Widget(container.transform(), std::string(name) + "Fill", {0.5f, 0.5f}, {0, 0}, {396, 24});
+        auto& img = f.AddComponent<eng::Image>();
+        img.color = color;
+        fill = &img;
+        box = &container;
+        container.SetActive(false);
+    };
+    bar("MagnetBar", 160, {0.9f, 0.2f, 0.2f, 1}, gui.FillBarMagnet, gui.powerUpMagnet);
+    bar("ButterflyBar", 120, {0.5f, 0.7f, 1.0f, 1}, gui.FillBarButterfly, gui.powerUpButterfly);
+    bar("DoubleCoinsBar", 80, gold, gui.FillBar2X, gui.powerUp2X);
+    gui.Power_2x = &ui::Label(hud.transform(), "Power2x", "x2", {0.0f, 1.0f}, {120, -120}, 36, gold).gameObject();
+    gui.Power_2x->SetActive(false);
+
+    GameObject& saveMe = ui::Panel(c, "SaveMePanel", {0, 0, 0, 0.6f});
+    ui::Label(saveMe.transform(), "SaveMeTitle", "SAVE ME?", {0.5f, 0.6f}, {0, 0}, 64, white);
+    gm.rewadedVideoPanel = &saveMe;
+
+    GameObject& over = ui::Panel(c, "GameOverScreen", {0.1f, 0.05f, 0.2f, 0.85f});
+    eng::Transform& o = over.transform();
+    ui::Label(o, "GameOverTitle", "GAME OVER", {0.5f, 0.85f}, {0, 0}, 72, white);
+    gui._Current_Score_Text = &ui::Label(o, "ScoreValue", "0", {0.5f, 0.7f}, {0, 0}, 64, white);
+    gui.distanceText = &ui::Label(o, "DistanceValue", "0", {0.5f, 0.6f}, {0, 0}, 44, white);
+    gui._Current_Coins_Text = &ui::Label(o, "CoinsValue", "0", {0.5f, 0.52f}, {0, 0}, 44, gold);
+    gui.gemTextGO = &ui::Label(o, "GemsValue", "0", {0.5f, 0.44f}, {0, 0}, 44, pink);
+    gui._Total_Coins_Text = &ui::Label(o, "TotalCoinsValue", "0", {0.5f, 0.36f}, {0, 0}, 40, gold);
+    ui::ButtonWidget(o, "RestartButton", "PLAY AGAIN", {0.5f, 0.22f}, {0, 0}, {360, 100}, {0.3f, 0.75f, 0.35f, 1})
+        .AddListener([g = eng::Ref<GamePlayGUI>(&gui)] { g->RestartButtonClicked(); });
+    ui::ButtonWidget(o, "MainMenuButton", "MENU", {0.5f, 0.12f}, {0, 0}, {360, 90}, {0.9f, 0.55f, 0.2f, 1})
+        .AddListener([g = eng::Ref<GamePlayGUI>(&gui)] { g->MainMenuButtonClicked(); });
+    gui.Coin_2x = &ui::ButtonWidget(o, "Coin2xButton", "2X COINS", {0.5f, 0.29f}, {0, 0}, {300, 70}, gold).gameObject();
+    gui.gameOverScreenPrefab = &over;
+    over.SetActive(false);
+}
+
+void RegisterScenes() {
+    eng::SceneManager::Register("Game Play", BuildGamePlayScene);
+}

@@ -1,0 +1,18 @@
+// Small helpers for scene builders that lay out widgets on the 720 x 1280 canvas.
+#pragma once
+#include <string>
+
+#include "engine/ui/Widgets.h"
+
+namespace ui {
+
+/// A widget object under `parent` anchored at `anchor` (0..1 of the parent), offset and sized in pixels.
+eng::GameObject& Widget(eng::Transform& parent, std::string name, eng::Vec2 anchor, eng::Vec2 offset, eng::Vec2 size);
+/// A widget that fills its parent.
+eng::GameObject& Panel(eng::Transform& parent, std::string name, eng::Vec4 color);
+eng::Text& Label(eng::Transform& parent, std::string name, std::string text, eng::Vec2 anchor, eng::Vec2 offset,
+                 float fontSize, eng::Vec4 color = eng::Vec4(1));
+eng::Button& ButtonWidget(eng::Transform& parent, std::string name, std::string caption, eng::Vec2 anchor,
+                          eng::Vec2 offset, eng::Vec2 size, eng::Vec4 color);
+
+} // namespace ui

@@ -1,0 +1,77 @@
+#include "engine/Engine.h"
+
+#include "engine/anim/Tween.h"
+#include "engine/input/Input.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/SceneManager.h"
+#include "engine/object/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/time/Scheduler.h"
+#include "engine/time/Time.h"
+
+namespace eng {
+namespace {
+struct Hooks {
+    std::function<void()> render, input;
+    bool quit = false;
+};
+Hooks& H() {
+    static Hooks h;
+    return h;
+}
+} // namespace
+
+void Engine::Frame(double unscaledSeconds) {
+    auto& h = H();
+    World::SetInFrame(true);
+    Time::BeginFrame(unscaledSeconds);
+    Input::BeginFrame();
+    if (h.input) h.input();
+    World::RunStarts();
+    while (Time::TakeFixedStep()) {
+        Time::BeginFixedStep();
+        World::RunFixedUpdate();
+        Physics::Step(Time::fixedDeltaTime());
+        Time::EndFixedStep();
+    }
+    World::RunUpdate();
+    Scheduler::RunDue();
+    Scheduler::ResumeRoutines();
+    Tweens::Step();
+    World::RunLateUpdate();
+    if (h.render) h.render();
+    World::FlushDestroyed();
+    World::SetInFrame(false);
+    SceneManager::ApplyPendingLoad();
+    Prefs::CommitFrame();
+}
+
+void Engine::SetRenderHook(std::function<void()> hook) { H().render = std::move(hook); }
+void Engine::SetInputHook(std::function<void()> hook) { H().input = std::move(hook); }
+
+void Engine::RequestQuit() { H().quit = true; }
+bool Engine::QuitRequested() { return H().quit; }
+
+void Engine::Shutdown() {
+    SceneManager::ForEachObject([](GameObject& g) {
+        for (size_t i = 0; i < g.components().size(); ++i) {
+            Behaviour& b = *g.components()[i];
+            if (b.IsAlive() && b.awoken_) World::Safe(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); });
+        }
+    });
+    Prefs::CommitFrame();
+}
+
+void Engine::ResetForTests() {
+    SceneManager::Reset();
+    World::Reset();
+    Scheduler::Reset();
+    Physics::Reset();
+    Tweens::Reset();
+    Time::Reset();
+    Input::Reset();
+    H().quit = false;
+}
+
+} // namespace eng

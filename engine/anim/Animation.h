@@ -1,0 +1,48 @@
+// Animation: named clips on an object, played by name. Playing a clip replaces the running one.
+//
+// A clip poses named child transforms procedurally: its pose function gets the clip time in
+// seconds and the animated root. Clips are shared data (one set per character model).
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/object/Behaviour.h"
+
+namespace eng {
+
+struct AnimationClip {
+    std::string name;
+    float length = 1.0f; // seconds
+    bool loop = true;
+    std::function<void(GameObject& root, float time)> pose; // may be empty for a clip that only names a state
+};
+using AnimationClipPtr = std::shared_ptr<const AnimationClip>;
+
+class Animation : public Behaviour {
+public:
+    void AddClip(AnimationClipPtr clip);
+    bool HasClip(std::string_view name) const;
+    /// Starts `name` from its beginning; false (one log line) when the clip does not exist.
+    bool Play(std::string_view name);
+    /// True while `name` is the running clip (a non-looping clip stops at its end) and the player is on.
+    bool IsPlaying(std::string_view name) const;
+    /// Name of the running clip, "" when none.
+    const std::string& current() const { return current_; }
+    float clipTime() const { return time_; }
+    /// Every clip started, in order (tests read the clip history).
+    const std::vector<std::string>& history() const { return history_; }
+
+    void Update() override;
+
+private:
+    const AnimationClip* Find(std::string_view name) const;
+    std::vector<AnimationClipPtr> clips_;
+    std::string current_;
+    float time_ = 0.0f;
+    std::vector<std::string> history_;
+};
+
+} // namespace eng

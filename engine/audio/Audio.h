@@ -1,0 +1,87 @@
+// Audio: clips, sources and the process-wide listener volume, independent of any sound device.
+//
+// An AudioSource reports what it does to the current AudioBackend: the SDL backend mixes it, the
+// headless backend records it so tests and scripts can assert on sound. Sources are components.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object/Behaviour.h"
+
+namespace eng {
+
+/// Mono 16-bit PCM at `sampleRate`.
+struct AudioClip {
+    std::string name;
+    int sampleRate = 44100;
+    std::vector<int16_t> samples;
+    float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0.0f; }
+};
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+class AudioSource;
+
+enum class AudioEventKind { Play, PlayOneShot, Stop, Mute, Unmute };
+struct AudioEvent {
+    AudioEventKind kind;
+    std::string clip;   // clip name ("" when none)
+    std::string source; // name of the source's object
+    int64_t frame;
+};
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual void OnEvent(const AudioSource& source, const AudioEvent& event, const AudioClipPtr& clip) = 0;
+    /// The listener volume changed (0..1).
+    virtual void OnListenerVolume(float /*volume*/) {}
+};
+
+/// Keeps every event; the headless backend and the default for tests.
+class RecordingAudioBackend : public AudioBackend {
+public:
+    void OnEvent(const AudioSource&, const AudioEvent& event, const AudioClipPtr&) override { events.push_back(event); }
+    std::vector<AudioEvent> events;
+    size_t taken = 0; // events already reported by the headless `dump`
+};
+
+class Audio {
+public:
+    static void UseBackend(std::shared_ptr<AudioBackend> backend);
+    static AudioBackend& Backend();
+    /// The recording backend when it is the current one, else nullptr.
+    static RecordingAudioBackend* Recorder();
+    /// Process-wide listener volume (0 silences every source); survives scene loads.
+    static float ListenerVolume();
+    static void SetListenerVolume(float v);
+};
+
+class AudioSource : public Behaviour {
+public:
+    AudioClipPtr clip;
+    bool loop = false;
+    bool playOnAwake = false;
+    float volume = 1.0f;
+
+    bool mute() const { return mute_; }
+    void SetMute(bool on);
+    /// Starts `clip` from the beginning (replacing what this source played).
+    void Play();
+    void Stop();
+    /// Plays `c` once over whatever the source is playing.
+    void PlayOneShot(const AudioClipPtr& c);
+    /// True from Play until the clip's length has passed (looping: until Stop), in unscaled time.
+    bool isPlaying() const;
+
+    void Awake() override;
+
+private:
+    void Emit(AudioEventKind kind, const AudioClipPtr& c);
+    bool mute_ = false;
+    bool playing_ = false;
+    double startedAt_ = 0.0;
+};
+
+} // namespace eng

@@ -1,0 +1,67 @@
+#include "engine/input/Input.h"
+
+#include <deque>
+#include <mutex>
+
+namespace eng {
+namespace {
+enum class EventKind { Down, Up, Move, Key };
+struct Event {
+    EventKind kind;
+    Vec2 pos;
+    Key key;
+};
+struct Queue {
+    std::mutex mutex;
+    std::deque<Event> events;
+};
+Queue& Q() {
+    static Queue q;
+    return q;
+}
+void Push(Event e) {
+    std::lock_guard lock(Q().mutex);
+    Q().events.push_back(e);
+}
+} // namespace
+
+void Input::QueuePointerDown(Vec2 p) { Push({EventKind::Down, p, Key::Count}); }
+void Input::QueuePointerUp(Vec2 p) { Push({EventKind::Up, p, Key::Count}); }
+void Input::QueuePointerMove(Vec2 p) { Push({EventKind::Move, p, Key::Count}); }
+void Input::QueueKeyDown(Key k) { Push({EventKind::Key, {}, k}); }
+
+void Input::BeginFrame() {
+    down_ = up_ = consumed_ = false;
+    for (bool& k : keys_) k = false;
+    std::lock_guard lock(Q().mutex);
+    auto& ev = Q().events;
+    while (!ev.empty()) {
+        const Event e = ev.front();
+        if ((e.kind == EventKind::Down && (down_ || up_)) || (e.kind == EventKind::Up && up_)) break; // next frame
+        ev.pop_front();
+        switch (e.kind) {
+        case EventKind::Down:
+            down_ = held_ = true;
+            position_ = e.pos;
+            break;
+        case EventKind::Up:
+            up_ = true;
+            held_ = false;
+            position_ = e.pos;
+            break;
+        case EventKind::Move: position_ = e.pos; break;
+        case EventKind::Key: keys_[static_cast<int>(e.key)] = true; break;
+        }
+        if (e.kind == EventKind::Up) break; // a release ends this frame's pointer events
+    }
+}
+
+void Input::Reset() {
+    std::lock_guard lock(Q().mutex);
+    Q().events.clear();
+    down_ = up_ = held_ = consumed_ = false;
+    position_ = Vec2(0.0f);
+    for (bool& k : keys_) k = false;
+}
+
+} // namespace eng

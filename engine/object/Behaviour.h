@@ -1,0 +1,104 @@
+// Behaviour: the base of every component attached to a GameObject.
+//
+// When each hook runs:
+//   Awake       once, when the object is first active (after the whole scene or prefab is built)
+//   OnEnable    after Awake and each time the component becomes active and enabled again
+//   Start       once, at the next frame's start pass, before the component's first Update
+//   FixedUpdate at every fixed step (0.02 s of scaled time), before the physics step
+//   Update      once per frame;  LateUpdate once per frame after routines and tweens
+//   OnTriggerEnter when a physics step finds a new overlap with a trigger involving this object
+//   OnDisable   when the component or its object is switched off, and on destruction
+//   OnDestroy   at the end of the frame in which the object was destroyed
+// A component only costs per-frame time for the hooks it overrides. An exception escaping a hook
+// is caught, logged with the component's type and the hook's name, and the frame goes on.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/object/Object.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class Collider;
+class Routine;
+struct RoutineHandle;
+
+class Behaviour : public Object {
+public:
+    Behaviour() = default;
+    ~Behaviour() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    /// The component's own switch.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    /// Enabled, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    template <class T> T* GetComponent() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() { ticks_ &= ~kTickFixed; }
+    virtual void Update() { ticks_ &= ~kTickUpdate; }
+    virtual void LateUpdate() { ticks_ &= ~kTickLate; }
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+
+    // --- Timed calls by name (scaled time; they run while the object is off, stop when destroyed) ---
+    /// Makes `method` callable by `name` on every component of class T. Call from the constructor.
+    template <class T> void Expose(std::string_view name, void (T::*method)()) {
+        ExposeImpl(typeid(T), name, [method](Behaviour& b) { (static_cast<T&>(b).*method)(); });
+    }
+    /// Calls the exposed method `name` after `delay` seconds. Another call of a pending name adds one.
+    void Invoke(std::string_view name, float delay);
+    /// Calls `name` after `first` seconds, then every `period` seconds (re-armed without drift).
+    void InvokeRepeating(std::string_view name, float first, float period);
+    /// Removes every pending call of `name` on this component (safe from inside a due call).
+    void CancelInvoke(std::string_view name);
+    /// Removes every pending call on this component.
+    void CancelInvoke();
+    bool IsInvoking(std::string_view name) const;
+    /// Runs the exposed method `name` now; false (and one log line) when there is none.
+    bool CallByName(std::string_view name);
+
+    // --- Routines (C++20 coroutines owned by this component) ---
+    /// Starts `routine`; it runs at once up to its first wait. Stops when the object is switched off.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(const RoutineHandle& handle);
+    void StopAllCoroutines();
+
+    /// Readable class name, for log lines.
+    std::string ClassName() const;
+
+    // Engine-internal state, read by the frame loop.
+    enum : uint8_t { kTickUpdate = 1, kTickLate = 2, kTickFixed = 4, kTickAll = 7 };
+    uint8_t ticks_ = kTickAll;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool queuedForStart_ = false;
+
+private:
+    friend class GameObject;
+    void ExposeImpl(const std::type_info& type, std::string_view name, std::function<void(Behaviour&)> fn);
+    friend class Scheduler;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    std::vector<const void*> exposedTables_; // MethodTables this component's classes exposed into
+};
+
+/// Older name kept for readability where a component is plain data.
+using Component = Behaviour;
+
+} // namespace eng
+
+// Users of components nearly always need the object too.
+#include "engine/object/GameObject.h"

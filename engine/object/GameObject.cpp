@@ -1,0 +1,139 @@
+#include "engine/object/GameObject.h"
+
+#include "engine/object/Behaviour.h"
+#include "engine/object/Scene.h"
+#include "engine/object/SceneManager.h"
+#include "engine/object/World.h"
+#include "engine/time/Scheduler.h"
+
+namespace eng {
+
+GameObject::GameObject(std::string n) : name(std::move(n)) {}
+
+GameObject::~GameObject() = default;
+
+GameObject& GameObject::Create(std::string name, Transform* parent) {
+    Scene* scene = parent ? parent->gameObject().scene_ : SceneManager::ActiveScene();
+    GameObject& g = scene->Adopt(std::unique_ptr<GameObject>(new GameObject(std::move(name))));
+    if (parent) g.transform_.SetParent(parent, false);
+    return g;
+}
+
+void GameObject::Attach(std::unique_ptr<Behaviour> c) {
+    Behaviour& b = *c;
+    b.gameObject_ = this;
+    components_.push_back(std::move(c));
+    if (World::Building()) World::DeferAwake(b);
+    else if (activeInHierarchy_) World::Activate(b);
+}
+
+void GameObject::SetActive(bool on) {
+    if (activeSelf_ == on || !IsAlive()) return;
+    activeSelf_ = on;
+    Transform* p = transform_.parent();
+    Propagate(p ? p->gameObject().activeInHierarchy_ : true);
+}
+
+void GameObject::OnParentChanged() {
+    Transform* p = transform_.parent();
+    Propagate(p ? p->gameObject().activeInHierarchy_ : true);
+}
+
+void GameObject::Propagate(bool parentActive) {
+    if (!IsAlive()) return;
+    const bool now = parentActive && activeSelf_;
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        if (!World::Building()) {
+            if (now) BecameActive();
+            else BecameInactive();
+        }
+    }
+    // Children by index: a hook may add children.
+    for (size_t i = 0; i < transform_.children().size(); ++i) {
+        Transform* c = transform_.children()[i];
+        if (c->IsAlive()) c->gameObject_->Propagate(activeInHierarchy_);
+    }
+}
+
+void GameObject::BecameActive() {
+    for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
+        Behaviour& b = *components_[i];
+        if (b.IsAlive()) World::Activate(b);
+    }
+}
+
+void GameObject::BecameInactive() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Behaviour& b = *components_[i];
+        if (!b.IsAlive() || !b.awoken_) continue;
+        Scheduler::StopAllOf(b);
+        if (b.enabled()) World::Safe(b, "OnDisable", [&] { b.OnDisable(); });
+    }
+}
+
+void GameObject::KillTree() {
+    for (auto& c : components_) {
+        Scheduler::CancelAll(*c);
+        Scheduler::StopAllOf(*c);
+    }
+    for (Transform* c : transform_.children())
+        if (c->IsAlive()) c->gameObject_->KillTree();
+    // Kill after cancelling: CancelAll finds entries through the component's live Ref.
+    for (auto& c : components_) static_cast<Object&>(*c).Kill();
+    transform_.Kill();
+    Kill();
+}
+
+void GameObject::Destroy(GameObject* obj) {
+    if (!obj || !obj->IsAlive()) return;
+    if (obj->activeInHierarchy_) {
+        // Switch the whole tree off first so every OnDisable runs while Refs still work.
+        const bool own = obj->activeSelf_;
+        obj->activeSelf_ = false;
+        obj->Propagate(true);
+        obj->activeSelf_ = own;
+    }
+    obj->KillTree();
+    World::QueueDestroy(*obj);
+}
+
+void GameObject::DontDestroyOnLoad(GameObject& obj) {
+    Transform* root = obj.transform_.root();
+    GameObject& r = root->gameObject();
+    Scene& target = SceneManager::PersistentScene();
+    if (r.scene_ == &target) return;
+    struct Mover {
+        static void Move(GameObject& g, Scene& to) {
+            if (auto owned = g.scene_->Release(&g)) to.Adopt(std::move(owned));
+            for (Transform* c : g.transform_.children()) Move(c->gameObject(), to);
+        }
+    };
+    Mover::Move(r, target);
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    GameObject* found = nullptr;
+    SceneManager::ForEachObject([&](GameObject& g) {
+        if (!found && g.activeInHierarchy_ && g.tag == tag) found = &g;
+    });
+    return found;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    SceneManager::ForEachObject([&](GameObject& g) {
+        if (g.activeInHierarchy_ && g.tag == tag) out.push_back(&g);
+    });
+    return out;
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+    GameObject* found = nullptr;
+    SceneManager::ForEachObject([&](GameObject& g) {
+        if (!found && g.activeInHierarchy_ && g.name == name) found = &g;
+    });
+    return found;
+}
+
+} // namespace eng

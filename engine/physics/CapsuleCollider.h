@@ -1,0 +1,22 @@
+// CapsuleCollider: a capsule of `radius` and total `height` (end caps included) around `center`,
+// its long axis along one of the object's local axes, turned and scaled with the object.
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace eng {
+
+/// The local axis a capsule's length runs along.
+enum class CapsuleDirection { X, Y, Z };
+
+class CapsuleCollider final : public Collider {
+public:
+    float radius = 0.5f;
+    /// End to end, caps included; a height below twice the radius gives a ball.
+    float height = 2.0f;
+    CapsuleDirection direction = CapsuleDirection::Y;
+
+    /// The world AABB of the turned, scaled capsule.
+    Bounds bounds() const override;
+};
+
+} // namespace eng

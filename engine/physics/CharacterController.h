@@ -1,0 +1,53 @@
+// CharacterController: an upright capsule moved by code, not by forces. Move() slides it against
+// solid colliders; at every physics step it is also a body for trigger overlaps, swept from where
+// it stood at the previous step so that a fast runner cannot pass through a small trigger.
+//
+// Collision is resolved on the capsule's box, one axis at a time: y first (so gravity settles the
+// runner onto the ground before it moves on), then x, then z. Solids the box already overlaps are
+// not obstacles, so a controller that grew into a ceiling or was placed inside a box can move out.
+#pragma once
+#include <cstdint>
+
+#include "engine/physics/Collider.h"
+
+namespace eng {
+
+/// Which sides of the controller the last Move() touched something solid on.
+enum class CollisionFlags : uint8_t { None = 0, Sides = 1, Above = 2, Below = 4 };
+constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
+    return static_cast<CollisionFlags>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
+}
+constexpr CollisionFlags operator&(CollisionFlags a, CollisionFlags b) {
+    return static_cast<CollisionFlags>(static_cast<uint8_t>(a) & static_cast<uint8_t>(b));
+}
+/// True when `flags` holds every bit of `f`.
+constexpr bool HasFlag(CollisionFlags flags, CollisionFlags f) { return (flags & f) == f && f != CollisionFlags::None; }
+
+class CharacterController final : public Collider {
+public:
+    /// Capsule radius and full height in local units; the capsule stays upright whatever the
+    /// object's rotation. Both may change at any time, as may `center`.
+    float radius = 0.5f;
+    float height = 2.0f;
+    /// Highest ledge (above the feet) that a grounded sideways move climbs onto; 0 climbs nothing.
+    float stepOffset = 0.0f;
+    /// A solid top at most this far under the feet still counts as standing on it.
+    float skinWidth = 0.02f;
+
+    /// Whether the last Move() ended on the ground (blocked going down, or resting on a solid top).
+    bool isGrounded = false;
+    /// Sides touched by the last Move().
+    CollisionFlags collisionFlags = CollisionFlags::None;
+
+    /// Moves by `delta` (world units), stopping at solids; updates the transform, isGrounded and
+    /// collisionFlags. Call from any hook; does nothing while the controller is switched off.
+    CollisionFlags Move(const Vec3& delta);
+
+    /// The world AABB of the upright capsule.
+    Bounds bounds() const override;
+
+    /// Engine-internal: where the previous physics step saw it, the start of its next sweep.
+    Vec3 stepPosition_{0.0f};
+};
+
+} // namespace eng

@@ -1,0 +1,33 @@
+// Collider: the base of every physics shape. An enabled collider on an active object takes part in
+// the physics step: solid ones stop character controllers and rays, triggers raise OnTriggerEnter
+// when a body (a character controller, or an object carrying a KinematicBody) starts to touch them.
+//
+// Shapes are read afresh from the transform whenever they are needed, so moving, turning, scaling
+// or resizing a collider at any time is seen by the next query or step.
+#pragma once
+#include "engine/base/Math.h"
+#include "engine/object/Behaviour.h"
+#include "engine/physics/Bounds.h"
+
+namespace eng {
+
+class Collider : public Behaviour {
+public:
+    /// A trigger reports overlaps and blocks nothing. Read at every step.
+    bool isTrigger = false;
+    /// Shape centre in the object's local space.
+    Vec3 center{0.0f};
+
+    /// World-space box around the shape (position, rotation and lossy scale applied). Valid any time.
+    virtual Bounds bounds() const = 0;
+
+    // Registration follows the component's switch; final so that a derived shape cannot skip it.
+    /// Joins the physics world (the next step and query see it).
+    void OnEnable() final;
+    /// Leaves the physics world; its current trigger overlaps end, so switching back on re-enters.
+    void OnDisable() final;
+    /// Leaves the physics world (already done by OnDisable unless it never was in it).
+    void OnDestroy() final;
+};
+
+} // namespace eng

@@ -1,0 +1,344 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "engine/base/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/World.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/KinematicBody.h"
+
+namespace eng {
+namespace {
+
+// A weak handle that also keeps the address, so an entry can still be found by identity once its
+// object is destroyed (a Ref would only say "gone" by then).
+template <class T> struct Handle {
+    T* ptr;
+    uint32_t slot, generation;
+    explicit Handle(T& o) : ptr(&o), slot(o.SlotIndex()), generation(o.Generation()) {}
+    bool alive() const { return detail::Slots()[slot].generation == generation; }
+    bool is(const T& o) const { return ptr == &o && slot == o.SlotIndex() && generation == o.Generation(); }
+    uint64_t key() const { return (static_cast<uint64_t>(generation) << 32) | slot; }
+};
+
+struct ColliderEntry {
+    Handle<Collider> h;
+    CharacterController* controller; // set when the collider is one
+    uint64_t order;                  // registration order; switching back on registers anew
+};
+
+// A pair by the identity of its two colliders, smaller key first, so either side finds it.
+struct PairKey {
+    uint64_t lo, hi;
+    auto operator<=>(const PairKey&) const = default;
+};
+PairKey MakeKey(uint64_t a, uint64_t b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
+
+// One enabled collider as this step sees it.
+struct Item {
+    Collider* c;
+    CharacterController* controller;
+    Bounds box;
+    uint64_t order;
+    uint64_t key;
+    bool trigger;
+    bool body;
+};
+struct Candidate {
+    float minZ;
+    uint64_t order;
+    uint32_t item;
+};
+struct Found {
+    PairKey key;
+    uint32_t body, other;
+};
+struct Event {
+    Ref<Collider> a, b;
+};
+
+// Colliders longer than this in z (ground strips) stay out of the z-sorted list, where they would
+// widen every search window to the whole world; they are few and are checked against every body.
+constexpr float kLongZ = 64.0f;
+
+struct State {
+    std::vector<ColliderEntry> colliders; // registration order
+    std::vector<Handle<KinematicBody>> bodies;
+    uint64_t nextOrder = 1;
+    std::array<uint32_t, Physics::kLayerCount> ignore{}; // bit b of ignore[a]: layers a and b pass
+    // Scratch of the step, kept between steps so that a warmed-up step does not allocate.
+    std::vector<Item> items;
+    std::vector<uint32_t> byZ, longOnes;
+    float maxShortZ = 0.0f;
+    std::vector<const GameObject*> bodyObjects;
+    std::vector<Candidate> candidates;
+    std::vector<Found> found;
+    std::vector<PairKey> current, previous; // sorted
+    std::vector<uint8_t> reported;
+    std::vector<Event> events;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+bool LayersIgnored(int a, int b) {
+    if (a < 0 || b < 0 || a >= Physics::kLayerCount || b >= Physics::kLayerCount) return false;
+    return (S().ignore[static_cast<size_t>(a)] >> b) & 1u;
+}
+
+bool IsAncestor(const Transform& above, const Transform& t) {
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        if (p == &above) return true;
+    return false;
+}
+
+// Same object, or one above the other (a runner's own volumes never meet the runner), or layers
+// set to pass through each other.
+bool MayInteract(const Collider& a, const Collider& b) {
+    const GameObject& ga = a.gameObject();
+    const GameObject& gb = b.gameObject();
+    if (&ga == &gb || LayersIgnored(ga.layer, gb.layer)) return false;
+    return !IsAncestor(ga.transform(), gb.transform()) && !IsAncestor(gb.transform(), ga.transform());
+}
+
+void CollectItems(State& s) {
+    s.items.clear();
+    s.byZ.clear();
+    s.longOnes.clear();
+    s.bodyObjects.clear();
+    for (const auto& k : s.bodies)
+        if (k.alive() && k.ptr->isActiveAndEnabled()) s.bodyObjects.push_back(&k.ptr->gameObject());
+    std::sort(s.bodyObjects.begin(), s.bodyObjects.end(), std::less<>());
+    for (const ColliderEntry& e : s.colliders) {
+        if (!e.h.alive()) continue;
+        Collider& c = *e.h.ptr;
+        if (!c.isActiveAndEnabled()) continue;
+        const bool body = e.controller ||
+                          std::binary_search(s.bodyObjects.begin(), s.bodyObjects.end(), &c.gameObject(), std::less<>());
+        s.items.push_back({&c, e.controller, c.bounds(), e.order, e.h.key(), c.isTrigger, body});
+    }
+    s.maxShortZ = 0.0f;
+    for (uint32_t i = 0; i < s.items.size(); ++i) {
+        const float len = s.items[i].box.max.z - s.items[i].box.min.z;
+        if (len > kLongZ) {
+            s.longOnes.push_back(i);
+            continue;
+        }
+        s.byZ.push_back(i);
+        s.maxShortZ = std::max(s.maxShortZ, len);
+    }
+    std::sort(s.byZ.begin(), s.byZ.end(), [&](uint32_t a, uint32_t b) {
+        const Item& x = s.items[a];
+        const Item& y = s.items[b];
+        return x.box.min.z != y.box.min.z ? x.box.min.z < y.box.min.z : x.order < y.order;
+    });
+}
+
+// Finds what `bi` overlaps this step, appending to `found` in delivery order.
+void ProbeBody(State& s, uint32_t bi) {
+    const Item& body = s.items[bi];
+    Vec3 travel(0.0f);
+    if (CharacterController* cc = body.controller) {
+        const Vec3 now = cc->transform().position();
+        travel = now - cc->stepPosition_;
+        cc->stepPosition_ = now;
+        if (glm::length(travel) > Physics::kMaxSweepDistance) travel = Vec3(0.0f); // placed, not moved
+    }
+    const bool swept = travel != Vec3(0.0f);
+    const Bounds start = body.box.Translated(-travel);
+    const Bounds region = start.Union(body.box);
+    s.candidates.clear();
+    auto consider = [&](uint32_t oi) {
+        const Item& o = s.items[oi];
+        if (oi == bi || (!body.trigger && !o.trigger) || !region.Intersects(o.box)) return;
+        if (!MayInteract(*body.c, *o.c)) return;
+        if (swept) {
+            // The moving box meets `o` exactly when its centre's path meets `o` grown by its half size.
+            float t = 0.0f;
+            int axis = -1;
+            if (!SegmentHitsBounds(start.center(), travel, 0.0f, 1.0f, o.box.Expanded(body.box.extents()), t, axis))
+                return;
+        }
+        s.candidates.push_back({o.box.min.z, o.order, oi});
+    };
+    const float lowest = region.min.z - s.maxShortZ;
+    auto it = std::lower_bound(s.byZ.begin(), s.byZ.end(), lowest,
+                               [&](uint32_t i, float z) { return s.items[i].box.min.z < z; });
+    for (; it != s.byZ.end() && s.items[*it].box.min.z <= region.max.z; ++it) consider(*it);
+    for (uint32_t oi : s.longOnes) consider(oi);
+    std::sort(s.candidates.begin(), s.candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return a.minZ != b.minZ ? a.minZ < b.minZ : a.order < b.order;
+    });
+    for (const Candidate& c : s.candidates) s.found.push_back({MakeKey(body.key, s.items[c.item].key), bi, c.item});
+}
+
+bool Live(const Ref<Collider>& c) {
+    const Collider* p = c.Get();
+    return p && p->isActiveAndEnabled();
+}
+
+// OnTriggerEnter(about) to every component of `to`'s object that existed when delivery began.
+// False as soon as either collider is gone or off: the rest of the pair is not delivered.
+bool DeliverSide(const Ref<Collider>& to, const Ref<Collider>& about) {
+    if (!Live(to) || !Live(about)) return false;
+    const size_t n = to->gameObject().components().size();
+    for (size_t i = 0; i < n; ++i) {
+        if (!Live(to) || !Live(about)) return false;
+        Behaviour& b = *to->gameObject().components()[i];
+        if (!b.isActiveAndEnabled()) continue;
+        Collider& other = *about.Get();
+        World::Safe(b, "OnTriggerEnter", [&] { b.OnTriggerEnter(other); });
+    }
+    return true;
+}
+
+} // namespace
+
+void Physics::Step(float /*dt*/) {
+    auto& s = S();
+    std::erase_if(s.colliders, [](const ColliderEntry& e) { return !e.h.alive(); });
+    std::erase_if(s.bodies, [](const Handle<KinematicBody>& b) { return !b.alive(); });
+    CollectItems(s);
+    s.found.clear();
+    for (uint32_t i = 0; i < s.items.size(); ++i)
+        if (s.items[i].body) ProbeBody(s, i);
+
+    s.current.clear();
+    for (const Found& f : s.found) s.current.push_back(f.key);
+    std::sort(s.current.begin(), s.current.end());
+    s.current.erase(std::unique(s.current.begin(), s.current.end()), s.current.end());
+    s.reported.assign(s.current.size(), 0);
+    s.events.clear();
+    for (const Found& f : s.found) {
+        if (std::binary_search(s.previous.begin(), s.previous.end(), f.key)) continue;
+        // Two bodies find their pair from both sides; the first to find it reports it.
+        const auto at = static_cast<size_t>(std::lower_bound(s.current.begin(), s.current.end(), f.key) - s.current.begin());
+        if (s.reported[at]) continue;
+        s.reported[at] = 1;
+        s.events.push_back({s.items[f.body].c, s.items[f.other].c});
+    }
+    std::swap(s.current, s.previous);
+
+    // Hooks may destroy, switch off or create colliders: every call re-checks both sides, and
+    // Unregister drops the pairs of a collider that goes off from `previous` as it happens.
+    for (const Event& e : s.events)
+        if (DeliverSide(e.a, e.b)) DeliverSide(e.b, e.a);
+    s.events.clear();
+}
+
+void Physics::Reset() {
+    auto& s = S();
+    s.colliders.clear();
+    s.bodies.clear();
+    s.nextOrder = 1;
+    s.ignore.fill(0);
+    s.items.clear();
+    s.byZ.clear();
+    s.longOnes.clear();
+    s.bodyObjects.clear();
+    s.candidates.clear();
+    s.found.clear();
+    s.current.clear();
+    s.previous.clear();
+    s.reported.clear();
+    s.events.clear();
+}
+
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) {
+        Log::Errorf("IgnoreLayerCollision: layers {} and {} must be within 0..{}", a, b, kLayerCount - 1);
+        return;
+    }
+    auto& m = S().ignore;
+    const auto ua = static_cast<size_t>(a);
+    const auto ub = static_cast<size_t>(b);
+    if (ignore) {
+        m[ua] |= 1u << b;
+        m[ub] |= 1u << a;
+    } else {
+        m[ua] &= ~(1u << b);
+        m[ub] &= ~(1u << a);
+    }
+}
+
+bool Physics::GetIgnoreLayerCollision(int a, int b) { return LayersIgnored(a, b); }
+
+bool Physics::Raycast(Vec3 origin, Vec3 dir, float maxDist, RaycastHit* hit, bool hitTriggers) {
+    const float len = glm::length(dir);
+    if (!(len > 1e-12f) || !(maxDist >= 0.0f)) return false; // also false for NaN
+    const Vec3 d = dir / len;
+    Collider* best = nullptr;
+    float bestT = maxDist;
+    int bestAxis = 0;
+    // Registration order: on a tie the earlier collider wins.
+    for (const ColliderEntry& e : S().colliders) {
+        if (!e.h.alive()) continue;
+        Collider& c = *e.h.ptr;
+        if (!c.isActiveAndEnabled() || (c.isTrigger && !hitTriggers)) continue;
+        float t = 0.0f;
+        int axis = -1;
+        if (!SegmentHitsBounds(origin, d, 0.0f, bestT, c.bounds(), t, axis) || axis < 0) continue;
+        if (best && t >= bestT) continue;
+        best = &c;
+        bestT = t;
+        bestAxis = axis;
+    }
+    if (!best) return false;
+    if (hit) {
+        hit->distance = bestT;
+        hit->point = origin + d * bestT;
+        hit->normal = Vec3(0.0f);
+        hit->normal[bestAxis] = d[bestAxis] > 0.0f ? -1.0f : 1.0f;
+        hit->collider = best;
+    }
+    return true;
+}
+
+void Physics::Register(Collider& c) {
+    auto& s = S();
+    for (const ColliderEntry& e : s.colliders)
+        if (e.h.is(c)) return;
+    auto* cc = dynamic_cast<CharacterController*>(&c);
+    if (cc) cc->stepPosition_ = cc->transform().position(); // its first step starts where it is
+    s.colliders.push_back({Handle<Collider>(c), cc, s.nextOrder++});
+}
+
+void Physics::Unregister(Collider& c) {
+    auto& s = S();
+    const auto it = std::find_if(s.colliders.begin(), s.colliders.end(), [&](const ColliderEntry& e) { return e.h.is(c); });
+    if (it == s.colliders.end()) return;
+    const uint64_t key = it->h.key();
+    s.colliders.erase(it);
+    std::erase_if(s.previous, [&](const PairKey& p) { return p.lo == key || p.hi == key; });
+}
+
+void Physics::RegisterBody(KinematicBody& b) {
+    auto& s = S();
+    for (const auto& h : s.bodies)
+        if (h.is(b)) return;
+    s.bodies.push_back(Handle<KinematicBody>(b));
+}
+
+void Physics::UnregisterBody(KinematicBody& b) {
+    std::erase_if(S().bodies, [&](const Handle<KinematicBody>& h) { return h.is(b); });
+}
+
+void Physics::SolidsNear(const CharacterController& mover, const Bounds& region, std::vector<Bounds>& out) {
+    out.clear();
+    for (const ColliderEntry& e : S().colliders) {
+        if (!e.h.alive()) continue;
+        const Collider& c = *e.h.ptr;
+        if (&c == &mover || c.isTrigger || !c.isActiveAndEnabled()) continue;
+        const Bounds b = c.bounds();
+        if (b.Intersects(region) && MayInteract(mover, c)) out.push_back(b);
+    }
+}
+
+size_t Physics::ColliderCount() { return S().colliders.size(); }
+
+} // namespace eng

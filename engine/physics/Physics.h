@@ -1,0 +1,72 @@
+// Physics: the registry of enabled colliders, the trigger pass run at every fixed step, layer
+// filtering and ray queries. There are no forces: objects are moved by code (character
+// controllers, transforms); the step only finds which trigger overlaps began and reports them.
+//
+// At each Step every body (an enabled CharacterController, or an enabled collider on an object
+// carrying an enabled KinematicBody) is tested against the colliders near it. A pair raises events
+// only when at least one side is a trigger, the objects are not the same object or one the
+// other's ancestor, and their layers are not set to ignore each other. OnTriggerEnter goes, on the
+// step the overlap begins, to every active component of both objects, each receiving the other
+// collider. Events are delivered in a fixed order: bodies by registration, then the other collider
+// by its lowest z, then by registration.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/object/Object.h"
+#include "engine/physics/Bounds.h"
+
+namespace eng {
+
+class Collider;
+class CharacterController;
+class KinematicBody;
+
+/// What a ray met first.
+struct RaycastHit {
+    Vec3 point{0.0f};
+    /// Outward normal of the face of the collider's box the ray entered through.
+    Vec3 normal{0.0f};
+    float distance = 0.0f;
+    Ref<Collider> collider;
+};
+
+class Physics {
+public:
+    /// A controller that moved farther than this since the previous step was placed, not moved:
+    /// only where it stands now is tested.
+    static constexpr float kMaxSweepDistance = 10.0f;
+    /// Number of layers; layers outside 0..kLayerCount-1 never ignore anything.
+    static constexpr int kLayerCount = 32;
+
+    /// The trigger pass; the frame loop calls it after FixedUpdate at every fixed step. The pass is
+    /// positional, so `dt` only documents the step it belongs to.
+    static void Step(float dt);
+    /// Forgets every collider, body, current overlap and layer setting (tests, process restart).
+    static void Reset();
+
+    /// Makes layers `a` and `b` (either order) pass through each other: no triggers, no blocking.
+    static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int a, int b);
+
+    /// The nearest collider box along the ray within maxDist; `dir` need not be unit length.
+    /// A ray that starts inside a box does not hit it. `hit` may be null.
+    static bool Raycast(Vec3 origin, Vec3 dir, float maxDist, RaycastHit* hit, bool hitTriggers = false);
+
+    // Engine-internal, called by the components themselves.
+    /// A collider became active and enabled.
+    static void Register(Collider& c);
+    /// A collider was switched off or destroyed; its overlaps end now.
+    static void Unregister(Collider& c);
+    /// A KinematicBody became active and enabled.
+    static void RegisterBody(KinematicBody& b);
+    /// A KinematicBody was switched off or destroyed.
+    static void UnregisterBody(KinematicBody& b);
+    /// Boxes of the solids `mover` may bump into within `region`, appended to `out` (clears it first).
+    static void SolidsNear(const CharacterController& mover, const Bounds& region, std::vector<Bounds>& out);
+    /// Number of colliders taking part (tests, the benchmark).
+    static size_t ColliderCount();
+};
+
+} // namespace eng

@@ -1,0 +1,82 @@
+// SqlitePrefsStore: preferences kept in one SQLite file, read from memory.
+//
+// Every row is loaded when the file opens; reads never touch the disk. Writes change the in-memory
+// copy at once and are queued; Commit() writes the queue as one transaction, so a crash keeps either
+// all or none of one frame's writes. A file that is not a healthy store of ours is moved aside (never
+// deleted) and a fresh one is started; one found damaged while in use is replaced the same way and
+// refilled from memory. When no file can be used at all the store keeps working in memory only.
+// Every one of those events is one log line. Use from one thread.
+#pragma once
+#include "engine/prefs/MemoryPrefsStore.h"
+#include "engine/prefs/Prefs.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace eng {
+
+class SqlitePrefsStore final : public PrefsStore {
+public:
+    /// At start-up; never fails (see the file comment) and creates missing parent directories.
+    static std::unique_ptr<SqlitePrefsStore> Open(const std::string& path);
+    /// `$XDG_DATA_HOME/meadowrun/profile.sqlite3`, else under `$HOME/.local/share`; empty when no home is known.
+    static std::string DefaultPath();
+
+    /// Commits, then truncates the write-ahead log so the file stands alone once the game has quit.
+    ~SqlitePrefsStore() override;
+    SqlitePrefsStore(const SqlitePrefsStore&) = delete;
+    SqlitePrefsStore& operator=(const SqlitePrefsStore&) = delete;
+
+    /// Any time; served from memory.
+    const PrefValue* Find(std::string_view key) const override;
+    /// Any time; visible at once, durable after the next Commit.
+    void Set(std::string_view key, PrefValue value) override;
+    /// Any time; visible at once, durable after the next Commit.
+    void Delete(std::string_view key) override;
+    /// Any time; visible at once, durable after the next Commit.
+    void DeleteAll() override;
+    /// Any time; served from memory.
+    std::vector<std::pair<std::string, PrefValue>> All() const override;
+    /// Once per frame; a failure is logged and the writes stay queued for the next call.
+    void Commit() override;
+
+    /// The file this store was opened on.
+    const std::string& Path() const { return path_; }
+    /// True when no file could be used and nothing will outlive the process.
+    bool InMemoryOnly() const { return db_ == nullptr; }
+    /// Keys written or deleted since the last successful commit.
+    size_t PendingCount() const { return pending_.size(); }
+
+private:
+    enum class OpenResult { Ok, Damaged, Unavailable };
+
+    explicit SqlitePrefsStore(std::string path);
+    OpenResult TryOpen(std::string& reason);
+    OpenResult Inspect(sqlite3* db, bool& fresh, std::string& reason);
+    OpenResult SetUpForWriting(bool fresh, std::string& reason);
+    bool Prepare(std::string& reason);
+    bool WritePending(std::string& reason, int& code);
+    bool ReplaceDamagedFile(const std::string& why);
+    void CloseDb();
+
+    std::string path_;
+    MemoryPrefsStore values_;
+    // A key maps to its new value, or to nullopt when it was deleted.
+    std::map<std::string, std::optional<PrefValue>, std::less<>> pending_;
+    bool pendingDeleteAll_ = false;
+    int failedCommits_ = 0; // consecutive; only the first of a run is logged
+    std::string lastError_;
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* erase_ = nullptr;
+    sqlite3_stmt* eraseAll_ = nullptr;
+};
+
+} // namespace eng

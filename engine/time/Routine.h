@@ -1,0 +1,99 @@
+// Routine: a C++20 coroutine owned by a component (Behaviour::StartCoroutine).
+//
+// A routine runs at once up to its first wait, then is resumed by the frame loop after the due
+// timed calls, once per frame at most, when its wait is over:
+//   co_await WaitForSeconds{s};          scaled time (held at timeScale 0)
+//   co_await WaitForSecondsRealtime{s};  unscaled time
+//   co_await NextFrame{};                the next frame
+//   co_await WaitUntil{pred};            the first frame on which pred() is true
+// It is killed (its frame destroyed) when its component's object is switched off or destroyed.
+#pragma once
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <utility>
+
+#include "engine/time/Time.h"
+
+namespace eng {
+
+struct WaitForSeconds {
+    float seconds;
+};
+struct WaitForSecondsRealtime {
+    float seconds;
+};
+struct NextFrame {};
+struct WaitUntil {
+    std::function<bool()> predicate;
+};
+
+/// Identifies a started routine, for StopCoroutine.
+struct RoutineHandle {
+    uint64_t id = 0;
+};
+
+class Routine {
+public:
+    struct promise_type {
+        enum class Wait { None, Frame, Scaled, Unscaled, Until };
+        Wait wait = Wait::None;
+        double until = 0.0;
+        int64_t frame = 0;
+        std::function<bool()> predicate;
+        std::exception_ptr error;
+
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { error = std::current_exception(); }
+
+        std::suspend_always await_transform(WaitForSeconds w) {
+            wait = Wait::Scaled;
+            until = Time::timeAsDouble() + w.seconds;
+            return {};
+        }
+        std::suspend_always await_transform(WaitForSecondsRealtime w) {
+            wait = Wait::Unscaled;
+            until = Time::unscaledTimeAsDouble() + w.seconds;
+            return {};
+        }
+        std::suspend_always await_transform(NextFrame) {
+            wait = Wait::Frame;
+            frame = Time::frameCount();
+            return {};
+        }
+        std::suspend_always await_transform(WaitUntil w) {
+            wait = Wait::Until;
+            predicate = std::move(w.predicate);
+            return {};
+        }
+        /// Whether the current wait is over.
+        bool Ready() const;
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            if (handle_) handle_.destroy();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    ~Routine() {
+        if (handle_) handle_.destroy();
+    }
+    /// Gives up ownership (the scheduler takes the coroutine frame).
+    Handle Release() { return std::exchange(handle_, {}); }
+
+private:
+    Handle handle_;
+};
+
+} // namespace eng

@@ -1,0 +1,269 @@
+#include "engine/time/Scheduler.h"
+
+#include <algorithm>
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/base/Log.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/World.h"
+
+namespace eng {
+namespace {
+constexpr double kTimeSlack = 1e-6;
+
+struct CallEntry {
+    Ref<Behaviour> target;
+    const ExposedMethod* method = nullptr;
+    double period = 0.0;
+    bool alive = false;
+};
+
+struct HeapItem {
+    double due;
+    uint64_t seq;
+    uint32_t index;
+};
+// std::push_heap builds a max-heap; "greater" puts the earliest (due, seq) on top.
+bool Later(const HeapItem& a, const HeapItem& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+
+struct RoutineEntry {
+    Ref<Behaviour> owner;
+    Routine::Handle handle;
+    uint64_t id = 0;
+    bool running = false;
+    bool killed = false;
+};
+
+struct State {
+    std::unordered_map<std::type_index, MethodTable> tables;
+    std::vector<CallEntry> entries;
+    std::vector<uint32_t> freeEntries;
+    std::vector<HeapItem> heap;
+    std::vector<HeapItem> deferred;
+    uint64_t nextSeq = 1;
+    size_t pending = 0;
+    std::vector<RoutineEntry> routines;
+    uint64_t nextRoutineId = 1;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+void Push(const HeapItem& item) {
+    auto& heap = S().heap;
+    heap.push_back(item);
+    std::push_heap(heap.begin(), heap.end(), Later);
+}
+
+void FreeEntry(uint32_t i) {
+    auto& s = S();
+    s.entries[i] = {};
+    s.freeEntries.push_back(i);
+}
+
+void DestroyRoutine(RoutineEntry& r) {
+    if (r.handle) r.handle.destroy();
+    r.handle = {};
+}
+
+// Resumes one routine and reports an exception that escaped it.
+void ResumeOne(size_t i) {
+    auto& s = S();
+    s.routines[i].running = true;
+    Routine::Handle h = s.routines[i].handle;
+    h.resume();
+    RoutineEntry& r = s.routines[i]; // the vector may have grown during the resume
+    r.running = false;
+    if (h.promise().error) {
+        try {
+            std::rethrow_exception(h.promise().error);
+        } catch (const std::exception& e) {
+            Log::Errorf("{} routine: {}", r.owner ? r.owner->ClassName() : "destroyed component", e.what());
+        } catch (...) {
+            Log::Errorf("{} routine: unknown exception", r.owner ? r.owner->ClassName() : "destroyed component");
+        }
+        r.killed = true;
+    }
+    if (h.done() || r.killed) DestroyRoutine(r);
+}
+
+} // namespace
+
+bool Routine::promise_type::Ready() const {
+    switch (wait) {
+    case Wait::None: return true;
+    case Wait::Frame: return Time::frameCount() > frame;
+    case Wait::Scaled: return Time::timeAsDouble() + kTimeSlack >= until;
+    case Wait::Unscaled: return Time::unscaledTimeAsDouble() + kTimeSlack >= until;
+    case Wait::Until: return !predicate || predicate();
+    }
+    return true;
+}
+
+MethodTable& Scheduler::TableFor(const std::type_info& type) { return S().tables[std::type_index(type)]; }
+
+const ExposedMethod* Scheduler::FindMethod(const Behaviour& b, std::string_view name) {
+    for (const void* t : b.exposedTables_) {
+        const auto& table = *static_cast<const MethodTable*>(t);
+        if (auto it = table.find(name); it != table.end()) return &it->second;
+    }
+    return nullptr;
+}
+
+bool Scheduler::Schedule(Behaviour& target, std::string_view name, double delay, double period) {
+    const ExposedMethod* m = FindMethod(target, name);
+    if (!m) {
+        Log::Errorf("Invoke: {} has no method \"{}\" that can be called by name", target.ClassName(), name);
+        return false;
+    }
+    if (!target.IsAlive()) return false;
+    auto& s = S();
+    uint32_t i;
+    if (!s.freeEntries.empty()) {
+        i = s.freeEntries.back();
+        s.freeEntries.pop_back();
+    } else {
+        i = static_cast<uint32_t>(s.entries.size());
+        s.entries.emplace_back();
+    }
+    s.entries[i] = {Ref<Behaviour>(&target), m, period, true};
+    Push({Time::timeAsDouble() + std::max(0.0, delay), s.nextSeq++, i});
+    ++s.pending;
+    return true;
+}
+
+void Scheduler::Cancel(const Behaviour& target, std::string_view name) {
+    auto& s = S();
+    for (auto& e : s.entries)
+        if (e.alive && e.target.Get() == &target && e.method->name == name) {
+            e.alive = false;
+            --s.pending;
+        }
+}
+
+void Scheduler::CancelAll(const Behaviour& target) {
+    auto& s = S();
+    // Destroyed targets already read as gone through their Ref, so compare slots, not pointers.
+    for (auto& e : s.entries)
+        if (e.alive && (e.target.Get() == &target || !e.target.IsAlive())) {
+            e.alive = false;
+            --s.pending;
+        }
+}
+
+bool Scheduler::IsPending(const Behaviour& target, std::string_view name) {
+    for (const auto& e : S().entries)
+        if (e.alive && e.target.Get() == &target && e.method->name == name) return true;
+    return false;
+}
+
+void Scheduler::RunDue() {
+    auto& s = S();
+    // Frame times such as 1/60 s never sum exactly to a delay like 0.5 s; a microsecond of slack
+    // keeps a call from slipping a whole frame late.
+    const double now = Time::timeAsDouble() + kTimeSlack;
+    const uint64_t seqLimit = s.nextSeq;
+    s.deferred.clear();
+    while (!s.heap.empty() && s.heap.front().due <= now) {
+        std::pop_heap(s.heap.begin(), s.heap.end(), Later);
+        const HeapItem item = s.heap.back();
+        s.heap.pop_back();
+        CallEntry& e = s.entries[item.index];
+        if (!e.alive) {
+            FreeEntry(item.index);
+            continue;
+        }
+        if (item.seq >= seqLimit) { // scheduled during this pass: a later frame runs it
+            s.deferred.push_back(item);
+            continue;
+        }
+        Behaviour* target = e.target.Get();
+        const ExposedMethod* m = e.method;
+        if (!target) {
+            e.alive = false;
+            --s.pending;
+            FreeEntry(item.index);
+            continue;
+        }
+        if (e.period > 0.0) {
+            Push({item.due + e.period, item.seq, item.index}); // re-armed before the call, so it may cancel itself
+        } else {
+            e.alive = false;
+            --s.pending;
+            FreeEntry(item.index);
+        }
+        World::Safe(*target, m->name.c_str(), [&] { m->call(*target); });
+    }
+    for (const auto& d : s.deferred) Push(d);
+}
+
+size_t Scheduler::PendingCount() { return S().pending; }
+
+RoutineHandle Scheduler::Start(Behaviour& owner, Routine routine) {
+    auto& s = S();
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    if (!owner.IsAlive() || !owner.gameObject().activeInHierarchy()) {
+        Log::Errorf("{}: a routine cannot start while its object is switched off", owner.ClassName());
+        h.destroy();
+        return {};
+    }
+    const uint64_t id = s.nextRoutineId++;
+    s.routines.push_back({Ref<Behaviour>(&owner), h, id, false, false});
+    ResumeOne(s.routines.size() - 1);
+    return {id};
+}
+
+void Scheduler::Stop(const Behaviour& owner, RoutineHandle handle) {
+    for (auto& r : S().routines)
+        if (r.id == handle.id && r.owner.Get() == &owner) {
+            if (r.running) r.killed = true;
+            else DestroyRoutine(r);
+        }
+}
+
+void Scheduler::StopAllOf(const Behaviour& owner) {
+    for (auto& r : S().routines)
+        if (r.handle && (r.owner.Get() == &owner || !r.owner.IsAlive())) {
+            if (r.running) r.killed = true;
+            else DestroyRoutine(r);
+        }
+}
+
+void Scheduler::ResumeRoutines() {
+    auto& s = S();
+    const size_t n = s.routines.size(); // routines started during this pass wait for the next frame
+    for (size_t i = 0; i < n; ++i) {
+        RoutineEntry& r = s.routines[i];
+        if (!r.handle || r.killed) continue;
+        if (!r.owner.IsAlive()) {
+            DestroyRoutine(r);
+            continue;
+        }
+        if (!r.handle.promise().Ready()) continue;
+        ResumeOne(i);
+    }
+    std::erase_if(s.routines, [](const RoutineEntry& r) { return !r.handle; });
+}
+
+size_t Scheduler::RoutineCount() {
+    size_t n = 0;
+    for (const auto& r : S().routines) n += r.handle ? 1 : 0;
+    return n;
+}
+
+void Scheduler::Reset() {
+    auto& s = S();
+    for (auto& r : s.routines) DestroyRoutine(r);
+    s.routines.clear();
+    s.entries.clear();
+    s.freeEntries.clear();
+    s.heap.clear();
+    s.deferred.clear();
+    s.pending = 0;
+    s.nextSeq = 1;
+}
+
+} // namespace eng

@@ -1,0 +1,76 @@
+// UI widgets: components on objects under a Canvas, laid out on the 720 x 1280 reference canvas
+// (origin bottom left, y up). RectTransform places a widget inside its parent's rectangle.
+// Pointer presses go to the topmost active Button under the pointer; the others reach the game.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/object/Behaviour.h"
+
+namespace eng {
+
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+    Vec2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
+};
+
+/// Marks the root of a UI tree; its rectangle is the whole canvas.
+class Canvas : public Behaviour {
+public:
+    static constexpr float kWidth = 720.0f, kHeight = 1280.0f;
+    int sortingOrder = 0;
+};
+
+class RectTransform : public Behaviour {
+public:
+    Vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f};
+    Vec2 anchoredPosition{0.0f};
+    Vec2 sizeDelta{100.0f, 100.0f};
+    /// Rectangle in canvas pixels, from the parents' rectangles (the canvas when there is none).
+    Rect CanvasRect() const;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Text : public Behaviour {
+public:
+    std::string text;
+    float fontSize = 36.0f;
+    Vec4 color{1, 1, 1, 1};
+    TextAlign alignment = TextAlign::Center;
+};
+
+enum class FillMethod { Horizontal, Vertical, Radial };
+
+class Image : public Behaviour {
+public:
+    Vec4 color{1, 1, 1, 1};
+    std::string sprite;   // name of a procedural sprite, "" for a plain colour
+    float fillAmount = 1.0f; // 0..1
+    FillMethod fillMethod = FillMethod::Horizontal;
+};
+
+class Button : public Behaviour {
+public:
+    bool interactable = true;
+    std::vector<std::function<void()>> onClick;
+    void AddListener(std::function<void()> fn) { onClick.push_back(std::move(fn)); }
+    /// Runs the listeners (a click that reached this button).
+    void Click();
+};
+
+/// Pointer routing for the frame loop's input hook.
+class UIRouter {
+public:
+    /// Gives this frame's press/release to the topmost button under the pointer.
+    static void RoutePointer();
+    /// The active widget object named `name` with a RectTransform, or nullptr (for `click NAME`).
+    static GameObject* FindWidget(std::string_view name);
+    /// Names of every active object that carries a RectTransform (for `dump`).
+    static std::vector<std::string> ActiveWidgetNames();
+};
+
+} // namespace eng

@@ -1,0 +1,9 @@
+// AdsUtility: the screens' one way to ask for an interstitial advertisement.
+#pragma once
+
+class AdsUtility {
+public:
+    /// Asks the advertising service for an interstitial. The index names the caller; it does not
+    /// change what is shown.
+    static void showAd(int index);
+};

@@ -1,0 +1,54 @@
+// GameManager: the run director of "Game Play". Holds every tuning value of the runner, starts the
+// run on the first touch, freezes it on a fatal hit (save-me panel) and runs the game-over sequence.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/object/Behaviour.h"
+
+class GameManager : public eng::Behaviour {
+public:
+    static inline eng::Ref<GameManager> instance;
+
+    eng::Vec4 platformCurveAmount{0.0f};
+    float MagnetpowerDuration = 0.0f;
+    float JetPackPowerDuration = 0.0f;
+    float MultiplierDuration = 0.0f;
+    std::vector<float> lanePositions;
+    float jumpHeight = 40.0f;
+    float jugHeight = 150.0f;
+    float gravity = 120.0f;
+    float jetPackHeight = 30.0f;
+    float playerStartSpeed = 50.0f;
+    float speedBoostDueToJetPack = 2.0f;
+    float playerLeftRightSpeed = 30.0f;
+    float gapBetweenCoins = 6.0f;
+    int32_t numberOfUpperCoins = 0;
+    eng::Ref<eng::GameObject> rewadedVideoPanel;
+
+    /// Which reward the next completed rewarded video grants; -1 before any choice.
+    static inline int32_t CURRMODE = -1;
+    static inline int32_t FREECOINS = 0;
+    static inline int32_t COINS2X = 1;
+    static inline int32_t CONTINIOUS = 2;
+
+    std::vector<eng::Ref<eng::GameObject>> _SantaGirl;
+    std::vector<eng::Ref<eng::GameObject>> _GameOverCharacters;
+
+    GameManager();
+    void Awake() override;
+    void Start() override;
+
+    /// First touch: Start -> Playing and the HUD switches to its running layout.
+    void StartGame();
+    /// A fatal hit: time stops and the save-me panel opens (the state stays Playing).
+    void GameIsOver();
+    /// The player declined the revive: statistics, sounds, death clip, bests, game-over popup.
+    void Over();
+    /// Last step of Over(): asks for an interstitial.
+    void GameOver();
+
+    /// World x of a lane (0 left, 1 middle, 2 right); the middle when the scene gave fewer lanes.
+    float LaneX(int lane) const;
+};

@@ -1,0 +1,116 @@
+#include "game/ui/GamePlayGUI.h"
+
+#include <cmath>
+#include <fmt/format.h>
+
+#include "engine/object/SceneManager.h"
+#include "game/core/PlayerPowerManager.h"
+#include "game/core/PlayerScript.h"
+#include "game/profile/DataManager.h"
+
+GamePlayGUI::GamePlayGUI() { Expose("ShowGameOverPopup", &GamePlayGUI::ShowGameOverPopup); }
+
+void GamePlayGUI::Awake() { instance = this; }
+
+void GamePlayGUI::Start() {
+    TotalCoins = DataManager::data->TotalCoins();
+    ShowNumber(scoreText, 0);
+    ShowNumber(coinText, 0);
+    ShowNumber(gemText, 0);
+    if (auto* g = hudPanel.Get()) g->SetActive(false);
+    if (auto* g = Coin_2x.Get()) g->SetActive(true);
+}
+
+int32_t GamePlayGUI::DistanceFor(float z) {
+    const double d = std::trunc(static_cast<double>(z) - 2.0);
+    return d <= 0.0 ? 0 : d >= 2147483647.0 ? INT32_MAX : static_cast<int32_t>(d);
+}
+
+int32_t GamePlayGUI::FinalScore(int32_t distance, int32_t coins, int32_t gems) {
+    return static_cast<int32_t>(static_cast<uint32_t>(distance) + static_cast<uint32_t>(coins) * 10u + static_cast<uint32_t>(gems) * 20u);
+}
+
+void GamePlayGUI::ShowNumber(const eng::Ref<eng::Text>& label, int32_t value) {
+    auto* t = label.Get();
+    if (!t) return;
+    // Reuses the string's buffer: no allocation per frame for the distance.
+    const fmt::format_int digits(value);
+    t->text.assign(digits.data(), digits.size());
+}
+
+void GamePlayGUI::Update() {
+    if (auto* runner = PlayerScript::instance.Get()) score = DistanceFor(runner->transform().position().z);
+    ShowNumber(scoreText, score);
+}
+
+void GamePlayGUI::OnGameStart() {
+    if (auto* g = tapToStart.Get()) g->SetActive(false);
+    if (auto* t = scoreText.Get()) t->gameObject().SetActive(true);
+    if (auto* g = hudPanel.Get()) g->SetActive(true);
+}
+
+void GamePlayGUI::OnCoinCollected() {
+    const auto* power = PlayerPowerManager::instance.Get();
+    coinsCollected += power && power->isScoreMultiplierEnabled ? 2 : 1;
+    ShowNumber(coinText, coinsCollected);
+}
+
+void GamePlayGUI::OnGemCollected() {
+    ++gemsCollected;
+    ShowNumber(gemText, gemsCollected);
+}
+
+void GamePlayGUI::ShowGameOverPopup() {
+    ShowScore();
+    if (auto* g = hudPanel.Get()) g->SetActive(false);
+    if (auto* g = gameOverScreenPrefab.Get()) g->SetActive(true);
+}
+
+void GamePlayGUI::ShowScore() {
+    score = FinalScore(score, coinsCollected, gemsCollected);
+    CheckBestCoins();
+    CheckBestScore();
+    ShowNumber(_Current_Coins_Text, coinsCollected);
+    ShowNumber(_Current_Score_Text, score);
+    DataManager& data = *DataManager::data;
+    TotalCoins = static_cast<int32_t>(static_cast<uint32_t>(data.TotalCoins()) + static_cast<uint32_t>(coinsCollected));
+    ShowNumber(_Total_Coins_Text, TotalCoins);
+    ShowNumber(gemTextGO, gemsCollected);
+    if (auto* d = distanceText.Get()) d->text = scoreText ? scoreText->text : std::string();
+    data.TotalCoins(TotalCoins);
+    data.TotalScore(static_cast<int32_t>(static_cast<uint32_t>(data.TotalScore()) + static_cast<uint32_t>(score)));
+    data.LifeTimeCoins(static_cast<int32_t>(static_cast<uint32_t>(data.LifeTimeCoins()) + static_cast<uint32_t>(coinsCollected)));
+}
+
+void GamePlayGUI::CheckBestCoins() {
+    DataManager& data = *DataManager::data;
+    if (data.HighestCoins() < coinsCollected) data.HighestCoins(coinsCollected);
+}
+
+void GamePlayGUI::CheckBestScore() {
+    DataManager& data = *DataManager::data;
+    if (data.BestScore() < score) data.BestScore(score);
+}
+
+void GamePlayGUI::DrainBar(const eng::Ref<eng::Image>& fill, const eng::Ref<eng::GameObject>& container, float step, bool clearsPowerup) {
+    eng::Image& image = *fill;
+    if (image.fillAmount <= 0.01f) {
+        if (clearsPowerup) PlayerScript::instance->inPowerup = false;
+        if (auto* c = container.Get()) c->SetActive(false);
+        return;
+    }
+    if (auto* c = container.Get(); c && !c->activeSelf()) c->SetActive(true);
+    image.fillAmount -= step;
+}
+
+void GamePlayGUI::ShowMagnetPowerUpBar(float step) { DrainBar(FillBarMagnet, powerUpMagnet, step, true); }
+void GamePlayGUI::ShowButterflyPowerUpBar(float step) { DrainBar(FillBarButterfly, powerUpButterfly, step, true); }
+void GamePlayGUI::Show2XPowerUpBar(float step) { DrainBar(FillBar2X, powerUp2X, step, false); }
+
+void GamePlayGUI::Show2xPower(bool on) {
+    if (auto* g = Power_2x.Get()) g->SetActive(on);
+}
+
+void GamePlayGUI::RestartButtonClicked() { eng::SceneManager::LoadScene(eng::SceneManager::ActiveSceneName()); }
+
+void GamePlayGUI::MainMenuButtonClicked() { eng::SceneManager::LoadScene("Main Menu"); }

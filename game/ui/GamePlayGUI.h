@@ -1,0 +1,62 @@
+// GamePlayGUI: the in-run HUD and keeper of the run's counters — distance (the final score at the
+// end), coins and gems. At game over it computes the final score, updates the bests and the coin
+// balance in the profile and shows the game-over screen.
+#pragma once
+#include <cstdint>
+
+#include "engine/object/Behaviour.h"
+#include "engine/ui/Widgets.h"
+
+class GamePlayGUI : public eng::Behaviour {
+public:
+    static inline eng::Ref<GamePlayGUI> instance;
+
+    int32_t score = 0;
+    int32_t coinsCollected = 0;
+    int32_t gemsCollected = 0;
+    int32_t TotalCoins = 0;
+
+    eng::Ref<eng::GameObject> gameOverScreenPrefab;
+    eng::Ref<eng::GameObject> hudPanel;
+    eng::Ref<eng::Text> scoreText, coinText, gemText;
+    eng::Ref<eng::Text> gemTextGO, distanceText;
+    eng::Ref<eng::GameObject> tapToStart;
+    eng::Ref<eng::Text> _Total_Coins_Text, _Current_Coins_Text, _Current_Score_Text;
+    eng::Ref<eng::Image> FillBarMagnet;
+    eng::Ref<eng::GameObject> powerUpMagnet;
+    eng::Ref<eng::Image> FillBarButterfly;
+    eng::Ref<eng::GameObject> powerUpButterfly;
+    eng::Ref<eng::Image> FillBar2X;
+    eng::Ref<eng::GameObject> powerUp2X;
+    eng::Ref<eng::GameObject> Power_2x;
+    eng::Ref<eng::GameObject> Coin_2x;
+
+    GamePlayGUI();
+    void Awake() override;
+    void Start() override;
+    /// Every frame, in every state: the distance from the runner's z.
+    void Update() override;
+
+    void OnGameStart();
+    void OnCoinCollected();
+    void OnGemCollected();
+    void ShowGameOverPopup();
+    void ShowScore();
+    void CheckBestCoins();
+    void CheckBestScore();
+    void ShowMagnetPowerUpBar(float step);
+    void ShowButterflyPowerUpBar(float step);
+    void Show2XPowerUpBar(float step);
+    void Show2xPower(bool on);
+    void RestartButtonClicked();
+    void MainMenuButtonClicked();
+
+    /// Distance shown for a runner at depth z: whole units past z = 2, never negative.
+    static int32_t DistanceFor(float z);
+    /// distance + 10 per coin + 20 per gem, in wrapping 32-bit arithmetic.
+    static int32_t FinalScore(int32_t distance, int32_t coins, int32_t gems);
+
+private:
+    static void ShowNumber(const eng::Ref<eng::Text>& label, int32_t value);
+    void DrainBar(const eng::Ref<eng::Image>& fill, const eng::Ref<eng::GameObject>& container, float step, bool clearsPowerup);
+};

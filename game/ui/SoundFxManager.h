@@ -1,0 +1,28 @@
+// SoundFxManager: the audio sources of "Game Play". Applies the sound setting when the scene
+// starts; the run's components play its sources directly.
+#pragma once
+#include "engine/audio/Audio.h"
+#include "engine/object/Behaviour.h"
+
+class SoundFxManager : public eng::Behaviour {
+public:
+    static inline eng::Ref<SoundFxManager> instance;
+
+    eng::Ref<eng::AudioSource> gameMusic;
+    eng::Ref<eng::AudioSource> buttonTapSound;
+    eng::Ref<eng::AudioSource> jumpSound;
+    eng::Ref<eng::AudioSource> candySound;
+    eng::Ref<eng::AudioSource> gameOverSound;
+    eng::Ref<eng::AudioSource> coinSound;
+    eng::Ref<eng::AudioSource> whopSound;
+    eng::Ref<eng::AudioSource> powerUpPickSound;
+    eng::AudioClipPtr _ButtonClickSound;
+    eng::Ref<eng::AudioSource> _mushroomJumpSound;
+    eng::AudioClipPtr _plantGrowSound;
+
+    void Awake() override { instance = this; }
+    /// Listener volume 0 when "Music" (muted) is set, else 1; then the sources' mute.
+    void Start() override;
+    void CheckSoundIsOn(bool mute);
+    void ButtonClickSound();
+};

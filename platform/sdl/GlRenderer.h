@@ -1,0 +1,70 @@
+// GlRenderer: the 3D pass of the window, of headless screenshots and of the render tests.
+//
+// Each Render() draws what the main camera (the first active camera tagged "MainCamera") sees into
+// the framebuffer bound at the time: a sky gradient, then every visible MeshRenderer of an active
+// object, batched by (mesh, material) and drawn instanced, then the blob shadows, then materials
+// whose colour alpha is below 1. Light: one warm directional light, a sky/ground ambient and a
+// little rim light; distance fog from the camera; the curved world from each material's "_QOffset"
+// (formula in GlShaders.h). Meshes are drawn two-sided: some procedural meshes wind inconsistently.
+//
+// Needs a current OpenGL 3.3 core context from Init() to destruction. Once the scene's batches have
+// been seen, a frame allocates nothing on the heap. Batches and uploaded meshes nobody has drawn for
+// a few seconds are released, so a long run holds only what it shows.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/base/Math.h"
+
+namespace platform {
+
+/// What the last frame cost.
+struct RenderStats {
+    int drawCalls = 0; ///< sky + one per batch + one for all blob shadows
+    int instances = 0; ///< mesh instances drawn
+    int batches = 0;   ///< distinct (mesh, material) pairs drawn
+    int shadows = 0;   ///< blob-shadow discs drawn
+};
+
+/// Light and colour settings of the pass; read at every Render(), the defaults suit the meadow.
+struct Lighting {
+    eng::Vec3 lightDirection{0.35f, -0.8f, 0.5f}; ///< the way the light travels: down and forward
+    eng::Vec3 lightColor{1.0f, 0.92f, 0.78f};
+    eng::Vec3 skyAmbient{0.50f, 0.56f, 0.66f};
+    eng::Vec3 groundAmbient{0.34f, 0.30f, 0.24f};
+    eng::Vec3 rimColor{0.20f, 0.20f, 0.18f};
+    eng::Vec3 shadowColor{0.04f, 0.07f, 0.03f};
+    float skyHeight = 0.26f;   ///< sine of the elevation where the sky reaches the camera's clear colour
+    float shadowY = 0.05f;     ///< height of the shadow discs above the ground plane
+    float shadowFadeHeight = 30.0f; ///< a shadow's object this high above the ground casts none
+};
+
+class GlRenderer {
+public:
+    GlRenderer();
+    /// Frees the GL objects; the context of Init() must still be current.
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    /// Compiles the shaders and makes the shared buffers in the current context. False and `error`
+    /// (with the driver's log) on failure; Render() then draws nothing.
+    bool Init(std::string& error);
+    bool ready() const;
+    /// Draws the main camera's view into the bound framebuffer with a viewport of width x height.
+    /// Without a main camera it clears to black. Leaves depth test and blending off, no program bound.
+    RenderStats Render(int width, int height);
+    /// The figures of the last Render().
+    const RenderStats& stats() const { return stats_; }
+    /// Frees the GL objects now (before the context goes); Init() may be called again afterwards.
+    void Shutdown();
+
+    Lighting lighting;
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+    RenderStats stats_;
+};
+
+} // namespace platform

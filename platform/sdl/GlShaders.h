@@ -1,0 +1,173 @@
+// GLSL sources of the 3D renderer. Each body is written without its #version line: GlRenderer puts
+// kGlslVersion in front, "#version 330 core" here and "#version 300 es" on a phone build. The bodies
+// keep to what both dialects accept: explicit locations only on vertex inputs and fragment outputs,
+// float maths with explicit precision, gl_VertexID for full-screen and quad passes.
+#pragma once
+
+namespace platform::shaders {
+
+inline constexpr const char* kGlslVersion = "#version 330 core\n";
+
+// The curved world. Every vertex moves in view space by _QOffset.xyz times the square of its depth
+// ahead of the camera (world units): offset = _QOffset.xyz * d * d, d = max(-viewPos.z, 0). With
+// _QOffset.y = -0.002 the track drops 0.2 units at 10 ahead, 5 at 50, 20 at 100 and 80 at 200, so
+// the near lanes stay straight and the far track falls away over the horizon. x bends sideways the
+// same way. Behind the camera nothing bends. Lighting and fog use the unbent position.
+inline constexpr const char* kBendFunction = R"(
+vec4 BendWorld(vec4 viewPos, vec4 qOffset) {
+    float d = max(-viewPos.z, 0.0);
+    viewPos.xyz += qOffset.xyz * (d * d);
+    return viewPos;
+}
+)";
+
+// --- Lit meshes, instanced: one model matrix per instance -------------------------------------
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 aModel; // locations 3..6, one per instance
+
+uniform mat4 uView;
+uniform mat4 uProjection;
+uniform vec3 uCameraPosition;
+uniform vec4 uQOffset;
+
+out vec3 vNormal;   // world space, not normalised
+out vec3 vToCamera; // world space
+out vec2 vUv;
+out float vDistance;
+
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vec4 viewPos = uView * world;
+    vDistance = length(viewPos.xyz);
+    gl_Position = uProjection * BendWorld(viewPos, uQOffset);
+
+    // Model matrices are translation * rotation * scale, so the inverse transpose of the 3x3 part is
+    // the matrix itself with each column divided by its squared length: right for non-uniform scale
+    // without an inverse per vertex.
+    mat3 m = mat3(aModel);
+    vec3 invScale2 = vec3(1.0 / max(dot(m[0], m[0]), 1e-12),
+                          1.0 / max(dot(m[1], m[1]), 1e-12),
+                          1.0 / max(dot(m[2], m[2]), 1e-12));
+    vNormal = m * (aNormal * invScale2);
+    vToCamera = uCameraPosition - world.xyz;
+    vUv = aUv;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+precision highp float;
+
+in vec3 vNormal;
+in vec3 vToCamera;
+in vec2 vUv;
+in float vDistance;
+
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform vec3 uLightDirection; // towards the light, normalised
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uRimColor;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange; // start, end
+
+layout(location = 0) out vec4 oColor;
+
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(vToCamera);
+    vec4 albedo = uColor * texture(uTexture, vUv);
+
+    // A slightly wrapped Lambert keeps the shaded side of a cartoon shape coloured instead of black.
+    float diffuse = clamp((dot(n, uLightDirection) + 0.15) / 1.15, 0.0, 1.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0);
+    vec3 color = albedo.rgb * (ambient + uLightColor * diffuse) + uRimColor * rim;
+
+    float fog = clamp((vDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    oColor = vec4(mix(color, uFogColor, fog), albedo.a);
+}
+)";
+
+// --- Sky: one full-screen triangle, graded by the view ray's elevation --------------------------
+inline constexpr const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+precision highp float;
+
+in vec2 vNdc;
+
+uniform mat3 uRayBasis;  // view-space ray (x right, y up, z back) to world
+uniform vec2 uRayScale;  // tan(fov / 2) * aspect, tan(fov / 2)
+uniform vec3 uTopColor;
+uniform vec3 uHorizonColor;
+uniform float uSkyHeight; // sine of the elevation where the top colour is reached
+
+layout(location = 0) out vec4 oColor;
+
+void main() {
+    vec3 ray = normalize(uRayBasis * vec3(vNdc * uRayScale, -1.0));
+    float t = clamp(ray.y / uSkyHeight, 0.0, 1.0);
+    t = 1.0 - (1.0 - t) * (1.0 - t); // leaves the horizon quickly, settles into the top colour
+    oColor = vec4(mix(uHorizonColor, uTopColor, t), 1.0);
+}
+)";
+
+// --- Blob shadows: instanced ground quads with a radial falloff ---------------------------------
+inline constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec4 aDisc; // x, z, radius, opacity
+
+uniform mat4 uView;
+uniform mat4 uProjection;
+uniform vec4 uQOffset;
+uniform float uGroundY;
+
+out vec2 vCorner;
+out float vOpacity;
+out float vDistance;
+
+void main() {
+    // Triangle strip corners (-1,-1), (1,-1), (-1,1), (1,1).
+    vec2 corner = vec2((gl_VertexID == 1 || gl_VertexID == 3) ? 1.0 : -1.0, gl_VertexID >= 2 ? 1.0 : -1.0);
+    vec4 world = vec4(aDisc.x + corner.x * aDisc.z, uGroundY, aDisc.y + corner.y * aDisc.z, 1.0);
+    vec4 viewPos = uView * world;
+    vDistance = length(viewPos.xyz);
+    gl_Position = uProjection * BendWorld(viewPos, uQOffset);
+    vCorner = corner;
+    vOpacity = aDisc.w;
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(
+precision highp float;
+
+in vec2 vCorner;
+in float vOpacity;
+in float vDistance;
+
+uniform vec3 uShadowColor;
+uniform vec2 uFogRange;
+
+layout(location = 0) out vec4 oColor;
+
+void main() {
+    float r = length(vCorner);
+    float a = vOpacity * (1.0 - smoothstep(0.35, 1.0, r));
+    a *= 1.0 - clamp((vDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    if (a <= 0.0) discard;
+    oColor = vec4(uShadowColor, a);
+}
+)";
+
+} // namespace platform::shaders

@@ -1,0 +1,521 @@
+#include "platform/sdl/TextRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <strings.h>
+
+#include <epoxy/gl.h>
+#include <fontconfig/fontconfig.h>
+#include <raqm.h>
+
+#include "engine/base/Log.h"
+
+namespace plat {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr size_t kMaxCodePoints = 4096; // longer texts are cut: nothing on a phone screen is longer
+
+/// Decodes one code point at s[i] (strict: no overlongs, no surrogates, nothing past U+10FFFF).
+/// Returns the bytes used (at least 1); cp is U+FFFD for a byte that starts no valid sequence.
+size_t Decode(std::string_view s, size_t i, char32_t& cp) {
+    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[i + k]); };
+    const unsigned char b0 = b(0);
+    const size_t left = s.size() - i;
+    cp = kReplacement;
+    if (b0 < 0x80) {
+        cp = b0;
+        return 1;
+    }
+    size_t len = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) len = 2;
+    else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        len = 3;
+        if (b0 == 0xE0) lo = 0xA0;
+        if (b0 == 0xED) hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        len = 4;
+        if (b0 == 0xF0) lo = 0x90;
+        if (b0 == 0xF4) hi = 0x8F;
+    } else {
+        return 1;
+    }
+    if (left < 2 || b(1) < lo || b(1) > hi) return 1;
+    char32_t v = b0 & (0xFF >> (len + 1));
+    v = (v << 6) | (b(1) & 0x3F);
+    for (size_t k = 2; k < len; ++k) {
+        if (k >= left || (b(k) & 0xC0) != 0x80) return k; // a truncated sequence is one bad character
+        v = (v << 6) | (b(k) & 0x3F);
+    }
+    cp = v;
+    return len;
+}
+
+void AppendUtf8(std::string& s, char32_t cp) {
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (cp >> 18));
+        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+/// Valid UTF-8 with the controls removed, so raqm and FriBidi only ever see clean text.
+void Sanitize(std::string_view in, std::string& out, bool keepNewlines) {
+    out.clear();
+    size_t count = 0;
+    for (size_t i = 0; i < in.size() && count < kMaxCodePoints;) {
+        char32_t cp;
+        i += Decode(in, i, cp);
+        if (cp == '\n') cp = keepNewlines ? '\n' : ' ';
+        else if (cp == '\t') cp = ' ';
+        else if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) continue;
+        AppendUtf8(out, cp);
+        ++count;
+    }
+}
+
+/// Combining marks and joiners must stay in the face of the letter they belong to, or HarfBuzz
+/// cannot attach them. A table of the ranges our nine languages use, not all of Unicode.
+bool IsMarkOrJoiner(char32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0483 && c <= 0x0489) || (c >= 0x0610 && c <= 0x061A) ||
+           (c >= 0x064B && c <= 0x065F) || c == 0x0670 || (c >= 0x06D6 && c <= 0x06ED) ||
+           (c >= 0x0900 && c <= 0x0903) || (c >= 0x093A && c <= 0x094F) || (c >= 0x0951 && c <= 0x0957) ||
+           (c >= 0x0962 && c <= 0x0963) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
+           (c >= 0x200C && c <= 0x200D) || (c >= 0x20D0 && c <= 0x20FF) || (c >= 0x3099 && c <= 0x309A) ||
+           (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xFE20 && c <= 0xFE2F) || (c >= 0xE0100 && c <= 0xE01EF);
+}
+
+bool IsSpace(char32_t c) { return c == ' ' || c == 0xA0 || c == 0x3000 || (c >= 0x2000 && c <= 0x200A); }
+
+/// Raster sizes are bucketed so a handful of sizes share atlas entries; big sizes more coarsely.
+int RasterPx(float px) {
+    if (!std::isfinite(px) || px <= 0.0f) return 0;
+    int p = static_cast<int>(std::lround(std::min(px, 256.0f)));
+    p = std::max(p, 4);
+    if (p > 128) return (p + 4) / 8 * 8;
+    if (p > 48) return (p + 2) / 4 * 4;
+    return p;
+}
+
+struct Match {
+    std::string family, file;
+    int index = 0;
+};
+
+/// Asks fontconfig for `family` (bold where the family has it). With `exact`, only a face of that
+/// very family counts: fontconfig always answers with something, often DejaVu.
+std::optional<Match> FindFont(const char* family, const char* lang, bool exact) {
+    FcPattern* pat = FcPatternCreate();
+    if (!pat) return std::nullopt;
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    if (lang) FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
+    FcPatternAddInteger(pat, FC_WEIGHT, FC_WEIGHT_BOLD);
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result = FcResultNoMatch;
+    FcPattern* found = FcFontMatch(nullptr, pat, &result);
+    FcPatternDestroy(pat);
+    if (!found) return std::nullopt;
+    std::optional<Match> m;
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file) {
+        Match candidate;
+        candidate.file = reinterpret_cast<const char*>(file);
+        FcPatternGetInteger(found, FC_INDEX, 0, &candidate.index);
+        FcChar8* fam = nullptr;
+        bool familyOk = !exact;
+        for (int i = 0; FcPatternGetString(found, FC_FAMILY, i, &fam) == FcResultMatch; ++i) {
+            if (i == 0) candidate.family = reinterpret_cast<const char*>(fam);
+            if (strcasecmp(reinterpret_cast<const char*>(fam), family) == 0) {
+                candidate.family = family;
+                familyOk = true;
+            }
+        }
+        if (familyOk) m = std::move(candidate);
+    }
+    FcPatternDestroy(found);
+    return m;
+}
+
+const char* RoleName(FontRole r) {
+    switch (r) {
+    case FontRole::Latin: return "Latin";
+    case FontRole::Arabic: return "Arabic";
+    case FontRole::Devanagari: return "Devanagari";
+    case FontRole::Cjk: return "CJK";
+    case FontRole::Fallback: return "fallback";
+    }
+    return "?";
+}
+
+} // namespace
+
+TextRenderer::TextRenderer() = default;
+
+TextRenderer::~TextRenderer() {
+    // The atlas belongs to a GL context that may be gone by now; ReleaseGl() is the owner's job.
+    for (FontFace& f : faces_) FT_Done_Face(f.face);
+    if (ft_) FT_Done_FreeType(ft_);
+}
+
+bool TextRenderer::Init(std::string* error) {
+    if (ft_) return !faces_.empty();
+    if (FT_Init_FreeType(&ft_) != 0) {
+        ft_ = nullptr;
+        if (error) *error = "FreeType could not start";
+        return false;
+    }
+    struct Want {
+        FontRole role;
+        std::vector<const char*> families; // tried by exact name, in order
+        const char* lang;                  // then the best face fontconfig has for this language
+        char32_t probe;                    // a character the face must have
+    };
+    const Want wants[] = {
+        {FontRole::Latin, {"Noto Sans", "DejaVu Sans"}, "en", U'A'},
+        {FontRole::Arabic, {"Noto Sans Arabic"}, "ar", 0x0645},
+        {FontRole::Devanagari, {"Noto Sans Devanagari"}, "hi", 0x0928},
+        {FontRole::Cjk, {"WenQuanYi Micro Hei", "Noto Sans CJK SC"}, "zh-cn", 0x4F60},
+        {FontRole::Fallback, {"DejaVu Sans"}, nullptr, 0xFFFD},
+    };
+    std::string summary;
+    for (const Want& w : wants) {
+        std::vector<Match> candidates;
+        for (const char* fam : w.families)
+            if (auto m = FindFont(fam, nullptr, true)) candidates.push_back(*m);
+        if (w.lang)
+            if (auto m = FindFont("sans-serif", w.lang, false)) candidates.push_back(*m);
+        bool placed = false;
+        for (const Match& m : candidates) {
+            const bool known = std::any_of(faces_.begin(), faces_.end(),
+                                           [&](const FontFace& f) { return f.file == m.file && f.index == m.index; });
+            if (known) {
+                // An earlier face already covers this script when it has the probe character.
+                placed = std::any_of(faces_.begin(), faces_.end(), [&](const FontFace& f) {
+                    return f.file == m.file && FT_Get_Char_Index(f.face, w.probe) != 0;
+                });
+                if (placed) break;
+                continue;
+            }
+            FT_Face face = nullptr;
+            if (FT_New_Face(ft_, m.file.c_str(), m.index, &face) != 0) continue;
+            if (!FT_IS_SCALABLE(face) || FT_Get_Char_Index(face, w.probe) == 0) {
+                FT_Done_Face(face);
+                continue;
+            }
+            faces_.push_back({w.role, m.family, m.file, m.index, face});
+            summary += fmt::format("{}{} ({})", summary.empty() ? "" : ", ", m.family, RoleName(w.role));
+            placed = true;
+            break;
+        }
+        if (!placed && w.role != FontRole::Fallback)
+            eng::Log::Warningf("Text: no {} font found; such text shows empty boxes", RoleName(w.role));
+        if (faces_.empty()) {
+            if (error) *error = "no Latin font found with fontconfig";
+            return false;
+        }
+    }
+    eng::Log::Infof("Text fonts: {}", summary);
+    return true;
+}
+
+void TextRenderer::SetPixelSize(int px) {
+    if (px == currentPx_) return;
+    for (FontFace& f : faces_) FT_Set_Pixel_Sizes(f.face, 0, static_cast<FT_UInt>(px));
+    currentPx_ = px;
+}
+
+int TextRenderer::FaceFor(char32_t cp, int previous) const {
+    const bool mark = IsMarkOrJoiner(cp);
+    if (previous >= 0 && (mark || IsSpace(cp))) {
+        if (mark || FT_Get_Char_Index(faces_[static_cast<size_t>(previous)].face, cp) != 0) return previous;
+    }
+    for (size_t i = 0; i < faces_.size(); ++i)
+        if (FT_Get_Char_Index(faces_[i].face, cp) != 0) return static_cast<int>(i);
+    return previous >= 0 ? previous : 0;
+}
+
+float TextRenderer::ShapeClean(std::string_view clean, int px, std::vector<ShapedGlyph>& out) {
+    out.clear();
+    if (clean.empty() || faces_.empty() || px <= 0) return 0.0f;
+    SetPixelSize(px);
+    raqm_t* rq = raqm_create();
+    if (!rq) return 0.0f;
+    bool ok = raqm_set_text_utf8(rq, clean.data(), clean.size()) && raqm_set_par_direction(rq, RAQM_DIRECTION_DEFAULT) &&
+              raqm_set_freetype_load_flags(rq, FT_LOAD_TARGET_LIGHT);
+    // Runs of characters that share a face; ranges are in UTF-8 bytes because the text was set as UTF-8.
+    size_t runStart = 0;
+    int runFace = -1, previous = -1;
+    for (size_t i = 0; ok && i < clean.size();) {
+        char32_t cp;
+        const size_t len = Decode(clean, i, cp);
+        const int f = FaceFor(cp, previous);
+        if (f != runFace) {
+            if (runFace >= 0) ok = raqm_set_freetype_face_range(rq, faces_[static_cast<size_t>(runFace)].face, runStart, i - runStart);
+            runFace = f;
+            runStart = i;
+        }
+        previous = f;
+        i += len;
+    }
+    if (ok && runFace >= 0)
+        ok = raqm_set_freetype_face_range(rq, faces_[static_cast<size_t>(runFace)].face, runStart, clean.size() - runStart);
+    size_t count = 0;
+    const raqm_glyph_t* glyphs = ok && raqm_layout(rq) ? raqm_get_glyphs(rq, &count) : nullptr;
+    float pen = 0.0f;
+    for (size_t i = 0; glyphs && i < count; ++i) {
+        const raqm_glyph_t& g = glyphs[i];
+        int face = 0;
+        for (size_t k = 0; k < faces_.size(); ++k)
+            if (faces_[k].face == g.ftface) face = static_cast<int>(k);
+        const float advance = static_cast<float>(g.x_advance) / 64.0f;
+        out.push_back({g.index, face, pen + static_cast<float>(g.x_offset) / 64.0f, static_cast<float>(g.y_offset) / 64.0f,
+                       advance, g.cluster});
+        pen += advance;
+    }
+    raqm_destroy(rq);
+    return pen;
+}
+
+ShapedLine TextRenderer::Shape(std::string_view utf8, float pixelSize) {
+    ShapedLine line;
+    const int px = RasterPx(pixelSize);
+    Sanitize(utf8, line.text, false);
+    if (px == 0) return line;
+    const float scale = pixelSize / static_cast<float>(px);
+    line.width = ShapeClean(line.text, px, line.glyphs) * scale;
+    for (ShapedGlyph& g : line.glyphs) {
+        g.x *= scale;
+        g.y *= scale;
+        g.advance *= scale;
+    }
+    return line;
+}
+
+float TextRenderer::MeasureWidth(std::string_view utf8, float pixelSize) {
+    const int px = RasterPx(pixelSize);
+    if (px == 0) return 0.0f;
+    Sanitize(utf8, clean_, true);
+    float widest = 0.0f;
+    for (size_t start = 0; start <= clean_.size();) {
+        const size_t end = std::min(clean_.find('\n', start), clean_.size());
+        widest = std::max(widest, ShapeClean(std::string_view(clean_).substr(start, end - start), px, shaped_));
+        start = end + 1;
+    }
+    return widest * pixelSize / static_cast<float>(px);
+}
+
+bool TextRenderer::EnsureAtlas() {
+    if (atlas_) return true;
+    GLint maxSize = 0, previous = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    atlasSize_ = std::min(2048, static_cast<int>(maxSize));
+    if (atlasSize_ < 256) return false;
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    const std::vector<uint8_t> zeros(static_cast<size_t>(atlasSize_) * static_cast<size_t>(atlasSize_), 0);
+    GLint align = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &align);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlasSize_, 0, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, align);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    atlas_ = tex;
+    return true;
+}
+
+void TextRenderer::ReleaseGl() {
+    if (atlas_) glDeleteTextures(1, &atlas_);
+    atlas_ = 0;
+    glyphs_.clear();
+    shelves_.clear();
+    shelfBottom_ = 0;
+    ++atlasGen_;
+}
+
+bool TextRenderer::Pack(int w, int h, int& x, int& y) {
+    if (w > atlasSize_ || h > atlasSize_) return false;
+    for (Shelf& s : shelves_) {
+        // A shelf takes glyphs up to its height but not much smaller ones, which would waste it.
+        if (h <= s.h && h * 4 >= s.h * 3 && s.x + w <= atlasSize_) {
+            x = s.x;
+            y = s.y;
+            s.x += w;
+            return true;
+        }
+    }
+    if (shelfBottom_ + h > atlasSize_) return false;
+    shelves_.push_back({shelfBottom_, h, w});
+    x = 0;
+    y = shelfBottom_;
+    shelfBottom_ += h;
+    return true;
+}
+
+void TextRenderer::ResetAtlas() {
+    eng::Log::Info("Text: glyph atlas full, starting it again");
+    glyphs_.clear();
+    shelves_.clear();
+    shelfBottom_ = 0;
+    ++atlasGen_;
+    // Old glyphs must not show through the padding that outlines sample.
+    GLint previous = 0, align = 4;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &align);
+    const std::vector<uint8_t> zeros(static_cast<size_t>(atlasSize_) * static_cast<size_t>(atlasSize_), 0);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlasSize_, atlasSize_, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, align);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+}
+
+const TextRenderer::Glyph& TextRenderer::GlyphFor(int face, uint32_t glyph, int px) {
+    static const Glyph kEmpty{0, 0, 0, 0, 0, 0, 0, 0, true};
+    const uint64_t key = (static_cast<uint64_t>(face) << 56) | (static_cast<uint64_t>(px) << 32) | glyph;
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+    SetPixelSize(px);
+    FT_Face f = faces_[static_cast<size_t>(face)].face;
+    Glyph g = kEmpty;
+    if (FT_Load_Glyph(f, glyph, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) == 0 &&
+        FT_Render_Glyph(f->glyph, FT_RENDER_MODE_NORMAL) == 0) {
+        const FT_Bitmap& bm = f->glyph->bitmap;
+        const int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
+        if (w > 0 && h > 0 && bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
+            const int W = w + 2 * kPadding, H = h + 2 * kPadding;
+            int x = 0, y = 0;
+            if (!Pack(W, H, x, y)) {
+                ResetAtlas();
+                if (!Pack(W, H, x, y)) return kEmpty; // larger than the whole atlas: not drawn
+            }
+            scratch_.assign(static_cast<size_t>(W) * static_cast<size_t>(H), 0);
+            for (int r = 0; r < h; ++r) {
+                const unsigned char* row = bm.pitch >= 0 ? bm.buffer + r * bm.pitch : bm.buffer + (h - 1 - r) * -bm.pitch;
+                std::memcpy(&scratch_[static_cast<size_t>((r + kPadding) * W + kPadding)], row, static_cast<size_t>(w));
+            }
+            GLint previous = 0, align = 4;
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+            glGetIntegerv(GL_UNPACK_ALIGNMENT, &align);
+            glBindTexture(GL_TEXTURE_2D, atlas_);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, W, H, GL_RED, GL_UNSIGNED_BYTE, scratch_.data());
+            glPixelStorei(GL_UNPACK_ALIGNMENT, align);
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+            const float s = 1.0f / static_cast<float>(atlasSize_);
+            // Texture row y holds the bitmap's top row, so the quad's bottom edge maps to y + H.
+            g.x0 = static_cast<float>(f->glyph->bitmap_left - kPadding);
+            g.y1 = static_cast<float>(f->glyph->bitmap_top + kPadding);
+            g.x1 = g.x0 + static_cast<float>(W);
+            g.y0 = g.y1 - static_cast<float>(H);
+            g.u0 = static_cast<float>(x) * s;
+            g.u1 = static_cast<float>(x + W) * s;
+            g.v0 = static_cast<float>(y + H) * s;
+            g.v1 = static_cast<float>(y) * s;
+            g.empty = false;
+        }
+    }
+    return glyphs_.emplace(key, g).first->second;
+}
+
+void TextRenderer::BuildBlock(std::string_view utf8, int px, Block& block) {
+    Sanitize(utf8, clean_, true);
+    // At most twice: the second pass starts on an emptied atlas when the first filled it up.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const uint32_t gen = atlasGen_;
+        block.quads.clear();
+        block.lines.clear();
+        for (size_t start = 0; start <= clean_.size();) {
+            const size_t end = std::min(clean_.find('\n', start), clean_.size());
+            const auto first = static_cast<uint32_t>(block.quads.size());
+            const float width = ShapeClean(std::string_view(clean_).substr(start, end - start), px, shaped_);
+            for (const ShapedGlyph& sg : shaped_) {
+                const Glyph& g = GlyphFor(sg.face, sg.glyph, px);
+                if (g.empty) continue;
+                block.quads.push_back({sg.x + g.x0, sg.y + g.y0, sg.x + g.x1, sg.y + g.y1, g.u0, g.v0, g.u1, g.v1});
+            }
+            block.lines.push_back({first, static_cast<uint32_t>(block.quads.size()) - first, width});
+            start = end + 1;
+        }
+        block.atlasGen = atlasGen_;
+        if (gen == atlasGen_) return;
+    }
+}
+
+float TextRenderer::Layout(std::string_view utf8, float size, const eng::Rect& rect, eng::TextAlign align,
+                           float pixelsPerUnit, std::vector<GlyphQuad>& out) {
+    if (!std::isfinite(size) || size <= 0.0f || !std::isfinite(pixelsPerUnit) || pixelsPerUnit <= 0.0f) return 0.0f;
+    const int px = RasterPx(size * pixelsPerUnit);
+    if (px == 0 || faces_.empty() || utf8.empty() || !EnsureAtlas()) return 0.0f;
+    BlockMap& map = blocks_[px];
+    auto it = map.find(utf8);
+    if (it == map.end()) {
+        it = map.emplace(std::string(utf8), Block{}).first;
+        ++blockCount_;
+    }
+    Block& b = it->second;
+    if (b.atlasGen != atlasGen_) BuildBlock(utf8, px, b);
+    b.lastUsed = frame_;
+
+    // The first face's metrics set the line box, whatever faces the glyphs came from.
+    SetPixelSize(px);
+    const FT_Size_Metrics& m = faces_[0].face->size->metrics;
+    const float s = size / static_cast<float>(px);
+    const float asc = static_cast<float>(m.ascender) / 64.0f * s, desc = static_cast<float>(m.descender) / 64.0f * s;
+    const float lineH = static_cast<float>(m.height) / 64.0f * s;
+    const float n = static_cast<float>(b.lines.size());
+    const float centreY = rect.y + rect.h * 0.5f;
+    float widest = 0.0f;
+    for (size_t i = 0; i < b.lines.size(); ++i) {
+        const Line& line = b.lines[i];
+        const float width = line.width * s;
+        widest = std::max(widest, width);
+        const float lineCentre = centreY + ((n - 1.0f) * 0.5f - static_cast<float>(i)) * lineH;
+        const float baseline = lineCentre - (asc + desc) * 0.5f;
+        float x = rect.x;
+        if (align == eng::TextAlign::Center) x = rect.x + (rect.w - width) * 0.5f;
+        else if (align == eng::TextAlign::Right) x = rect.x + rect.w - width;
+        for (uint32_t q = line.first; q < line.first + line.count; ++q) {
+            const GlyphQuad& g = b.quads[q];
+            out.push_back({x + g.x0 * s, baseline + g.y0 * s, x + g.x1 * s, baseline + g.y1 * s, g.u0, g.v0, g.u1, g.v1});
+        }
+    }
+    return widest;
+}
+
+void TextRenderer::EndFrame() {
+    ++frame_;
+    if (blockCount_ <= 256) return;
+    // Counters and timers make a new string most frames; drop what has not been drawn for a while.
+    for (auto& [px, map] : blocks_) {
+        for (auto it = map.begin(); it != map.end();) {
+            if (it->second.lastUsed + 300 < frame_) {
+                it = map.erase(it);
+                --blockCount_;
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+} // namespace plat

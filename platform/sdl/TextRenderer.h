@@ -1,0 +1,143 @@
+// TextRenderer: shapes UTF-8 text with raqm (FriBidi + HarfBuzz) over faces found with fontconfig,
+// and rasterises the glyphs with FreeType into one R8 texture atlas for the UI renderer.
+//
+// Shaping and measuring need no GL context; Layout() fills the atlas, so it needs the UI's GL
+// context current. Any byte string is accepted: invalid UTF-8 becomes U+FFFD, control characters
+// other than '\n' are dropped, and a character no face has is drawn as the first face's .notdef box.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "engine/ui/Widgets.h"
+
+namespace plat {
+
+/// What a face is in the fallback chain for (Latin and Cyrillic first, a wide-coverage face last).
+enum class FontRole { Latin, Arabic, Devanagari, Cjk, Fallback };
+
+/// One face opened by Init(), in fallback order.
+struct FontFace {
+    FontRole role;
+    std::string family; // the family fontconfig matched
+    std::string file;
+    int index = 0;      // face index inside the file (collections)
+    FT_Face face = nullptr;
+};
+
+/// One glyph of a shaped line, in visual order (left to right).
+struct ShapedGlyph {
+    uint32_t glyph = 0;   // glyph id in faces()[face]; 0 is .notdef
+    int face = 0;
+    float x = 0, y = 0;   // pen position in pixels from the line start (y up)
+    float advance = 0;
+    uint32_t cluster = 0; // byte offset of the glyph's first character in the sanitised text
+};
+
+struct ShapedLine {
+    std::vector<ShapedGlyph> glyphs;
+    float width = 0;      // sum of the advances, pixels
+    std::string text;     // the sanitised UTF-8 that was shaped (clusters index into it)
+};
+
+/// A textured quad of one glyph, padding for the outline included. Coordinates y up.
+struct GlyphQuad {
+    float x0, y0, x1, y1;
+    float u0, v0, u1, v1;
+};
+
+class TextRenderer {
+public:
+    /// Empty border, in atlas texels, around every glyph so an outline can spread into it.
+    static constexpr int kPadding = 4;
+
+    TextRenderer();
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    /// Finds and opens the faces (no GL needed). False with `error` when not even a Latin face exists.
+    bool Init(std::string* error);
+    /// The faces in fallback order; valid after Init().
+    const std::vector<FontFace>& faces() const { return faces_; }
+
+    /// Shapes `utf8` as one line ('\n' counts as a space) at `pixelSize` pixels per em. No GL needed.
+    ShapedLine Shape(std::string_view utf8, float pixelSize);
+    /// Width of the widest line of `utf8` at `pixelSize`, in pixels. No GL needed.
+    float MeasureWidth(std::string_view utf8, float pixelSize);
+
+    /// Appends the glyph quads of `utf8` at `size` (caller units per em) to `out`: lines stacked and
+    /// centred vertically in `rect`, each aligned inside it by `align`. `pixelsPerUnit` says how big a
+    /// unit is on screen so glyphs are rasterised sharp. Returns the widest line's width in units.
+    /// Needs the GL context current (glyphs go into the atlas).
+    float Layout(std::string_view utf8, float size, const eng::Rect& rect, eng::TextAlign align, float pixelsPerUnit,
+                 std::vector<GlyphQuad>& out);
+
+    /// The atlas texture (GL_R8, coverage in red), 0 before the first Layout().
+    unsigned atlasTexture() const { return atlas_; }
+    int atlasSize() const { return atlasSize_; }
+    /// Changes whenever the atlas was emptied to make room; quads laid out before are stale then.
+    uint32_t atlasGeneration() const { return atlasGen_; }
+    /// Once per drawn frame: forgets layouts not used for a while.
+    void EndFrame();
+    /// Deletes the atlas texture; call with the GL context current before destroying the context.
+    void ReleaseGl();
+
+private:
+    struct Glyph { // in pixels of its raster size, relative to the pen on the baseline
+        float x0, y0, x1, y1, u0, v0, u1, v1;
+        bool empty;
+    };
+    struct Line {
+        uint32_t first, count;
+        float width;
+    };
+    struct Block { // one laid-out text at one raster size, before placement in a rectangle
+        std::vector<GlyphQuad> quads;
+        std::vector<Line> lines;
+        uint32_t atlasGen = 0;
+        uint64_t lastUsed = 0;
+    };
+    struct StringHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using BlockMap = std::unordered_map<std::string, Block, StringHash, std::equal_to<>>;
+    struct Shelf {
+        int y, h, x;
+    };
+
+    void SetPixelSize(int px);
+    int FaceFor(char32_t cp, int previous) const;
+    float ShapeClean(std::string_view clean, int px, std::vector<ShapedGlyph>& out);
+    void BuildBlock(std::string_view utf8, int px, Block& block);
+    const Glyph& GlyphFor(int face, uint32_t glyph, int px);
+    bool EnsureAtlas();
+    bool Pack(int w, int h, int& x, int& y);
+    void ResetAtlas();
+
+    FT_Library ft_ = nullptr;
+    std::vector<FontFace> faces_;
+    int currentPx_ = 0;
+
+    unsigned atlas_ = 0;
+    int atlasSize_ = 0;
+    uint32_t atlasGen_ = 1;
+    std::vector<Shelf> shelves_;
+    int shelfBottom_ = 0;
+    std::unordered_map<uint64_t, Glyph> glyphs_;
+    std::vector<uint8_t> scratch_;
+
+    std::unordered_map<int, BlockMap> blocks_; // by raster size in pixels
+    size_t blockCount_ = 0;
+    uint64_t frame_ = 0;
+    std::string clean_;                 // reused while building
+    std::vector<ShapedGlyph> shaped_;   // reused while building
+};
+
+} // namespace plat

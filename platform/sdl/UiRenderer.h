@@ -1,0 +1,72 @@
+// UiRenderer: draws every active Canvas tree over the 3D view, into the framebuffer bound at the
+// time of Draw().
+//
+// Canvases go in sortingOrder (ties in scene order); inside a canvas parents draw before their
+// children and later siblings over earlier ones. Images are coloured rectangles (a few procedural
+// sprite shapes by name), texts come from the TextRenderer with a soft dark outline so light text
+// reads over the sky. The whole UI is one draw call from one dynamic vertex buffer; the buffers
+// are kept from frame to frame, so a warm frame allocates nothing unless a text changed.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Widgets.h"
+#include "platform/sdl/TextRenderer.h"
+
+namespace eng {
+class GameObject;
+}
+
+namespace plat {
+
+class UiRenderer {
+public:
+    /// `text` must outlive the renderer.
+    explicit UiRenderer(TextRenderer& text);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    /// Compiles the shader and makes the buffers; the GL context must be current. False with `error`.
+    bool Init(std::string* error);
+    /// Deletes the GL objects; call with the context current before it goes away.
+    void Release();
+
+    /// Draws the UI of every loaded scene into the bound framebuffer, the 720 x 1280 canvas mapped
+    /// onto `viewport` (framebuffer pixels, origin bottom left). Run once per frame after the 3D view.
+    void Draw(const eng::Rect& viewport);
+
+    /// Quads (rectangles and glyph layers) and draw calls of the last Draw().
+    int lastQuadCount() const { return lastQuads_; }
+    int lastDrawCalls() const { return lastDrawCalls_; }
+
+private:
+    struct Vertex {
+        float x, y;       // canvas pixels
+        float u, v;       // atlas coordinates, or position from the shape's centre for shapes
+        uint8_t rgba[4];
+        float kind, p0, p1, p2; // what the fragment shader does with it (see UiRenderer.cpp)
+    };
+
+    void Build(float pixelsPerUnit);
+    void Visit(eng::GameObject& g, float pixelsPerUnit);
+    void DrawImage(const eng::Image& image, const eng::Rect& r);
+    void DrawText(const eng::Text& text, const eng::Rect& r, float pixelsPerUnit);
+    void PushQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const eng::Vec4& color,
+                  float kind, float p0, float p1, float p2);
+    void EnsureIndices(size_t quads);
+
+    TextRenderer& text_;
+    unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
+    int uCanvas_ = -1, uAtlas_ = -1, uTexel_ = -1;
+    size_t vboBytes_ = 0, indexQuads_ = 0;
+
+    std::vector<Vertex> vertices_;
+    std::vector<GlyphQuad> glyphs_;
+    std::vector<const eng::Canvas*> canvases_;
+    std::vector<uint32_t> indexScratch_;
+    int lastQuads_ = 0, lastDrawCalls_ = 0;
+};
+
+} // namespace plat

@@ -1,0 +1,516 @@
+#include "engine/physics/Physics.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/KinematicBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/time/Time.h"
+
+namespace eng {
+namespace {
+
+// Every event of a test in delivery order, as "receiver<other".
+std::vector<std::string>& Journal() {
+    static std::vector<std::string> j;
+    return j;
+}
+
+class Recorder : public Behaviour {
+public:
+    std::vector<Collider*> others;
+    void OnTriggerEnter(Collider& other) override {
+        others.push_back(&other);
+        Journal().push_back(gameObject().name + "<" + other.gameObject().name);
+    }
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::ResetForTests();
+        Journal().clear();
+    }
+    void TearDown() override { Engine::ResetForTests(); }
+
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) Engine::Frame(1.0 / 60.0);
+    }
+    static BoxCollider& Box(const char* name, Vec3 pos, Vec3 size, bool trigger, Transform* parent = nullptr) {
+        GameObject& g = GameObject::Create(name, parent);
+        g.transform().localPosition = pos;
+        auto& b = g.AddComponent<BoxCollider>();
+        b.size = size;
+        b.isTrigger = trigger;
+        return b;
+    }
+    // Feet at `feet`: radius 0.5, height 2.
+    static CharacterController& Controller(const char* name, Vec3 feet) {
+        GameObject& g = GameObject::Create(name);
+        g.transform().localPosition = feet;
+        auto& cc = g.AddComponent<CharacterController>();
+        cc.center = {0, 1, 0};
+        return cc;
+    }
+    static Recorder& Rec(Collider& c) { return c.gameObject().AddComponent<Recorder>(); }
+};
+
+void ExpectVec(const Vec3& got, const Vec3& want, float tol = 1e-4f) {
+    EXPECT_NEAR(got.x, want.x, tol);
+    EXPECT_NEAR(got.y, want.y, tol);
+    EXPECT_NEAR(got.z, want.z, tol);
+}
+
+TEST_F(PhysicsTest, TriggerEnterReachesEveryComponentOfBothSidesOncePerOverlapBegin) {
+    CharacterController& runner = Controller("runner", {0, 0, 0});
+    Recorder& r1 = Rec(runner);
+    Recorder& r2 = Rec(runner);
+    BoxCollider& coin = Box("coin", {0, 1, 0}, Vec3(1), true);
+    Recorder& c1 = Rec(coin);
+
+    Frames(10);
+    ASSERT_EQ(r1.others, std::vector<Collider*>{&coin});
+    EXPECT_EQ(r2.others, std::vector<Collider*>{&coin});
+    EXPECT_EQ(c1.others, std::vector<Collider*>{&runner});
+
+    // Away (the sweep from the coin still touches it on the first step, then the pair ends) and back.
+    runner.transform().SetPosition({0, 0, 6});
+    Frames(6);
+    EXPECT_EQ(c1.others.size(), 1u);
+    runner.transform().SetPosition({0, 0, 0});
+    Frames(6);
+    EXPECT_EQ(r1.others.size(), 2u);
+    EXPECT_EQ(c1.others.size(), 2u);
+}
+
+enum class Kind { Static, Kinematic, KinematicOff, Controller };
+
+TEST_F(PhysicsTest, WhichPairsRaiseEvents) {
+    struct Row {
+        const char* label;
+        Kind a;
+        bool aTrigger;
+        Kind b;
+        bool bTrigger;
+        size_t events; // per side
+    };
+    const Row rows[] = {
+        {"two static triggers", Kind::Static, true, Kind::Static, true, 0},
+        {"static solid, static trigger", Kind::Static, false, Kind::Static, true, 0},
+        {"controller, static solid", Kind::Controller, false, Kind::Static, false, 0},
+        {"kinematic solid, static solid", Kind::Kinematic, false, Kind::Static, false, 0},
+        {"switched-off body, static trigger", Kind::KinematicOff, true, Kind::Static, true, 0},
+        {"controller, static trigger", Kind::Controller, false, Kind::Static, true, 1},
+        {"kinematic trigger, static solid", Kind::Kinematic, true, Kind::Static, false, 1},
+        {"kinematic solid, static trigger", Kind::Kinematic, false, Kind::Static, true, 1},
+        {"two kinematic triggers", Kind::Kinematic, true, Kind::Kinematic, true, 1},
+        {"controller, kinematic trigger", Kind::Controller, false, Kind::Kinematic, true, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Engine::ResetForTests();
+        auto make = [](const char* name, Kind k, bool trigger, Vec3 pos) -> Collider& {
+            if (k == Kind::Controller) {
+                CharacterController& cc = Controller(name, pos);
+                cc.isTrigger = trigger;
+                return cc;
+            }
+            BoxCollider& b = Box(name, pos, Vec3(1), trigger);
+            if (k == Kind::Kinematic) b.gameObject().AddComponent<KinematicBody>();
+            if (k == Kind::KinematicOff) b.gameObject().AddComponent<KinematicBody>().SetEnabled(false);
+            return b;
+        };
+        Recorder& ra = Rec(make("a", row.a, row.aTrigger, {0, 0, 0}));
+        Recorder& rb = Rec(make("b", row.b, row.bTrigger, {0.3f, 0.5f, 0.3f}));
+        Frames(6);
+        EXPECT_EQ(ra.others.size(), row.events);
+        EXPECT_EQ(rb.others.size(), row.events);
+    }
+}
+
+// The runner covers 4 units per fixed step (6.7 when a frame has no step) and a coin is 1 unit deep:
+// tested only where it stands, the runner would jump over most of them.
+class Dash : public Behaviour {
+public:
+    CharacterController* cc = nullptr;
+    void Update() override { cc->Move({0, 0, 200.0f * Time::deltaTime()}); }
+};
+
+TEST_F(PhysicsTest, SweptTriggerAt200UnitsPerSecondNeverMissesSmallBox) {
+    CharacterController& runner = Controller("runner", {0, 0, 0});
+    runner.gameObject().AddComponent<Dash>().cc = &runner;
+    std::vector<Recorder*> coins;
+    for (int i = 0; i < 150; ++i)
+        coins.push_back(&Rec(Box("coin", {0, 1, 10.0f + 7.3f * static_cast<float>(i)}, Vec3(1), true)));
+    // Just beside the lane: 0.1 clear of the runner's side all the way.
+    Recorder& beside = Rec(Box("beside", {1.1f, 1, 300}, {1, 1, 600}, true));
+
+    while (runner.transform().position().z < 10.0f + 7.3f * 150.0f + 10.0f) Frames(1);
+
+    for (size_t i = 0; i < coins.size(); ++i) EXPECT_EQ(coins[i]->others.size(), 1u) << "coin " << i;
+    EXPECT_TRUE(beside.others.empty());
+}
+
+TEST_F(PhysicsTest, SweepFollowsThePathNotTheBoxAroundIt) {
+    CharacterController& runner = Controller("runner", {0, 0, 0});
+    Frames(3);
+    // Diagonal to (6, 0, 6): one coin on the path, one in the corner of the box around the path.
+    Recorder& onPath = Rec(Box("onPath", {3, 1, 3}, Vec3(0.5f), true));
+    Recorder& corner = Rec(Box("corner", {5.5f, 1, 0.5f}, Vec3(0.5f), true));
+    runner.transform().SetPosition({6, 0, 6});
+    Frames(3);
+    EXPECT_EQ(onPath.others.size(), 1u);
+    EXPECT_TRUE(corner.others.empty());
+}
+
+TEST_F(PhysicsTest, TeleportIsNotSwept) {
+    struct Row {
+        float jump;
+        size_t midEvents;
+    };
+    for (const Row row : {Row{9.5f, 1}, Row{10.5f, 0}, Row{40.0f, 0}}) {
+        SCOPED_TRACE(row.jump);
+        Engine::ResetForTests();
+        CharacterController& runner = Controller("runner", {0, 0, 0});
+        Recorder& mid = Rec(Box("mid", {0, 1, row.jump * 0.5f}, Vec3(1), true));
+        Recorder& end = Rec(Box("end", {0, 1, row.jump}, Vec3(1), true));
+        Frames(3);
+        runner.transform().SetPosition({0, 0, row.jump});
+        Frames(3);
+        EXPECT_EQ(mid.others.size(), row.midEvents);
+        EXPECT_EQ(end.others.size(), 1u);
+    }
+}
+
+TEST_F(PhysicsTest, MoveSlidesAlongAndStopsAtSolids) {
+    Box("ground", {0, -1, 199900}, {20, 2, 400000}, false); // top at y 0, from z -100 on
+    Box("wall", {6, 5, 0}, {2, 10, 200}, false);            // face at x 5
+    Box("ceiling", {0, 7, 50}, {20, 2, 10}, false);         // underside at y 6, z 45..55
+    Box("coin", {0, 1, 3}, Vec3(1), true);                  // triggers never block
+    using F = CollisionFlags;
+    struct Row {
+        const char* label;
+        Vec3 start, delta, end;
+        F flags;
+        bool grounded;
+    };
+    const Row rows[] = {
+        {"falls onto the ground and keeps its forward motion", {0, 3, 0}, {0, -5, 2}, {0, 0, 2}, F::Below, true},
+        {"runs on the ground through a trigger", {0, 0, 0}, {0, -0.1f, 5}, {0, 0, 5}, F::Below, true},
+        {"stops at the wall", {0, 0, 0}, {10, -0.1f, 1}, {4.5f, 0, 1}, F::Sides | F::Below, true},
+        {"slides along the wall it touches", {4.5f, 0, 0}, {0, 0, 3}, {4.5f, 0, 3}, F::Below, true},
+        {"leaves a solid it starts inside", {5.2f, 0, 0}, {-2, 0, 0}, {3.2f, 0, 0}, F::Below, true},
+        {"jumps", {0, 0, 0}, {0, 2, 1}, {0, 2, 1}, F::None, false},
+        {"head stops at the ceiling", {0, 0, 50}, {0, 10, 0}, {0, 4, 50}, F::Above, false},
+        {"hovering within skin counts as standing", {0, 0.01f, 0}, {0, 0, 1}, {0, 0.01f, 1}, F::Below, true},
+        {"hovering higher does not", {0, 0.5f, 0}, {0, 0, 1}, {0, 0.5f, 1}, F::None, false},
+        {"far down the track", {0, 0, 250000}, {0, -1.5f, 3.5f}, {0, 0, 250003.5f}, F::Below, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        CharacterController& cc = Controller("runner", row.start);
+        const F flags = cc.Move(row.delta);
+        ExpectVec(cc.transform().position(), row.end, 1e-3f + 1e-6f * std::fabs(row.end.z));
+        EXPECT_EQ(flags, row.flags);
+        EXPECT_EQ(cc.collisionFlags, row.flags);
+        EXPECT_EQ(cc.isGrounded, row.grounded);
+        GameObject::Destroy(&cc.gameObject());
+    }
+}
+
+TEST_F(PhysicsTest, StepOffsetClimbsLowLedgesOnly) {
+    struct Row {
+        float stepOffset, ledge;
+        bool climbs;
+    };
+    for (const Row row : {Row{0.5f, 0.4f, true}, Row{0.5f, 0.8f, false}, Row{0.0f, 0.4f, false}}) {
+        SCOPED_TRACE(testing::Message() << "step " << row.stepOffset << " ledge " << row.ledge);
+        Engine::ResetForTests();
+        Box("ground", {0, -1, 0}, {20, 2, 100}, false);
+        Box("ledge", {0, row.ledge * 0.5f, 10}, {20, row.ledge, 10}, false); // front face at z 5
+        CharacterController& cc = Controller("runner", {0, 0, 3});
+        cc.stepOffset = row.stepOffset;
+        const CollisionFlags flags = cc.Move({0, -0.1f, 3});
+        const Vec3 p = cc.transform().position();
+        if (row.climbs) {
+            ExpectVec(p, {0, row.ledge, 6});
+            EXPECT_FALSE(HasFlag(flags, CollisionFlags::Sides));
+        } else {
+            ExpectVec(p, {0, 0, 4.5f});
+            EXPECT_TRUE(HasFlag(flags, CollisionFlags::Sides));
+        }
+        EXPECT_TRUE(cc.isGrounded);
+    }
+}
+
+TEST_F(PhysicsTest, HeightAndCentreChangeAtRunTime) {
+    Box("ground", {0, -1, 0}, {20, 2, 100}, false);
+    Box("roof", {0, 51, 0}, {20, 2, 100}, false); // underside at 50
+    GameObject& g = GameObject::Create("runner");
+    auto& cc = g.AddComponent<CharacterController>();
+    cc.radius = 1.5f;
+    cc.height = 7;
+    cc.center = {0, 3.5f, 0};
+    Recorder& arch = Rec(Box("arch", {0, 30, 0}, Vec3(2), true));
+    Frames(5);
+    EXPECT_TRUE(arch.others.empty());
+
+    cc.height = 48;
+    cc.center = {0, 24, 0};
+    ExpectVec(cc.bounds().min, {-1.5f, 0, -1.5f});
+    ExpectVec(cc.bounds().max, {1.5f, 48, 1.5f});
+    Frames(3);
+    EXPECT_EQ(arch.others.size(), 1u);
+    cc.Move({0, 10, 0});
+    EXPECT_NEAR(g.transform().position().y, 2.0f, 1e-4f);
+    EXPECT_TRUE(HasFlag(cc.collisionFlags, CollisionFlags::Above));
+    cc.Move({0, -10, 0});
+    EXPECT_NEAR(g.transform().position().y, 0.0f, 1e-4f);
+    EXPECT_TRUE(cc.isGrounded);
+}
+
+TEST_F(PhysicsTest, IgnoredLayersNeitherTriggerNorBlock) {
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(10, 12));
+    Physics::IgnoreLayerCollision(12, 10);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(10, 12));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(10, 11));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(10, 99)); // out of range: never ignored
+
+    CharacterController& runner = Controller("runner", {0, 0, 0});
+    runner.gameObject().layer = 10;
+    Recorder& r = Rec(runner);
+    BoxCollider& coin = Box("coin", {0, 1, 0}, Vec3(1), true);
+    coin.gameObject().layer = 12;
+    BoxCollider& gate = Box("gate", {0, 1, 5}, {4, 4, 1}, false);
+    gate.gameObject().layer = 12;
+    Frames(5);
+    EXPECT_TRUE(r.others.empty());
+    runner.Move({0, 0, 10});
+    EXPECT_NEAR(runner.transform().position().z, 10.0f, 1e-4f);
+
+    // Back on the coin with the layers colliding again: the overlap begins now.
+    runner.transform().SetPosition({0, 0, 0});
+    Frames(3);
+    Physics::IgnoreLayerCollision(10, 12, false);
+    Frames(3);
+    EXPECT_EQ(r.others, std::vector<Collider*>{&coin});
+    runner.Move({0, 0, 10});
+    EXPECT_NEAR(runner.transform().position().z, 4.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, OwnFamilyIsSkippedAndOrderIsDeterministic) {
+    // runner > collector (kinematic trigger) > inner trigger; all overlap each other and the coins.
+    CharacterController& runner = Controller("runner", {0, 0, 0});
+    Rec(runner);
+    BoxCollider& collector = Box("collector", {0, 1, 0}, {2, 2, 8}, true, &runner.transform());
+    collector.gameObject().AddComponent<KinematicBody>();
+    Rec(collector);
+    Rec(Box("inner", {0, 0, 0}, Vec3(1), true, &collector.transform()));
+    // Made out of z order; two share a lowest z, so registration decides; "strip" is long.
+    Rec(Box("c3", {0, 1, 3}, Vec3(1), true));
+    Rec(Box("c2a", {0, 1, 2}, Vec3(1), true));
+    Rec(Box("c2b", {0, 1, 2}, Vec3(1), true));
+    Rec(Box("strip", {0, 1, 0}, {1, 1, 200}, true));
+    Rec(Box("c1", {0, 1, 1}, Vec3(1), true));
+    Frames(3);
+    const std::vector<std::string> want = {
+        // The runner reaches z 0.5, so c1 and the strip only.
+        "runner<strip", "strip<runner", "runner<c1", "c1<runner",
+        // The collector reaches z 4.
+        "collector<strip", "strip<collector", "collector<c1", "c1<collector", "collector<c2a", "c2a<collector",
+        "collector<c2b", "c2b<collector", "collector<c3", "c3<collector",
+    };
+    EXPECT_EQ(Journal(), want);
+}
+
+class Pickup : public Behaviour {
+public:
+    static inline int picked = 0;
+    void OnTriggerEnter(Collider&) override {
+        ++picked;
+        GameObject::Destroy(&gameObject());
+    }
+};
+class SelfDestruct : public Behaviour {
+public:
+    void OnTriggerEnter(Collider&) override { GameObject::Destroy(&gameObject()); }
+};
+class Thrower : public Behaviour {
+public:
+    void OnTriggerEnter(Collider&) override { throw std::runtime_error("boom"); }
+};
+
+TEST_F(PhysicsTest, DestroyDuringDeliveryIsSafe) {
+    Pickup::picked = 0;
+    CharacterController& runner = Controller("runner", {0, 0, 0});
+    runner.gameObject().AddComponent<Thrower>(); // a throwing hook does not stop the others
+    runner.gameObject().AddComponent<SelfDestruct>();
+    Recorder& runnerRec = Rec(runner); // after the destroyer: never called
+    BoxCollider& coin = Box("coin", {0, 1, 0.8f}, Vec3(1), true);
+    Recorder& coinRec = Rec(coin);
+    coin.gameObject().AddComponent<Pickup>();
+    Recorder& coinLate = Rec(coin); // after the pickup destroyed the coin
+    BoxCollider& magnet = Box("magnet", {0, 1, 2}, Vec3(1.5f), true);
+    magnet.gameObject().AddComponent<KinematicBody>();
+    Recorder& magnetRec = Rec(magnet);
+    const size_t before = Physics::ColliderCount();
+
+    Frames(3);
+    // The runner went first and destroyed itself, so the coin never heard of it; the magnet then
+    // collected the coin once.
+    EXPECT_TRUE(runnerRec.others.empty());
+    EXPECT_EQ(coinRec.others, std::vector<Collider*>{&magnet});
+    EXPECT_TRUE(coinLate.others.empty());
+    EXPECT_EQ(magnetRec.others.size(), 1u);
+    EXPECT_EQ(Pickup::picked, 1);
+    EXPECT_EQ(Physics::ColliderCount(), before - 2);
+    Frames(3); // memory freed at the end of the frame; later steps must not touch it
+    EXPECT_EQ(magnetRec.others.size(), 1u);
+}
+
+class Pool : public Behaviour {
+public:
+    void OnTriggerEnter(Collider& other) override { other.gameObject().SetActive(false); }
+};
+
+TEST_F(PhysicsTest, ColliderSwitchedOffEndsItsPairs) {
+    CharacterController& runner = Controller("runner", {0, 0, 0});
+    runner.gameObject().AddComponent<Pool>(); // returns what it touches to the pool, first
+    BoxCollider& coin = Box("coin", {0, 1, 0}, Vec3(1), true);
+    Recorder& coinRec = Rec(coin);
+    Frames(3);
+    EXPECT_TRUE(coinRec.others.empty()); // switched off before its own turn
+    // Taken from the pool at the same spot: a new overlap, though nothing moved.
+    coin.gameObject().SetActive(true);
+    runner.gameObject().GetComponent<Pool>()->SetEnabled(false);
+    Frames(3);
+    EXPECT_EQ(coinRec.others.size(), 1u);
+    coin.SetEnabled(false);
+    coin.SetEnabled(true);
+    Frames(3);
+    EXPECT_EQ(coinRec.others.size(), 2u);
+}
+
+TEST_F(PhysicsTest, WorldBoundsFollowPositionRotationAndScale) {
+    struct Row {
+        const char* label;
+        std::function<Collider&()> make;
+        Vec3 min, max;
+    };
+    const Row rows[] = {
+        {"box", [] -> Collider& { return Box("b", {1, 2, 3}, {2, 4, 6}, false); }, {0, 0, 0}, {2, 4, 6}},
+        {"box turned 45 degrees",
+         [] -> Collider& {
+             BoxCollider& b = Box("b", {0, 0, 0}, {2, 2, 2}, false);
+             b.transform().SetLocalEulerAngles({0, 45, 0});
+             return b;
+         },
+         {-1.41421f, -1, -1.41421f}, {1.41421f, 1, 1.41421f}},
+        {"box under a scaled, moved parent",
+         [] -> Collider& {
+             GameObject& p = GameObject::Create("parent");
+             p.transform().localPosition = {10, 0, 0};
+             p.transform().localScale = {2, 2, 2};
+             BoxCollider& b = Box("b", {1, 0, 0}, {1, 1, 1}, false, &p.transform());
+             b.center = {0, 1, 0};
+             return b;
+         },
+         {11, 1, -1}, {13, 3, 1}},
+        {"sphere on a squashed object",
+         [] -> Collider& {
+             GameObject& g = GameObject::Create("s");
+             g.transform().localScale = {1, 3, 2};
+             return g.AddComponent<SphereCollider>();
+         },
+         {-1.5f, -1.5f, -1.5f}, {1.5f, 1.5f, 1.5f}},
+        {"upright capsule",
+         [] -> Collider& { return GameObject::Create("c").AddComponent<CapsuleCollider>(); },
+         {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+        {"z capsule turned to lie along x",
+         [] -> Collider& {
+             GameObject& g = GameObject::Create("c");
+             g.transform().SetLocalEulerAngles({0, 90, 0});
+             auto& c = g.AddComponent<CapsuleCollider>();
+             c.direction = CapsuleDirection::Z;
+             c.height = 4;
+             return c;
+         },
+         {-2, -0.5f, -0.5f}, {2, 0.5f, 0.5f}},
+        {"controller stays upright on a tipped object",
+         [] -> Collider& {
+             GameObject& g = GameObject::Create("cc");
+             g.transform().localPosition = {0, 0, 10};
+             g.transform().SetLocalEulerAngles({0, 0, 90});
+             auto& cc = g.AddComponent<CharacterController>();
+             cc.radius = 1.5f;
+             cc.height = 7;
+             return cc;
+         },
+         {-1.5f, -3.5f, 8.5f}, {1.5f, 3.5f, 11.5f}},
+        {"controller shorter than its width is a ball",
+         [] -> Collider& {
+             auto& cc = GameObject::Create("cc").AddComponent<CharacterController>();
+             cc.height = 0.2f;
+             return cc;
+         },
+         {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const Bounds b = row.make().bounds();
+        ExpectVec(b.min, row.min);
+        ExpectVec(b.max, row.max);
+    }
+}
+
+TEST_F(PhysicsTest, RaycastFindsTheNearestBox) {
+    BoxCollider& near = Box("near", {0, 0, 11}, Vec3(2), false); // z 10..12
+    Box("far", {0, 0, 21}, Vec3(2), false);                      // z 20..22
+    Box("trigger", {0, 0, 5.5f}, Vec3(1), true);                 // z 5..6
+    struct Row {
+        const char* label;
+        Vec3 origin, dir;
+        float maxDist;
+        bool triggers;
+        const char* hit; // nullptr: no hit
+        float distance;
+        Vec3 normal;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Row rows[] = {
+        {"skips triggers", {0, 0, 0}, {0, 0, 1}, inf, false, "near", 10, {0, 0, -1}},
+        {"or hits them", {0, 0, 0}, {0, 0, 1}, inf, true, "trigger", 5, {0, 0, -1}},
+        {"any direction length", {0, 0, 0}, {0, 0, 5}, inf, false, "near", 10, {0, 0, -1}},
+        {"out of reach", {0, 0, 0}, {0, 0, 1}, 9.9f, false, nullptr, 0, {}},
+        {"from inside a box, the next one", {0, 0, 11}, {0, 0, 1}, inf, false, "far", 9, {0, 0, -1}},
+        {"backwards", {0, 0, 30}, {0, 0, -1}, inf, false, "far", 8, {0, 0, 1}},
+        {"beside everything", {3, 0, 0}, {0, 0, 1}, inf, true, nullptr, 0, {}},
+        {"no direction", {0, 0, 0}, {0, 0, 0}, inf, true, nullptr, 0, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        RaycastHit hit;
+        const bool got = Physics::Raycast(row.origin, row.dir, row.maxDist, &hit, row.triggers);
+        ASSERT_EQ(got, row.hit != nullptr);
+        if (!got) continue;
+        EXPECT_EQ(hit.collider->gameObject().name, row.hit);
+        EXPECT_NEAR(hit.distance, row.distance, 1e-4f);
+        ExpectVec(hit.normal, row.normal);
+        ExpectVec(hit.point, row.origin + glm::normalize(row.dir) * row.distance);
+    }
+    near.SetEnabled(false);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, inf, &hit));
+    EXPECT_EQ(hit.collider->gameObject().name, "far");
+}
+
+} // namespace
+} // namespace eng

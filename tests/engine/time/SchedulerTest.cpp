@@ -1,0 +1,212 @@
+#include <string>
+#include <vector>
+
+#include "engine/object/GameObject.h"
+#include "engine/time/Routine.h"
+#include "engine/time/Scheduler.h"
+#include "tests/EngineFixture.h"
+
+using namespace eng;
+
+namespace {
+struct Timed : Behaviour {
+    std::vector<std::string>* log = nullptr;
+    std::function<void(Timed&)> onA;
+    Timed() {
+        Expose("A", &Timed::A);
+        Expose("B", &Timed::B);
+    }
+    void A() {
+        log->push_back("A@" + std::to_string(Time::frameCount()));
+        if (onA) onA(*this);
+    }
+    void B() { log->push_back("B@" + std::to_string(Time::frameCount())); }
+};
+
+class SchedulerTest : public EngineTest {
+protected:
+    std::vector<std::string> log;
+    Timed& Make(const char* name = "timed") {
+        auto& t = GameObject::Create(name).AddComponent<Timed>();
+        t.log = &log;
+        return t;
+    }
+};
+
+int Count(const std::vector<std::string>& v, const std::string& prefix) {
+    return static_cast<int>(std::count_if(v.begin(), v.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
+}
+} // namespace
+
+TEST_F(SchedulerTest, DueCallsRunInDueOrderThenScheduleOrder) {
+    Timed& t = Make();
+    t.Invoke("B", 0.5f);
+    t.Invoke("A", 0.2f);
+    t.Invoke("A", 0.5f); // same name again adds a second call
+    Advance(1.0, 0.1);
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].substr(0, 1), "A");
+    EXPECT_EQ(log[1].substr(0, 1), "B"); // tie at 0.5 s: B was scheduled first
+    EXPECT_EQ(log[2].substr(0, 1), "A");
+}
+
+TEST_F(SchedulerTest, FiresAtTheFirstFrameAtOrAfterTheDelay) {
+    Timed& t = Make();
+    t.Invoke("A", 0.25f);
+    Advance(0.2, 0.1);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(t.IsInvoking("A"));
+    Frames(1, 0.1);
+    EXPECT_EQ(log, std::vector<std::string>{"A@3"});
+    EXPECT_FALSE(t.IsInvoking("A"));
+}
+
+TEST_F(SchedulerTest, CancellingTheFiringRepeatingCallStopsIt) {
+    Timed& t = Make();
+    t.onA = [](Timed& self) { self.CancelInvoke("A"); };
+    t.InvokeRepeating("A", 0.1f, 0.1f);
+    Advance(1.0, 0.1);
+    EXPECT_EQ(Count(log, "A"), 1);
+    EXPECT_FALSE(t.IsInvoking("A"));
+}
+
+TEST_F(SchedulerTest, ScheduleInsideACallRunsInALaterFrame) {
+    Timed& t = Make();
+    t.onA = [](Timed& self) {
+        self.onA = nullptr;
+        self.Invoke("B", 0.0f);
+    };
+    t.Invoke("A", 0.0f);
+    Frames(1);
+    EXPECT_EQ(log, std::vector<std::string>{"A@1"});
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"A@1", "B@2"}));
+}
+
+TEST_F(SchedulerTest, RepeatingCallReArmsByItsPeriodWithoutDrift) {
+    Timed& t = Make();
+    t.InvokeRepeating("A", 1.0f, 1.0f);
+    Advance(100.0, 1.0 / 60.0);
+    // Frame 60 (t = 1.0 s) to frame 6000 (t = 100 s): exactly 100 firings.
+    EXPECT_EQ(Count(log, "A"), 100);
+}
+
+TEST_F(SchedulerTest, DeactivationCancelsNothingButDestructionCancelsAll) {
+    Timed& t = Make();
+    t.Invoke("A", 0.1f);
+    t.gameObject().SetActive(false);
+    Advance(0.2);
+    EXPECT_EQ(Count(log, "A"), 1);
+
+    Timed& u = Make("other");
+    u.Invoke("A", 0.1f);
+    u.InvokeRepeating("B", 0.1f, 0.1f);
+    GameObject::Destroy(&u.gameObject());
+    Advance(0.5);
+    EXPECT_EQ(Count(log, "A"), 1);
+    EXPECT_EQ(Count(log, "B"), 0);
+    EXPECT_EQ(Scheduler::PendingCount(), 0u);
+}
+
+TEST_F(SchedulerTest, TimeScaleZeroHoldsCallsButNotFrameSteps) {
+    struct Counter : Behaviour {
+        int updates = 0;
+        void Update() override { ++updates; }
+    };
+    Timed& t = Make();
+    auto& c = t.gameObject().AddComponent<Counter>();
+    t.Invoke("A", 0.1f);
+    Time::SetTimeScale(0.0f);
+    Advance(2.0);
+    EXPECT_TRUE(log.empty());
+    EXPECT_GE(c.updates, 119);
+    Time::SetTimeScale(1.0f);
+    Advance(0.2);
+    EXPECT_EQ(Count(log, "A"), 1);
+}
+
+TEST_F(SchedulerTest, UnknownNameLogsOneLineAndSchedulesNothing) {
+    Timed& t = Make();
+    t.Invoke("Nope", 0.1f);
+    EXPECT_FALSE(t.IsInvoking("Nope"));
+    EXPECT_TRUE(Log::Contains("Timed has no method \"Nope\""));
+    EXPECT_EQ(Scheduler::PendingCount(), 0u);
+}
+
+// --- Routines ---
+
+namespace {
+struct Runner : Behaviour {
+    std::vector<std::string> steps;
+    Routine Walk() {
+        steps.push_back("begin");
+        co_await WaitForSeconds{0.5f};
+        steps.push_back("after-wait");
+        co_await NextFrame{};
+        steps.push_back("next-frame");
+        co_await WaitUntil{[this] { return flag; }};
+        steps.push_back("until");
+    }
+    Routine SelfDisable() {
+        co_await NextFrame{};
+        gameObject().SetActive(false); // kills this very routine while it runs
+        steps.push_back("still-running");
+        co_await NextFrame{};
+        steps.push_back("never");
+    }
+    Routine Thrower() {
+        co_await NextFrame{};
+        throw std::runtime_error("routine broke");
+    }
+    bool flag = false;
+};
+} // namespace
+
+TEST_F(SchedulerTest, RoutineRunsToFirstWaitAtOnceThenResumesAfterUpdate) {
+    auto& r = GameObject::Create("r").AddComponent<Runner>();
+    r.StartCoroutine(r.Walk());
+    EXPECT_EQ(r.steps, std::vector<std::string>{"begin"});
+    Advance(0.5);
+    EXPECT_EQ(r.steps.back(), "after-wait");
+    Frames(1);
+    EXPECT_EQ(r.steps.back(), "next-frame");
+    Frames(3);
+    EXPECT_EQ(r.steps.size(), 3u);
+    r.flag = true;
+    Frames(1);
+    EXPECT_EQ(r.steps.back(), "until");
+    EXPECT_EQ(Scheduler::RoutineCount(), 0u);
+}
+
+TEST_F(SchedulerTest, TimeScaleZeroHoldsRoutineWaits) {
+    auto& r = GameObject::Create("r").AddComponent<Runner>();
+    r.StartCoroutine(r.Walk());
+    Time::SetTimeScale(0.0f);
+    Advance(3.0);
+    EXPECT_EQ(r.steps, std::vector<std::string>{"begin"});
+}
+
+TEST_F(SchedulerTest, SwitchingTheObjectOffInsideItsRoutineStopsItSafely) {
+    auto& r = GameObject::Create("r").AddComponent<Runner>();
+    r.StartCoroutine(r.SelfDisable());
+    Frames(3);
+    EXPECT_EQ(r.steps, std::vector<std::string>{"still-running"});
+    EXPECT_EQ(Scheduler::RoutineCount(), 0u);
+}
+
+TEST_F(SchedulerTest, DestroyDuringARoutineEndsIt) {
+    auto& r = GameObject::Create("r").AddComponent<Runner>();
+    r.StartCoroutine(r.Walk());
+    GameObject::Destroy(&r.gameObject());
+    Advance(1.0);
+    EXPECT_EQ(Scheduler::RoutineCount(), 0u);
+}
+
+TEST_F(SchedulerTest, ExceptionInARoutineIsLoggedAndEndsOnlyThatRoutine) {
+    auto& r = GameObject::Create("r").AddComponent<Runner>();
+    r.StartCoroutine(r.Thrower());
+    r.StartCoroutine(r.Walk());
+    Advance(1.0);
+    EXPECT_TRUE(Log::Contains("Runner routine: routine broke"));
+    EXPECT_EQ(r.steps.back(), "next-frame");
+}

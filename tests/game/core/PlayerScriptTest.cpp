@@ -1,0 +1,189 @@
+#include "game/core/PlayerScript.h"
+
+#include "engine/anim/Animation.h"
+#include "game/core/GameManager.h"
+#include "game/core/PlayerAnimationController.h"
+#include "game/core/PlayerPowerManager.h"
+#include "tests/game/GameFixture.h"
+
+using eng::Key;
+
+namespace {
+class PlayerScriptTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        LoadRun();
+        Tap();
+        ASSERT_TRUE(Playing());
+    }
+    static PlayerScript& P() { return *PlayerScript::instance; }
+    static eng::Vec3 Pos() { return P().transform().position(); }
+    static eng::Animation& Anim() { return *PlayerAnimationController::instance->_animation; }
+    static void Key(eng::Key k) {
+        eng::Input::QueueKeyDown(k);
+        Frames(1);
+    }
+};
+} // namespace
+
+TEST_F(PlayerScriptTest, RunsAtExactlyFiftyUnitsPerSecondAtAnyFrameRate) {
+    for (double dt : {1.0 / 60.0, 1.0 / 30.0, 1.0 / 144.0}) {
+        const float z0 = Pos().z;
+        const int n = static_cast<int>(std::lround(2.0 / dt));
+        Frames(n, dt);
+        EXPECT_NEAR(Pos().z - z0, 100.0f, 0.01f) << "dt " << dt;
+        EXPECT_FLOAT_EQ(P().speed, 50.0f);
+    }
+}
+
+TEST_F(PlayerScriptTest, JumpPeaksNearSixPointSevenAndLandsAfterTwoThirdsOfASecond) {
+    Frames(10);
+    ASSERT_TRUE(P().controller->isGrounded);
+    Key(Key::Up);
+    float peak = 0.0f;
+    int airborne = 0;
+    for (int i = 0; i < 120 && (airborne == 0 || !P().controller->isGrounded); ++i) {
+        Frames(1);
+        peak = std::max(peak, Pos().y);
+        ++airborne;
+    }
+    // 40^2 / (2 * 120) = 6.67 in continuous time; gravity applied before the move each frame
+    // loses a frame's worth of rise at 60 fps (6.33).
+    EXPECT_NEAR(peak, 6.67f, 0.4f);
+    EXPECT_NEAR(airborne / 60.0, 2.0 / 3.0, 0.05);
+    EXPECT_EQ(Anim().current(), "run_new"); // the landing went back to running at once
+}
+
+TEST_F(PlayerScriptTest, LaneChangesMoveAtThirtyUnitsPerSecondAndStopOnTheLane) {
+    Key(Key::Left);
+    EXPECT_EQ(P().currentLane, 0);
+    Frames(6); // 7 frames since the command: 7/60 s * 30 = 3.5 units
+    EXPECT_NEAR(Pos().x, -3.5f, 0.01f);
+    Frames(20);
+    EXPECT_FLOAT_EQ(Pos().x, -8.0f);
+    const int jumpsBefore = Plays("sfx_jump");
+    Key(Key::Left); // already in lane 0: no change, no sound
+    EXPECT_EQ(P().currentLane, 0);
+    EXPECT_EQ(Plays("sfx_jump"), jumpsBefore);
+    Key(Key::Right);
+    Key(Key::Right);
+    Key(Key::Right);
+    EXPECT_EQ(P().currentLane, 2);
+    EXPECT_EQ(P().previousLane, 1);
+}
+
+TEST_F(PlayerScriptTest, JumpInTheAirIsIgnoredButAMushroomBounceIsNot) {
+    Frames(5);
+    Key(Key::Up);
+    Frames(5);
+    const float vy = P().moveDirection.y;
+    Key(Key::Up);
+    EXPECT_LT(P().moveDirection.y, vy);
+    P().MushroomJump();
+    EXPECT_FLOAT_EQ(P().moveDirection.y, 40.0f);
+    EXPECT_EQ(Plays("sfx_boing"), 1);
+}
+
+TEST_F(PlayerScriptTest, RollOnGroundKeepsGravityRollInTheAirFastFalls) {
+    Frames(5);
+    Key(Key::Down);
+    EXPECT_TRUE(P().isRolling);
+    EXPECT_FLOAT_EQ(P().gravity, 120.0f);
+    Frames(60);
+    EXPECT_FALSE(P().isRolling); // ended by the scheduled run call
+
+    Key(Key::Up);
+    Frames(8);
+    Key(Key::Down);
+    EXPECT_FLOAT_EQ(P().gravity, 1000.0f);
+    for (int i = 0; i < 30 && !P().controller->isGrounded; ++i) Frames(1);
+    EXPECT_TRUE(P().controller->isGrounded);
+    EXPECT_FLOAT_EQ(P().gravity, 120.0f);
+    EXPECT_EQ(Anim().current(), "roll_new_2"); // that landing does not start the run clip at once
+}
+
+TEST_F(PlayerScriptTest, DownSwipeIsIgnoredWhileFlyingOrFallingAfterAFlight) {
+    Anim().Play("flying_new");
+    Key(Key::Down);
+    EXPECT_FALSE(P().isRolling);
+    Anim().Play("run_new");
+    PlayerPowerManager::instance->isJetPackJustTurnedOff = true;
+    Key(Key::Down);
+    EXPECT_FALSE(P().isRolling);
+}
+
+TEST_F(PlayerScriptTest, HeightStaysBetweenZeroAndTheFlightCeiling) {
+    P().JugPicked(); // 150 units/s upward would leave 30 in a fraction of a second
+    float maxY = 0.0f, minY = 1e9f;
+    for (int i = 0; i < 240; ++i) {
+        Frames(1);
+        maxY = std::max(maxY, Pos().y);
+        minY = std::min(minY, Pos().y);
+    }
+    EXPECT_FLOAT_EQ(maxY, 30.0f);
+    EXPECT_GE(minY, 0.0f);
+}
+
+TEST_F(PlayerScriptTest, ReviveStepMovesFiveAheadAndRaisesTheMover) {
+    Key(Key::Right);
+    Frames(30);
+    const eng::Vec3 before = Pos();
+    P().positionChange();
+    EXPECT_FLOAT_EQ(Pos().z, before.z + 5.0f);
+    EXPECT_FLOAT_EQ(Pos().x, before.x);
+    EXPECT_EQ(P().currentLane, 2);
+    EXPECT_FLOAT_EQ(P().controller->height, 48.0f);
+    EXPECT_EQ(P().controller->center, eng::Vec3(0, 24, 0));
+}
+
+TEST_F(PlayerScriptTest, FlightStartedInTheAirKeepsItsVerticalSpeedUntilGround) {
+    Key(Key::Up);
+    Frames(3);
+    PlayerPowerManager::instance->isJetpackEnabled = true;
+    P().isJetPackActive = 1;
+    P().speedBoostDueToJetPack = 2.0f;
+    const float vy = P().moveDirection.y;
+    Frames(5);
+    EXPECT_FLOAT_EQ(P().moveDirection.y, vy);
+}
+
+// --- Animation controller ---
+
+TEST_F(PlayerScriptTest, RunAnimationPicksMagnetThenFlightThenPlainRunning) {
+    PlayerAnimationController& pac = *PlayerAnimationController::instance;
+    PlayerPowerManager& power = *PlayerPowerManager::instance;
+    power.isMagnetEnabled = true;
+    pac.PlayRunAnimation();
+    EXPECT_EQ(Anim().current(), "magnet_run_new");
+    power.isMagnetEnabled = false;
+    power.isJetpackEnabled = true;
+    Anim().Play("flying_new");
+    pac.PlayRunAnimation();
+    pac.OnMagnetDisable();
+    EXPECT_EQ(Anim().current(), "flying_new");
+    power.isJetpackEnabled = false;
+    pac.PlayRunAnimation();
+    EXPECT_EQ(Anim().current(), "run_new");
+
+    P().isRolling = true;
+    MyGame::gameState = MyGame::GameState::GameOver;
+    Anim().Play("die_new");
+    pac.PlayRunAnimation();
+    EXPECT_FALSE(P().isRolling);
+    EXPECT_EQ(Anim().current(), "die_new");
+}
+
+TEST_F(PlayerScriptTest, JumpCancelsEarlierRunCallsAndSchedulesItsOwnTwo) {
+    PlayerAnimationController& pac = *PlayerAnimationController::instance;
+    Key(Key::Left); // on ground: run calls at 0.2 s and 0.5 s, not cancelling anything
+    EXPECT_TRUE(pac.IsInvoking("PlayRunAnimation"));
+    Frames(2);
+    Key(Key::Up);
+    Frames(30); // past both of the lane change's calls: had they survived, the clip would be running
+    EXPECT_EQ(Anim().current(), "jump_new");
+    EXPECT_TRUE(pac.IsInvoking("PlayRunAnimation"));
+    Frames(45); // past the jump's 1 s call
+    EXPECT_FALSE(pac.IsInvoking("PlayRunAnimation"));
+    EXPECT_EQ(Anim().current(), "run_new");
+}
