@@ -23,8 +23,9 @@
 
 namespace {
 
+// It starts where every session starts (build position 0) rather than loading "Game Play" itself:
+// a second load of the run scene would count a second game played in the player's profile.
 constexpr std::string_view kDemo = R"(# The built-in demo: start a run, change lanes, jump, and look at the state.
-scene Game Play
 wait 0.5
 tap 360 640
 wait 1
@@ -50,7 +51,9 @@ bool ParseFrameSeconds(std::string_view s, double& out) {
            out <= eng::Time::kMaxFrameTime;
 }
 
-void UsePrefs(const std::string& choice) {
+} // namespace
+
+void HeadlessRunner::UsePrefs(const std::string& choice) {
     if (choice == ":memory:") {
         eng::Prefs::Use(std::make_unique<eng::MemoryPrefsStore>());
         return;
@@ -64,7 +67,6 @@ void UsePrefs(const std::string& choice) {
     eng::Prefs::Use(eng::SqlitePrefsStore::Open(path));
 }
 
-} // namespace
 
 std::optional<HeadlessOptions> HeadlessRunner::ParseOptions(std::span<const std::string_view> args,
                                                             std::string& error) {
@@ -162,6 +164,9 @@ int HeadlessRunner::Run(const HeadlessOptions& options, bool announceDemo) {
     const int code = fromStdin ? interpreter.RunStream(std::cin) : interpreter.RunText(scriptText);
 
     eng::Engine::Shutdown();
+    // Tear the scenes down while the engine's registries still exist: left to static destruction
+    // at exit, objects would be freed after the handle table they unregister from.
+    eng::SceneManager::Reset();
     // Close the store now (its last commit, a truncated write-ahead log) rather than at exit.
     eng::Prefs::Use(nullptr);
     std::cout.flush();

@@ -32,6 +32,9 @@ public:
     /// The script run when none is given: starts a run with a tap, changes lanes, jumps, dumps.
     static std::string_view DemoScript();
 
+    /// Makes the store of `choice` current: a file path, ":memory:", or "" for the user's default file.
+    static void UsePrefs(const std::string& choice);
+
     /// After the scenes are registered and a preference store is in use: seeds the generator,
     /// names the platform, routes the pointer through the UI and loads build position 0.
     static void BeginSession(uint64_t seed);

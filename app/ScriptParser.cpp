@@ -40,6 +40,9 @@ constexpr Usage kUsages[] = {
     {"dump", "dump"},
 };
 
+// A day of game time; far more than any session needs, and small enough to count in frames.
+constexpr double kMaxWaitSeconds = 86400.0;
+
 [[noreturn]] void Fail(int line, const std::string& message) { throw ScriptError(line, message); }
 
 [[noreturn]] void FailUsage(int line, std::string_view command) {
@@ -226,6 +229,7 @@ std::optional<ScriptCommand> ScriptParser::Parse(std::string_view rawText, int l
         c.op = ScriptOp::Wait;
         c.seconds = ParseNumber(tk[1], "SECONDS", line);
         if (c.seconds < 0.0) Fail(line, "SECONDS must not be negative");
+        if (c.seconds > kMaxWaitSeconds) Fail(line, fmt::format("SECONDS must be at most {}", kMaxWaitSeconds));
     } else if (name == "frames") {
         need(n == 2);
         c.op = ScriptOp::Frames;

@@ -1,10 +1,11 @@
-// meadowrun: the game. `--headless` runs it without a window from a session script; without it the
-// window would open, but until the window is built the same headless session runs instead.
+// meadowrun: the game. Without options it opens the window; `--headless` runs it without one from
+// a session script; `--script FILE` drives the window with the same commands.
 #include <iostream>
 #include <string_view>
 #include <vector>
 
 #include "app/HeadlessRunner.h"
+#include "app/WindowedRunner.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -19,7 +20,5 @@ int main(int argc, char** argv) {
         return HeadlessRunner::kOk;
     }
     if (options->headless) return HeadlessRunner::Run(*options);
-    std::cerr << "meadowrun: the game window is not built yet; running the headless "
-              << (options->script.empty() ? "demo" : "session") << " instead\n";
-    return HeadlessRunner::Run(*options, false);
+    return WindowedRunner::Run(*options);
 }

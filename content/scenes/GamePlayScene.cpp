@@ -13,6 +13,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Render.h"
+#include "game/core/CameraFollowScript.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerAnimationController.h"
 #include "game/core/PlayerPowerManager.h"
@@ -106,6 +107,9 @@ void BuildGamePlayScene(eng::Scene&) {
     cam.transform().localPosition = {0, 14, -26};
     cam.transform().SetLocalEulerAngles({15, 0, 0});
     cam.AddComponent<eng::Camera>();
+    auto& follow = cam.AddComponent<CameraFollowScript>();
+    follow.time = 1.0f; // the jug lift and its return; no delay, so the follow resumes as the return ends
+    follow.delay = 0.0f;
 
     // Until the platform ring exists the runner runs on one long solid strip.
     GameObject& ground = GameObject::Create("Ground");
@@ -145,7 +149,10 @@ void BuildGamePlayScene(eng::Scene&) {
     GameObject& canvas = GameObject::Create("GamePlayGUI");
     canvas.tag = "GamePlayGUI";
     canvas.AddComponent<eng::Canvas>();
-    canvas.AddComponent<eng::RectTransform>().anchorMin = {0, 0};
+    auto& canvasRect = canvas.AddComponent<eng::RectTransform>();
+    canvasRect.anchorMin = {0, 0};
+    canvasRect.anchorMax = {1, 1};
+    canvasRect.sizeDelta = {0, 0};
     auto& gui = canvas.AddComponent<GamePlayGUI>();
     eng::Transform& c = canvas.transform();
     const Vec4 white(1), gold(1.0f, 0.85f, 0.2f, 1.0f), pink(0.95f, 0.45f, 0.7f, 1.0f);

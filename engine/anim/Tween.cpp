@@ -1,5 +1,6 @@
 #include "engine/anim/Tween.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -31,6 +32,9 @@ State& S() {
 }
 
 constexpr Axis kAxes[3] = {Axis::X, Axis::Y, Axis::Z};
+// Frame times and durations are floats: three frames of 0.1 s add up a few nanoseconds short of a
+// 0.3 s delay. Without this slack such a tween would begin, or end, one frame late.
+constexpr double kSlack = 1e-5;
 
 Vec3 Read(const Transform& t, const TweenParams& p) {
     const bool world = p.space == TweenSpace::World;
@@ -200,13 +204,13 @@ void Tweens::Step() {
             continue;
         }
         tw.elapsed += dt;
-        const double active = tw.elapsed - tw.p.delay;
-        if (active < 0.0) continue;
+        if (tw.elapsed + kSlack < tw.p.delay) continue;
+        const double active = std::max(0.0, tw.elapsed - tw.p.delay);
         Transform& t = g->transform();
         if (!tw.begun) Begin(tw, t);
 
         const double len = tw.p.time;
-        if (len <= 0.0 || (tw.p.loop == TweenLoop::None && active >= len)) {
+        if (len <= 0.0 || (tw.p.loop == TweenLoop::None && active + kSlack >= len)) {
             Apply(tw, t, 1.0f, true);
             tw.dead = true;
             if (tw.p.onComplete.method.empty()) continue;

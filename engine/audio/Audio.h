@@ -42,7 +42,16 @@ public:
 /// Keeps every event; the headless backend and the default for tests.
 class RecordingAudioBackend : public AudioBackend {
 public:
-    void OnEvent(const AudioSource&, const AudioEvent& event, const AudioClipPtr&) override { events.push_back(event); }
+    void OnEvent(const AudioSource&, const AudioEvent& event, const AudioClipPtr&) override {
+        // Bounded, so an hour-long bot run does not grow without end; the oldest half goes first.
+        if (events.size() >= kMaxEvents) {
+            const size_t drop = kMaxEvents / 2;
+            events.erase(events.begin(), events.begin() + static_cast<long>(drop));
+            taken = taken > drop ? taken - drop : 0;
+        }
+        events.push_back(event);
+    }
+    static constexpr size_t kMaxEvents = 8192;
     std::vector<AudioEvent> events;
     size_t taken = 0; // events already reported by the headless `dump`
 };

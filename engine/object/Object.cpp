@@ -19,20 +19,22 @@ std::string TypeName(const std::type_info& t) {
 
 namespace detail {
 namespace {
+// The table outlives every object, including those still held by statics at process exit, so it
+// is never destroyed.
 std::vector<uint32_t>& FreeSlots() {
-    static std::vector<uint32_t> free;
-    return free;
+    static auto* free = new std::vector<uint32_t>();
+    return *free;
 }
 } // namespace
 
 std::vector<Slot>& Slots() {
-    static std::vector<Slot> slots = [] {
-        std::vector<Slot> v;
-        v.reserve(4096);
-        v.push_back({}); // slot 0 is never used, so a default Ref never matches a live object
+    static auto* slots = [] {
+        auto* v = new std::vector<Slot>();
+        v->reserve(4096);
+        v->push_back({}); // slot 0 is never used, so a default Ref never matches a live object
         return v;
     }();
-    return slots;
+    return *slots;
 }
 
 uint32_t AcquireSlot(void* object) {

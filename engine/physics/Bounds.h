@@ -9,7 +9,9 @@
 namespace eng {
 
 struct Bounds {
+    /// Lowest corner; every component at most the matching one of `max`.
     Vec3 min{0.0f};
+    /// Highest corner.
     Vec3 max{0.0f};
 
     /// The box centred on `c` reaching `e` along each axis (e is taken as absolute).
@@ -18,9 +20,11 @@ struct Bounds {
         return {c - a, c + a};
     }
 
+    /// Middle of the box.
     Vec3 center() const { return (min + max) * 0.5f; }
     /// Half the size along each axis.
     Vec3 extents() const { return (max - min) * 0.5f; }
+    /// Full edge lengths.
     Vec3 size() const { return max - min; }
 
     /// Touching counts as intersecting.
@@ -34,6 +38,7 @@ struct Bounds {
     }
     /// The box grown by `e` on every side.
     Bounds Expanded(const Vec3& e) const { return {min - e, max + e}; }
+    /// The box moved by `d`.
     Bounds Translated(const Vec3& d) const { return {min + d, max + d}; }
     /// The smallest box holding both.
     Bounds Union(const Bounds& o) const { return {glm::min(min, o.min), glm::max(max, o.max)}; }

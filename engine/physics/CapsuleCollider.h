@@ -10,9 +10,11 @@ enum class CapsuleDirection { X, Y, Z };
 
 class CapsuleCollider final : public Collider {
 public:
+    /// Radius in local units (scaled by the larger of the two cross axes' scale).
     float radius = 0.5f;
     /// End to end, caps included; a height below twice the radius gives a ball.
     float height = 2.0f;
+    /// The local axis the length runs along.
     CapsuleDirection direction = CapsuleDirection::Y;
 
     /// The world AABB of the turned, scaled capsule.

@@ -11,38 +11,35 @@ namespace {
 
 constexpr int kY = 1;
 
-// Slack for float noise in contact tests. It grows with the distance from the origin: the runner
-// travels hundreds of thousands of units along z, where a float step is already a hundredth.
-float Tolerance(const Bounds& b) {
-    const Vec3 far = glm::max(glm::abs(b.min), glm::abs(b.max));
-    return 1e-4f + 4e-7f * std::max({far.x, far.y, far.z});
-}
+// Slack per axis for float noise in contact tests. It grows with the distance from the origin: the
+// runner travels hundreds of thousands of units along z, where a float step is already a hundredth.
+Vec3 Tolerance(const Bounds& b) { return Vec3(1e-4f) + 4e-7f * glm::max(glm::abs(b.min), glm::abs(b.max)); }
 
 // Overlap with some depth on every axis but `axis`: boxes that only touch there do not block
 // (a runner resting on the ground slides along it freely).
-bool Across(const Bounds& box, const Bounds& o, int axis, float tol) {
+bool Across(const Bounds& box, const Bounds& o, int axis, const Vec3& tol) {
     for (int k = 0; k < 3; ++k)
-        if (k != axis && !(o.min[k] < box.max[k] - tol && o.max[k] > box.min[k] + tol)) return false;
+        if (k != axis && !(o.min[k] < box.max[k] - tol[k] && o.max[k] > box.min[k] + tol[k])) return false;
     return true;
 }
 
 // How far `box` may go along `axis` (signed, at most `d`) before meeting a solid it is not already
 // inside; `blocked` tells whether one stopped it at or short of the full distance.
-float Sweep(const Bounds& box, int axis, float d, const std::vector<Bounds>& solids, float tol, bool& blocked) {
+float Sweep(const Bounds& box, int axis, float d, const std::vector<Bounds>& solids, const Vec3& tol, bool& blocked) {
     blocked = false;
     if (d == 0.0f) return 0.0f;
     float allowed = d;
     for (const Bounds& o : solids) {
         if (!Across(box, o, axis, tol)) continue;
         if (d > 0.0f) {
-            if (o.min[axis] < box.max[axis] - tol) continue; // already inside it: free to leave
+            if (o.min[axis] < box.max[axis] - tol[axis]) continue; // already inside it: free to leave
             const float gap = std::max(0.0f, o.min[axis] - box.max[axis]);
             if (gap <= allowed) {
                 allowed = gap;
                 blocked = true;
             }
         } else {
-            if (o.max[axis] > box.min[axis] + tol) continue;
+            if (o.max[axis] > box.min[axis] + tol[axis]) continue;
             const float gap = std::min(0.0f, o.max[axis] - box.min[axis]);
             if (gap >= allowed) {
                 allowed = gap;
@@ -54,9 +51,9 @@ float Sweep(const Bounds& box, int axis, float d, const std::vector<Bounds>& sol
 }
 
 // A solid top under the feet, no deeper than `skin` below them.
-bool Resting(const Bounds& box, const std::vector<Bounds>& solids, float skin, float tol) {
+bool Resting(const Bounds& box, const std::vector<Bounds>& solids, float skin, const Vec3& tol) {
     for (const Bounds& o : solids)
-        if (Across(box, o, kY, tol) && o.max.y <= box.min.y + tol && o.max.y >= box.min.y - skin - tol) return true;
+        if (Across(box, o, kY, tol) && o.max.y <= box.min.y + tol.y && o.max.y >= box.min.y - skin - tol.y) return true;
     return false;
 }
 
@@ -68,14 +65,14 @@ struct Stepped {
 // A grounded sideways move that hit something: try it again lifted by up to `stepOffset`, then
 // settle back down. Taken only when it gets farther than the plain move did.
 std::optional<Stepped> StepUp(const Bounds& box, int axis, float d, float plain, float stepOffset,
-                              const std::vector<Bounds>& solids, float tol) {
+                              const std::vector<Bounds>& solids, const Vec3& tol) {
     bool hit = false;
     const float rise = Sweep(box, kY, stepOffset, solids, tol, hit);
-    if (rise <= tol) return std::nullopt;
+    if (rise <= tol.y) return std::nullopt;
     const Bounds lifted = box.Translated({0.0f, rise, 0.0f});
     bool sideHit = false;
     const float side = Sweep(lifted, axis, d, solids, tol, sideHit);
-    if (std::fabs(side) <= std::fabs(plain) + tol) return std::nullopt;
+    if (std::fabs(side) <= std::fabs(plain) + tol[axis]) return std::nullopt;
     Vec3 along(0.0f);
     along[axis] = side;
     const float settle = Sweep(lifted.Translated(along), kY, -rise, solids, tol, hit);
@@ -100,10 +97,11 @@ CollisionFlags CharacterController::Move(const Vec3& delta) {
         return CollisionFlags::None;
     }
     Bounds box = bounds();
-    const float tol = Tolerance(box.Union(box.Translated(delta)));
-    const float reach = std::max(stepOffset, 0.0f) + std::max(skinWidth, 0.0f) + 2.0f * tol;
-    static std::vector<Bounds> solids; // Move never re-enters, and reusing it saves an allocation per call
-    Physics::SolidsNear(*this, box.Union(box.Translated(delta)).Expanded(Vec3(reach)), solids);
+    const Bounds path = box.Union(box.Translated(delta));
+    const Vec3 tol = Tolerance(path);
+    const float reach = std::max(stepOffset, 0.0f) + std::max(skinWidth, 0.0f);
+    static std::vector<Bounds> solids; // Move never re-enters; reusing it saves an allocation per call
+    Physics::SolidsNear(*this, path.Expanded(Vec3(reach) + 2.0f * tol), solids);
 
     CollisionFlags flags = CollisionFlags::None;
     Vec3 moved(0.0f);

@@ -13,10 +13,13 @@
 namespace eng {
 
 /// Which sides of the controller the last Move() touched something solid on.
+/// Below is also set when the move ends resting on a solid top within skinWidth.
 enum class CollisionFlags : uint8_t { None = 0, Sides = 1, Above = 2, Below = 4 };
+/// Both sets of sides.
 constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
     return static_cast<CollisionFlags>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
 }
+/// The sides in both sets.
 constexpr CollisionFlags operator&(CollisionFlags a, CollisionFlags b) {
     return static_cast<CollisionFlags>(static_cast<uint8_t>(a) & static_cast<uint8_t>(b));
 }
@@ -25,9 +28,11 @@ constexpr bool HasFlag(CollisionFlags flags, CollisionFlags f) { return (flags &
 
 class CharacterController final : public Collider {
 public:
-    /// Capsule radius and full height in local units; the capsule stays upright whatever the
-    /// object's rotation. Both may change at any time, as may `center`.
+    // The capsule stays upright whatever the object's rotation; its size and `center` may change at
+    // any time (the revive makes the runner tall for a moment).
+    /// Capsule radius in local units (scaled by the larger of the object's x and z scale).
     float radius = 0.5f;
+    /// Full height, caps included, in local units (scaled by the object's y scale).
     float height = 2.0f;
     /// Highest ledge (above the feet) that a grounded sideways move climbs onto; 0 climbs nothing.
     float stepOffset = 0.0f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 
 #include "engine/base/Log.h"
@@ -106,6 +107,12 @@ bool MayInteract(const Collider& a, const Collider& b) {
     return !IsAncestor(ga.transform(), gb.transform()) && !IsAncestor(gb.transform(), ga.transform());
 }
 
+bool Finite(const Bounds& b) {
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(b.min[k]) || !std::isfinite(b.max[k])) return false;
+    return true;
+}
+
 void CollectItems(State& s) {
     s.items.clear();
     s.byZ.clear();
@@ -118,9 +125,12 @@ void CollectItems(State& s) {
         if (!e.h.alive()) continue;
         Collider& c = *e.h.ptr;
         if (!c.isActiveAndEnabled()) continue;
+        const Bounds box = c.bounds();
+        // A broken transform (NaN) would break the z order for everyone; such a collider sits out.
+        if (!Finite(box)) continue;
         const bool body = e.controller ||
                           std::binary_search(s.bodyObjects.begin(), s.bodyObjects.end(), &c.gameObject(), std::less<>());
-        s.items.push_back({&c, e.controller, c.bounds(), e.order, e.h.key(), c.isTrigger, body});
+        s.items.push_back({&c, e.controller, box, e.order, e.h.key(), c.isTrigger, body});
     }
     s.maxShortZ = 0.0f;
     for (uint32_t i = 0; i < s.items.size(); ++i) {
@@ -182,19 +192,19 @@ bool Live(const Ref<Collider>& c) {
     return p && p->isActiveAndEnabled();
 }
 
-// OnTriggerEnter(about) to every component of `to`'s object that existed when delivery began.
-// False as soon as either collider is gone or off: the rest of the pair is not delivered.
-bool DeliverSide(const Ref<Collider>& to, const Ref<Collider>& about) {
-    if (!Live(to) || !Live(about)) return false;
-    const size_t n = to->gameObject().components().size();
+// OnTriggerEnter(about) to every switched-on component `g` had when its turn began. `g` stays in
+// memory until the frame ends even if a hook destroys it. A destroyed collider is never handed
+// out (its components read as missing and game code would trip on them); one merely switched off
+// still is, so every component of the receiver hears of the overlap whatever its place.
+void DeliverSide(GameObject& g, const Ref<Collider>& about) {
+    const size_t n = g.components().size();
     for (size_t i = 0; i < n; ++i) {
-        if (!Live(to) || !Live(about)) return false;
-        Behaviour& b = *to->gameObject().components()[i];
+        Collider* other = about.Get();
+        if (!other) return;
+        Behaviour& b = *g.components()[i];
         if (!b.isActiveAndEnabled()) continue;
-        Collider& other = *about.Get();
-        World::Safe(b, "OnTriggerEnter", [&] { b.OnTriggerEnter(other); });
+        World::Safe(b, "OnTriggerEnter", [&] { b.OnTriggerEnter(*other); });
     }
-    return true;
 }
 
 } // namespace
@@ -224,10 +234,16 @@ void Physics::Step(float /*dt*/) {
     }
     std::swap(s.current, s.previous);
 
-    // Hooks may destroy, switch off or create colliders: every call re-checks both sides, and
-    // Unregister drops the pairs of a collider that goes off from `previous` as it happens.
-    for (const Event& e : s.events)
-        if (DeliverSide(e.a, e.b)) DeliverSide(e.b, e.a);
+    // Hooks may destroy, switch off or create colliders. A pair an earlier hook ended (a coin
+    // collected by another body) is not reported; Unregister has already dropped it from
+    // `previous`, so it begins again if the collider comes back.
+    for (const Event& e : s.events) {
+        if (!Live(e.a) || !Live(e.b)) continue;
+        GameObject& ga = e.a->gameObject();
+        GameObject& gb = e.b->gameObject();
+        DeliverSide(ga, e.b);
+        DeliverSide(gb, e.a);
+    }
     s.events.clear();
 }
 

@@ -8,7 +8,12 @@
 // other's ancestor, and their layers are not set to ignore each other. OnTriggerEnter goes, on the
 // step the overlap begins, to every active component of both objects, each receiving the other
 // collider. Events are delivered in a fixed order: bodies by registration, then the other collider
-// by its lowest z, then by registration.
+// by its lowest z, then by registration. A pair that a hook ended earlier in the same delivery (a
+// coin collected by another body, switched off or destroyed) is not reported, and no hook is ever
+// handed a destroyed collider.
+//
+// A controller is swept from where the previous step saw it to where it is now, so speed cannot
+// carry it through a small trigger; other bodies are tested where they stand.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -25,10 +30,13 @@ class KinematicBody;
 
 /// What a ray met first.
 struct RaycastHit {
+    /// Where the ray entered the collider's box.
     Vec3 point{0.0f};
     /// Outward normal of the face of the collider's box the ray entered through.
     Vec3 normal{0.0f};
+    /// From the origin to `point`, in world units.
     float distance = 0.0f;
+    /// The collider hit.
     Ref<Collider> collider;
 };
 
@@ -48,6 +56,7 @@ public:
 
     /// Makes layers `a` and `b` (either order) pass through each other: no triggers, no blocking.
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    /// Whether layers `a` and `b` pass through each other (false for layers out of range).
     static bool GetIgnoreLayerCollision(int a, int b);
 
     /// The nearest collider box along the ray within maxDist; `dir` need not be unit length.
@@ -63,9 +72,9 @@ public:
     static void RegisterBody(KinematicBody& b);
     /// A KinematicBody was switched off or destroyed.
     static void UnregisterBody(KinematicBody& b);
-    /// Boxes of the solids `mover` may bump into within `region`, appended to `out` (clears it first).
+    /// Boxes of the solids `mover` may bump into within `region`, written to `out` (cleared first).
     static void SolidsNear(const CharacterController& mover, const Bounds& region, std::vector<Bounds>& out);
-    /// Number of colliders taking part (tests, the benchmark).
+    /// Number of colliders taking part (tests, diagnostics).
     static size_t ColliderCount();
 };
 

@@ -35,8 +35,10 @@ constexpr Column kColumns[] = {
 };
 
 // Commit runs on the main thread between frames: waiting long for another process's lock would
-// stall the game, and the queued writes are retried next frame anyway.
-constexpr int kBusyTimeoutMs = 50;
+// stall the game, and the queued writes are retried next frame anyway. Opening happens once, at
+// start-up, where giving up would mean a whole run without saving.
+constexpr int kCommitBusyTimeoutMs = 50;
+constexpr int kOpenBusyTimeoutMs = 2000;
 
 // Files that belong to a database and must travel with it when it is moved aside: a stale log
 // left next to a fresh file would be replayed into it.
@@ -149,6 +151,7 @@ SqlitePrefsStore::SqlitePrefsStore(std::string path) : path_(std::move(path)) {}
 
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path) {
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(path));
+    if (path == ":memory:") return store; // asked for, so not worth a line; never a file of that name
     std::string reason;
     const OpenResult first = store->TryOpen(reason);
     if (first == OpenResult::Ok) return store;
@@ -164,13 +167,16 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
                     path, reason, moveError);
         return store;
     }
+    std::string freshError;
+    if (store->TryOpen(freshError) != OpenResult::Ok) {
+        store->CloseDb();
+        Log::Errorf("prefs: moved damaged store {} aside to {} ({}), but a fresh store cannot be created ({}); keeping "
+                    "preferences in memory only for this run",
+                    path, *aside, reason, freshError);
+        return store;
+    }
     Log::Warningf("prefs: moved damaged store {} aside to {} ({}); starting with empty preferences", path, *aside,
                   reason);
-    if (store->TryOpen(reason) != OpenResult::Ok) {
-        store->CloseDb();
-        Log::Errorf("prefs: cannot create a fresh store at {} ({}); keeping preferences in memory only for this run",
-                    path, reason);
-    }
     return store;
 }
 
@@ -217,7 +223,7 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(std::string& reason) {
         reason = reader ? sqlite3_errmsg(reader) : sqlite3_errstr(rc);
         result = IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
     } else {
-        sqlite3_busy_timeout(reader, kBusyTimeoutMs);
+        sqlite3_busy_timeout(reader, kOpenBusyTimeoutMs);
         result = Inspect(reader, fresh, reason);
     }
     sqlite3_close_v2(reader);
@@ -300,7 +306,7 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::Inspect(sqlite3* db, bool& fresh,
 }
 
 SqlitePrefsStore::OpenResult SqlitePrefsStore::SetUpForWriting(bool fresh, std::string& reason) {
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
     // Write-ahead logging with NORMAL sync survives a killed process without an fsync per frame;
     // the size limit keeps the log from staying at its high-water mark after a burst of writes.
     for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA journal_size_limit=1048576",
@@ -310,7 +316,9 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::SetUpForWriting(bool fresh, std::
             return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
         }
     }
-    return Prepare(reason) ? OpenResult::Ok : OpenResult::Unavailable;
+    if (!Prepare(reason)) return OpenResult::Unavailable;
+    sqlite3_busy_timeout(db_, kCommitBusyTimeoutMs);
+    return OpenResult::Ok;
 }
 
 bool SqlitePrefsStore::Prepare(std::string& reason) {

@@ -22,6 +22,7 @@ namespace eng {
 class SqlitePrefsStore final : public PrefsStore {
 public:
     /// At start-up; never fails (see the file comment) and creates missing parent directories.
+    /// ":memory:" gives a store that is in memory only, without a log line.
     static std::unique_ptr<SqlitePrefsStore> Open(const std::string& path);
     /// `$XDG_DATA_HOME/meadowrun/profile.sqlite3`, else under `$HOME/.local/share`; empty when no home is known.
     static std::string DefaultPath();

@@ -64,7 +64,7 @@ void GameManager::Over() {
     GamePlayGUI& gui = *GamePlayGUI::instance;
     const int32_t score = gui.score, coins = gui.coinsCollected, gems = gui.gemsCollected;
 
-    if (stats* st = stats::Instance.Get()) {
+    if (stats* st = stats::Current()) {
         st->UpdateBestDistance(score);
         st->UpdateHighestCoins(coins);
         st->UpdateHighestScore(static_cast<int32_t>(static_cast<uint32_t>(score) + static_cast<uint32_t>(coins) * 10u +

@@ -14,16 +14,15 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Render.h"
 #include "platform/sdl/GlShaders.h"
+#include "platform/sdl/GpuMeshCache.h"
 #include "platform/sdl/ProceduralTextures.h"
 
 namespace platform {
 namespace {
 
-static_assert(sizeof(eng::Vertex) == 32, "the vertex layout below assumes tightly packed vec3, vec3, vec2");
-
 constexpr uint64_t kPruneEvery = 240;  // frames between sweeps for unused batches and meshes
 constexpr uint64_t kKeepUnused = 240;  // frames a batch survives without being drawn
-constexpr GLuint kModelLocation = 3;   // aModel takes locations 3..6
+constexpr GLuint kModelLocation = GpuMesh::kInstanceLocation; // aModel takes 3..6
 
 // --- Shader programs -------------------------------------------------------------------------
 
@@ -119,15 +118,8 @@ struct ShadowProgram {
 
 // --- Batches ---------------------------------------------------------------------------------
 
-struct GpuMesh {
-    GLuint vao = 0, vertices = 0, indices = 0;
-    GLsizei count = 0;
-    bool indexed = true;
-    int users = 0; // batches drawing this mesh
-};
-
 struct BatchKey {
-    const eng::Mesh* mesh;
+    const GpuMesh* mesh; // a mesh, or one sliced copy of it
     const eng::Material* material;
     bool operator==(const BatchKey&) const = default;
 };
@@ -140,9 +132,8 @@ struct BatchKeyHash {
 };
 
 struct Batch {
-    eng::MeshPtr mesh;         // held so the key's addresses stay unique while the batch exists
-    eng::MaterialPtr material;
     GpuMesh* gpu = nullptr;
+    eng::MaterialPtr material;     // held so the key's address stays unique while the batch exists
     std::vector<glm::mat4> models; // this frame's instances; capacity kept across frames
     size_t first = 0;              // offset of this frame's instances in the shared instance buffer
     uint64_t lastFrame = 0;
@@ -154,10 +145,7 @@ struct Disc {
     float x, z, radius, opacity;
 };
 
-glm::mat4 ModelMatrix(const eng::Transform& t) {
-    return glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) *
-           glm::scale(glm::mat4(1.0f), t.lossyScale());
-}
+bool Bends(const eng::Vec4& q) { return q.x != 0.0f || q.y != 0.0f || q.z != 0.0f; }
 
 void SetVec3(GLint loc, const eng::Vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
 
@@ -167,107 +155,75 @@ struct GlRenderer::State {
     MeshProgram mesh;
     SkyProgram sky;
     ShadowProgram shadow;
-    GLuint emptyVao = 0;      // the sky draws from gl_VertexID alone
+    GLuint emptyVao = 0; // the sky draws from gl_VertexID alone
     GLuint shadowVao = 0, shadowVbo = 0;
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0, shadowCapacity = 0; // in elements
     ProceduralTextures textures;
+    GpuMeshCache meshes;
     eng::MaterialPtr defaultMaterial = std::make_shared<eng::Material>("Default", eng::Vec4(0.8f, 0.8f, 0.8f, 1.0f));
 
-    std::unordered_map<const eng::Mesh*, GpuMesh> meshes;
     std::unordered_map<BatchKey, Batch, BatchKeyHash> batches;
-    std::vector<Batch*> active;      // batches seen this frame, in scene order
-    std::vector<glm::mat4> staging;  // every instance of the frame, batch after batch
+    std::vector<Batch*> active;     // batches seen this frame, in scene order
+    std::vector<glm::mat4> staging; // every instance of the frame, batch after batch
     std::vector<Disc> discs;
     eng::Vec4 worldBend{0.0f};
     bool haveWorldBend = false;
     float shadowFadeHeight = 30.0f;
     uint64_t frame = 0;
 
-    GpuMesh* Upload(const eng::MeshPtr& m);
-    void Release(GpuMesh& g);
     void Collect(eng::GameObject& g);
-    void AddRenderer(const eng::MeshRenderer& r, const glm::mat4& model);
+    void AddRenderer(const eng::MeshRenderer& r, const glm::mat4& model, const eng::Vec3& scale);
     void AddShadow(const eng::BlobShadow& s, const eng::Vec3& at);
     void Prune();
 };
 
-GpuMesh* GlRenderer::State::Upload(const eng::MeshPtr& m) {
-    auto [it, fresh] = meshes.try_emplace(m.get());
-    GpuMesh& g = it->second;
-    if (!fresh) return &g;
-    glGenVertexArrays(1, &g.vao);
-    glGenBuffers(1, &g.vertices);
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->vertices.size() * sizeof(eng::Vertex)), m->vertices.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(eng::Vertex), reinterpret_cast<void*>(offsetof(eng::Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(eng::Vertex), reinterpret_cast<void*>(offsetof(eng::Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(eng::Vertex), reinterpret_cast<void*>(offsetof(eng::Vertex, uv)));
-    for (GLuint i = 0; i < 4; ++i) {
-        glEnableVertexAttribArray(kModelLocation + i);
-        glVertexAttribDivisor(kModelLocation + i, 1);
-    }
-    g.indexed = !m->indices.empty();
-    g.count = static_cast<GLsizei>(g.indexed ? m->indices.size() : m->vertices.size());
-    if (g.indexed) {
-        glGenBuffers(1, &g.indices);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->indices.size() * sizeof(uint32_t)),
-                     m->indices.data(), GL_STATIC_DRAW);
-    }
-    glBindVertexArray(0);
-    return &g;
-}
-
-void GlRenderer::State::Release(GpuMesh& g) {
-    glDeleteVertexArrays(1, &g.vao);
-    glDeleteBuffers(1, &g.vertices);
-    if (g.indices) glDeleteBuffers(1, &g.indices);
-}
-
-void GlRenderer::State::AddRenderer(const eng::MeshRenderer& r, const glm::mat4& model) {
+void GlRenderer::State::AddRenderer(const eng::MeshRenderer& r, const glm::mat4& model, const eng::Vec3& scale) {
     const eng::MaterialPtr& material = r.sharedMaterial ? r.sharedMaterial : defaultMaterial;
-    const BatchKey key{r.mesh.get(), material.get()};
-    auto it = batches.find(key);
+    const eng::Vec4 bend = material->GetVector("_QOffset");
+    // The world's bend for what has no material (the shadows) is the first bent material's.
+    if (!haveWorldBend && Bends(bend)) {
+        worldBend = bend;
+        haveWorldBend = true;
+    }
+    GpuMesh* gpu = meshes.Get(r.mesh, scale, Bends(bend), frame);
+    auto it = batches.find(BatchKey{gpu, material.get()});
     if (it == batches.end()) {
-        it = batches.emplace(key, Batch{}).first;
-        it->second.mesh = r.mesh;
+        it = batches.emplace(BatchKey{gpu, material.get()}, Batch{}).first;
+        it->second.gpu = gpu;
         it->second.material = material;
-        it->second.gpu = Upload(r.mesh);
-        ++it->second.gpu->users;
     }
     Batch& b = it->second;
     if (b.lastFrame != frame) {
         b.lastFrame = frame;
         b.models.clear();
         active.push_back(&b);
-        // The world's bend for things without a material (shadows) is the first bent material's.
-        if (!haveWorldBend && material->HasVector("_QOffset")) {
-            worldBend = material->GetVector("_QOffset");
-            haveWorldBend = true;
-        }
     }
     b.models.push_back(model);
 }
 
 void GlRenderer::State::Collect(eng::GameObject& g) {
     if (!g.activeInHierarchy()) return;
-    bool haveModel = false;
+    bool posed = false;
+    eng::Vec3 position(0.0f), scale(1.0f);
     glm::mat4 model(1.0f);
+    const auto pose = [&] {
+        if (posed) return;
+        posed = true;
+        const eng::Transform& t = g.transform();
+        position = t.position();
+        scale = t.lossyScale();
+        model = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(t.rotation()) * glm::scale(glm::mat4(1.0f), scale);
+    };
     for (const auto& c : g.components()) {
         if (!c->IsAlive() || !c->enabled()) continue;
         if (const auto* r = dynamic_cast<const eng::MeshRenderer*>(c.get())) {
             if (!r->visible || !r->mesh || r->mesh->vertices.empty()) continue;
-            if (!haveModel) model = ModelMatrix(g.transform());
-            haveModel = true;
-            AddRenderer(*r, model);
+            pose();
+            AddRenderer(*r, model, scale);
         } else if (const auto* s = dynamic_cast<const eng::BlobShadow*>(c.get())) {
-            AddShadow(*s, g.transform().position());
+            pose();
+            AddShadow(*s, position);
         }
     }
 }
@@ -282,17 +238,230 @@ void GlRenderer::State::AddShadow(const eng::BlobShadow& s, const eng::Vec3& at)
 }
 
 void GlRenderer::State::Prune() {
-    for (auto it = batches.begin(); it != batches.end();) {
-        if (frame - it->second.lastFrame <= kKeepUnused) {
-            ++it;
-            continue;
-        }
-        const eng::Mesh* m = it->second.mesh.get();
-        it = batches.erase(it);
-        auto g = meshes.find(m);
-        if (g != meshes.end() && --g->second.users == 0) {
-            Release(g->second);
-            meshes.erase(g);
-        }
-    }
+    // Batches first: a batch drawn in a frame marks its mesh copy used in that frame, so no batch
+    // survives its copy.
+    for (auto it = batches.begin(); it != batches.end();)
+        it = frame - it->second.lastFrame > kKeepUnused ? batches.erase(it) : std::next(it);
+    meshes.Prune(frame, kKeepUnused);
 }
+
+// --- GlRenderer ------------------------------------------------------------------------------
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() { Shutdown(); }
+
+bool GlRenderer::ready() const { return s_ != nullptr; }
+
+bool GlRenderer::Init(std::string& error) {
+    Shutdown();
+    if (!SDL_GL_GetCurrentContext()) {
+        error = "the 3D renderer needs a current OpenGL context";
+        return false;
+    }
+    if (epoxy_is_desktop_gl() && epoxy_gl_version() < 33) {
+        error = fmt::format("the 3D renderer needs OpenGL 3.3, the context has {}.{}", epoxy_gl_version() / 10,
+                            epoxy_gl_version() % 10);
+        return false;
+    }
+    using namespace shaders;
+    auto s = std::make_unique<State>();
+    s->mesh.id = Link("mesh", {kGlslVersion, kBendFunction, kMeshVertex}, {kGlslVersion, kMeshFragment}, error);
+    if (s->mesh.id) s->sky.id = Link("sky", {kGlslVersion, kSkyVertex}, {kGlslVersion, kSkyFragment}, error);
+    if (s->sky.id)
+        s->shadow.id = Link("shadow", {kGlslVersion, kBendFunction, kShadowVertex}, {kGlslVersion, kShadowFragment}, error);
+    s_ = std::move(s);
+    if (!s_->shadow.id) {
+        Shutdown();
+        return false;
+    }
+    s_->mesh.Locate();
+    s_->sky.Locate();
+    s_->shadow.Locate();
+    glGenVertexArrays(1, &s_->emptyVao);
+    glGenBuffers(1, &s_->instanceVbo);
+    glGenVertexArrays(1, &s_->shadowVao);
+    glGenBuffers(1, &s_->shadowVbo);
+    glBindVertexArray(s_->shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s_->shadowVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Disc), nullptr);
+    glVertexAttribDivisor(0, 1);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return true;
+}
+
+void GlRenderer::Shutdown() {
+    if (!s_) return;
+    s_->meshes.Clear();
+    s_->textures.Clear();
+    for (GLuint p : {s_->mesh.id, s_->sky.id, s_->shadow.id})
+        if (p) glDeleteProgram(p);
+    for (GLuint vao : {s_->emptyVao, s_->shadowVao})
+        if (vao) glDeleteVertexArrays(1, &vao);
+    for (GLuint buf : {s_->instanceVbo, s_->shadowVbo})
+        if (buf) glDeleteBuffers(1, &buf);
+    s_.reset();
+}
+
+namespace {
+
+// Grows a stream buffer when needed, otherwise orphans its storage so the driver need not wait for
+// last frame's draws, then writes this frame's data.
+void Stream(GLuint buffer, size_t& capacity, const void* data, size_t count, size_t elementSize) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (count > capacity) capacity = std::max(count, capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * elementSize), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * elementSize), data);
+}
+
+} // namespace
+
+RenderStats GlRenderer::Render(int width, int height) { return Render(0, 0, width, height); }
+
+RenderStats GlRenderer::Render(int x, int y, int width, int height) {
+    stats_ = {};
+    if (!s_ || width <= 0 || height <= 0) return stats_;
+    State& s = *s_;
+    ++s.frame;
+    glViewport(x, y, width, height);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    // Clears stay inside the view, so a letterboxed window keeps its bars.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
+    const eng::Camera* camera = eng::Camera::main();
+    if (!camera) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        return stats_;
+    }
+    glClear(GL_DEPTH_BUFFER_BIT); // the sky covers every colour pixel
+    glDisable(GL_SCISSOR_TEST);
+
+    // The engine's world is left-handed (x right, y up, z forward); GL's view space looks down -z,
+    // so the camera's inverse pose is followed by a z flip.
+    const eng::Transform& ct = camera->gameObject().transform();
+    const eng::Vec3 eye = ct.position();
+    const glm::mat3 camRot = glm::mat3_cast(ct.rotation());
+    const glm::mat4 flipZ = glm::scale(glm::mat4(1.0f), eng::Vec3(1, 1, -1));
+    const glm::mat4 view = flipZ * glm::mat4(glm::transpose(camRot)) * glm::translate(glm::mat4(1.0f), -eye);
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const float fovY = glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f));
+    const float nearClip = std::max(camera->nearClip, 0.001f);
+    const glm::mat4 projection = glm::perspective(fovY, aspect, nearClip, std::max(camera->farClip, nearClip * 2));
+    const eng::Vec2 fogRange(camera->fogStart, camera->fogEnd);
+    const eng::Vec3 fogColor(camera->fogColor);
+
+    // Gather: batches by (mesh, material) in scene order, and the shadow discs.
+    s.active.clear();
+    s.discs.clear();
+    s.haveWorldBend = false;
+    s.worldBend = eng::Vec4(0.0f);
+    s.shadowFadeHeight = lighting.shadowFadeHeight;
+    eng::SceneManager::ForEachObject([&s](eng::GameObject& g) { s.Collect(g); });
+
+    s.staging.clear();
+    for (Batch* b : s.active) {
+        b->first = s.staging.size();
+        s.staging.insert(s.staging.end(), b->models.begin(), b->models.end());
+    }
+    if (!s.staging.empty()) Stream(s.instanceVbo, s.instanceCapacity, s.staging.data(), s.staging.size(), sizeof(glm::mat4));
+    if (!s.discs.empty()) Stream(s.shadowVbo, s.shadowCapacity, s.discs.data(), s.discs.size(), sizeof(Disc));
+
+    // Sky.
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glUseProgram(s.sky.id);
+    const glm::mat3 rayBasis = camRot * glm::mat3(flipZ);
+    glUniformMatrix3fv(s.sky.rayBasis, 1, GL_FALSE, glm::value_ptr(rayBasis));
+    glUniform2f(s.sky.rayScale, std::tan(fovY * 0.5f) * aspect, std::tan(fovY * 0.5f));
+    SetVec3(s.sky.topColor, eng::Vec3(camera->clearColor));
+    SetVec3(s.sky.horizonColor, fogColor);
+    glUniform1f(s.sky.skyHeight, std::max(lighting.skyHeight, 0.01f));
+    glBindVertexArray(s.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+
+    // Meshes: opaque first, then the shadows over the ground, then see-through materials.
+    glUseProgram(s.mesh.id);
+    glUniformMatrix4fv(s.mesh.view, 1, GL_FALSE, glm::value_ptr(view));
+    glUniformMatrix4fv(s.mesh.projection, 1, GL_FALSE, glm::value_ptr(projection));
+    SetVec3(s.mesh.cameraPosition, eye);
+    const eng::Vec3 toLight = -glm::normalize(glm::length(lighting.lightDirection) > 0 ? lighting.lightDirection
+                                                                                        : eng::Vec3(0, -1, 0));
+    SetVec3(s.mesh.lightDirection, toLight);
+    SetVec3(s.mesh.lightColor, lighting.lightColor);
+    SetVec3(s.mesh.skyAmbient, lighting.skyAmbient);
+    SetVec3(s.mesh.groundAmbient, lighting.groundAmbient);
+    SetVec3(s.mesh.rimColor, lighting.rimColor);
+    SetVec3(s.mesh.fogColor, fogColor);
+    glUniform2f(s.mesh.fogRange, fogRange.x, fogRange.y);
+    glUniform1i(s.mesh.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    const auto drawBatches = [&](bool transparent) {
+        for (Batch* b : s.active) {
+            const eng::Material& m = *b->material;
+            if ((m.color.a < 0.999f) != transparent) continue;
+            if (b->texture == 0 || b->textureName != m.texture) {
+                b->textureName = m.texture;
+                b->texture = s.textures.Get(m.texture);
+            }
+            glBindTexture(GL_TEXTURE_2D, b->texture);
+            glUniform4fv(s.mesh.color, 1, glm::value_ptr(m.color));
+            const eng::Vec4 q = m.GetVector("_QOffset");
+            glUniform4fv(s.mesh.qOffset, 1, glm::value_ptr(q));
+            glBindVertexArray(b->gpu->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+            // GL 3.3 and GLES 3.0 have no base instance, so each batch points the model attribute at
+            // its own slice of the shared instance buffer.
+            for (GLuint i = 0; i < 4; ++i)
+                glVertexAttribPointer(kModelLocation + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                                      reinterpret_cast<void*>(b->first * sizeof(glm::mat4) + i * sizeof(glm::vec4)));
+            const auto n = static_cast<GLsizei>(b->models.size());
+            if (b->gpu->indexed) glDrawElementsInstanced(GL_TRIANGLES, b->gpu->count, GL_UNSIGNED_INT, nullptr, n);
+            else glDrawArraysInstanced(GL_TRIANGLES, 0, b->gpu->count, n);
+            ++stats_.drawCalls;
+            ++stats_.batches;
+            stats_.instances += n;
+        }
+    };
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    drawBatches(false);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
+    if (!s.discs.empty()) {
+        glUseProgram(s.shadow.id);
+        glUniformMatrix4fv(s.shadow.view, 1, GL_FALSE, glm::value_ptr(view));
+        glUniformMatrix4fv(s.shadow.projection, 1, GL_FALSE, glm::value_ptr(projection));
+        glUniform4fv(s.shadow.qOffset, 1, glm::value_ptr(s.worldBend));
+        glUniform1f(s.shadow.groundY, lighting.shadowY);
+        SetVec3(s.shadow.shadowColor, lighting.shadowColor);
+        glUniform2f(s.shadow.fogRange, fogRange.x, fogRange.y);
+        glBindVertexArray(s.shadowVao);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(s.discs.size()));
+        ++stats_.drawCalls;
+        stats_.shadows = static_cast<int>(s.discs.size());
+        glUseProgram(s.mesh.id);
+    }
+    drawBatches(true);
+
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(0);
+    if (s.frame % kPruneEvery == 0) s.Prune();
+    return stats_;
+}
+
+} // namespace platform

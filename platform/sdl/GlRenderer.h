@@ -7,9 +7,11 @@
 // little rim light; distance fog from the camera; the curved world from each material's "_QOffset"
 // (formula in GlShaders.h). Meshes are drawn two-sided: some procedural meshes wind inconsistently.
 //
-// Needs a current OpenGL 3.3 core context from Init() to destruction. Once the scene's batches have
-// been seen, a frame allocates nothing on the heap. Batches and uploaded meshes nobody has drawn for
-// a few seconds are released, so a long run holds only what it shows.
+// Meshes drawn long (a 200-long platform) under a bent material are drawn from a sliced copy, so
+// they curve instead of tilting (MeshSlicer). Needs a current OpenGL 3.3 core context from Init()
+// to destruction. Once the scene's batches have been seen, a frame allocates nothing on the heap.
+// Batches and uploaded meshes nobody has drawn for a few seconds are released, so a long run holds
+// only what it shows.
 #pragma once
 #include <memory>
 #include <string>
@@ -29,10 +31,10 @@ struct RenderStats {
 /// Light and colour settings of the pass; read at every Render(), the defaults suit the meadow.
 struct Lighting {
     eng::Vec3 lightDirection{0.35f, -0.8f, 0.5f}; ///< the way the light travels: down and forward
-    eng::Vec3 lightColor{1.0f, 0.92f, 0.78f};
-    eng::Vec3 skyAmbient{0.50f, 0.56f, 0.66f};
-    eng::Vec3 groundAmbient{0.34f, 0.30f, 0.24f};
-    eng::Vec3 rimColor{0.20f, 0.20f, 0.18f};
+    eng::Vec3 lightColor{0.76f, 0.70f, 0.60f};   ///< with the sky ambient, a face turned up shows its own colour
+    eng::Vec3 skyAmbient{0.40f, 0.45f, 0.53f};
+    eng::Vec3 groundAmbient{0.30f, 0.27f, 0.22f};
+    eng::Vec3 rimColor{0.22f, 0.22f, 0.20f};
     eng::Vec3 shadowColor{0.04f, 0.07f, 0.03f};
     float skyHeight = 0.26f;   ///< sine of the elevation where the sky reaches the camera's clear colour
     float shadowY = 0.05f;     ///< height of the shadow discs above the ground plane
@@ -51,9 +53,13 @@ public:
     /// (with the driver's log) on failure; Render() then draws nothing.
     bool Init(std::string& error);
     bool ready() const;
-    /// Draws the main camera's view into the bound framebuffer with a viewport of width x height.
-    /// Without a main camera it clears to black. Leaves depth test and blending off, no program bound.
+    /// Draws the main camera's view into the bound framebuffer, viewport (0, 0, width, height).
+    /// Without a main camera it clears to black. Leaves depth test, blending and scissor off, no
+    /// program or vertex array bound, the viewport set.
     RenderStats Render(int width, int height);
+    /// Same into the viewport (x, y, width, height), origin bottom left: the letterboxed game view
+    /// of a window. Nothing outside it is touched.
+    RenderStats Render(int x, int y, int width, int height);
     /// The figures of the last Render().
     const RenderStats& stats() const { return stats_; }
     /// Frees the GL objects now (before the context goes); Init() may be called again afterwards.

@@ -8,15 +8,16 @@ namespace platform::shaders {
 
 inline constexpr const char* kGlslVersion = "#version 330 core\n";
 
-// The curved world. Every vertex moves in view space by _QOffset.xyz times the square of its depth
-// ahead of the camera (world units): offset = _QOffset.xyz * d * d, d = max(-viewPos.z, 0). With
-// _QOffset.y = -0.002 the track drops 0.2 units at 10 ahead, 5 at 50, 20 at 100 and 80 at 200, so
-// the near lanes stay straight and the far track falls away over the horizon. x bends sideways the
-// same way. Behind the camera nothing bends. Lighting and fog use the unbent position.
+// The curved world. Every vertex moves in view space by _QOffset.xyz times a tenth of the square
+// of its depth ahead of the camera, in world units: offset = _QOffset.xyz * d * d / 10, with
+// d = max(-viewPos.z, 0). With _QOffset.y = -0.002 the world drops 0.02 units at 10 ahead, 2 at
+// 100, 8 at 200 and 18 at 300: the lanes near the runner stay straight and the far track sinks
+// gently over the horizon (from a camera 14 high the ground ends about 260 ahead). x bends
+// sideways the same way. Nothing behind the camera bends; lighting and fog use the unbent position.
 inline constexpr const char* kBendFunction = R"(
 vec4 BendWorld(vec4 viewPos, vec4 qOffset) {
     float d = max(-viewPos.z, 0.0);
-    viewPos.xyz += qOffset.xyz * (d * d);
+    viewPos.xyz += qOffset.xyz * (d * d * 0.1);
     return viewPos;
 }
 )";

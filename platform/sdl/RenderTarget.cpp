@@ -1,6 +1,6 @@
 #include "platform/sdl/RenderTarget.h"
 
-#include <cstring>
+#include <algorithm>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 

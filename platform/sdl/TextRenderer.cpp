@@ -12,7 +12,7 @@
 
 #include "engine/base/Log.h"
 
-namespace plat {
+namespace platform {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -152,14 +152,8 @@ std::optional<Match> FindFont(const char* family, const char* lang, bool exact) 
 }
 
 const char* RoleName(FontRole r) {
-    switch (r) {
-    case FontRole::Latin: return "Latin";
-    case FontRole::Arabic: return "Arabic";
-    case FontRole::Devanagari: return "Devanagari";
-    case FontRole::Cjk: return "CJK";
-    case FontRole::Fallback: return "fallback";
-    }
-    return "?";
+    static const char* const kNames[] = {"Latin", "Arabic", "Devanagari", "CJK", "fallback"};
+    return kNames[static_cast<int>(r)];
 }
 
 } // namespace
@@ -323,24 +317,20 @@ bool TextRenderer::EnsureAtlas() {
     if (atlas_) return true;
     GLint maxSize = 0, previous = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     atlasSize_ = std::min(2048, static_cast<int>(maxSize));
     if (atlasSize_ < 256) return false;
-    GLuint tex = 0;
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    const std::vector<uint8_t> zeros(static_cast<size_t>(atlasSize_) * static_cast<size_t>(atlasSize_), 0);
-    GLint align = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &align);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlasSize_, 0, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, align);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glGenTextures(1, &atlas_);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlasSize_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
-    atlas_ = tex;
+    // A new texture's contents are undefined; outlines sample the padding, which must be empty.
+    const std::vector<uint8_t> zeros(static_cast<size_t>(atlasSize_) * static_cast<size_t>(atlasSize_), 0);
+    Upload(0, 0, atlasSize_, atlasSize_, zeros.data());
     return true;
 }
 
@@ -350,7 +340,7 @@ void TextRenderer::ReleaseGl() {
     glyphs_.clear();
     shelves_.clear();
     shelfBottom_ = 0;
-    ++atlasGen_;
+    ++atlasGen_; // every cached layout points into the old texture
 }
 
 bool TextRenderer::Pack(int w, int h, int& x, int& y) {
@@ -379,13 +369,18 @@ void TextRenderer::ResetAtlas() {
     shelfBottom_ = 0;
     ++atlasGen_;
     // Old glyphs must not show through the padding that outlines sample.
+    const std::vector<uint8_t> zeros(static_cast<size_t>(atlasSize_) * static_cast<size_t>(atlasSize_), 0);
+    Upload(0, 0, atlasSize_, atlasSize_, zeros.data());
+}
+
+void TextRenderer::Upload(int x, int y, int w, int h, const uint8_t* pixels) {
+    // The 3D renderer's texture binding and unpack alignment are left as they were.
     GLint previous = 0, align = 4;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &align);
-    const std::vector<uint8_t> zeros(static_cast<size_t>(atlasSize_) * static_cast<size_t>(atlasSize_), 0);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlasSize_, atlasSize_, GL_RED, GL_UNSIGNED_BYTE, zeros.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RED, GL_UNSIGNED_BYTE, pixels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, align);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
 }
@@ -413,14 +408,7 @@ const TextRenderer::Glyph& TextRenderer::GlyphFor(int face, uint32_t glyph, int 
                 const unsigned char* row = bm.pitch >= 0 ? bm.buffer + r * bm.pitch : bm.buffer + (h - 1 - r) * -bm.pitch;
                 std::memcpy(&scratch_[static_cast<size_t>((r + kPadding) * W + kPadding)], row, static_cast<size_t>(w));
             }
-            GLint previous = 0, align = 4;
-            glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-            glGetIntegerv(GL_UNPACK_ALIGNMENT, &align);
-            glBindTexture(GL_TEXTURE_2D, atlas_);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, W, H, GL_RED, GL_UNSIGNED_BYTE, scratch_.data());
-            glPixelStorei(GL_UNPACK_ALIGNMENT, align);
-            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+            Upload(x, y, W, H, scratch_.data());
             const float s = 1.0f / static_cast<float>(atlasSize_);
             // Texture row y holds the bitmap's top row, so the quad's bottom edge maps to y + H.
             g.x0 = static_cast<float>(f->glyph->bitmap_left - kPadding);
@@ -459,6 +447,11 @@ void TextRenderer::BuildBlock(std::string_view utf8, int px, Block& block) {
         block.atlasGen = atlasGen_;
         if (gen == atlasGen_) return;
     }
+    // Even an empty atlas cannot hold this text's glyphs at this size: its first glyphs were
+    // overwritten by its last. Drawing nothing beats drawing garbage.
+    eng::Log::Warningf("Text: {} bytes of text at {} px need more than the glyph atlas; not drawn", utf8.size(), px);
+    block.quads.clear();
+    for (Line& line : block.lines) line.first = line.count = 0;
 }
 
 float TextRenderer::Layout(std::string_view utf8, float size, const eng::Rect& rect, eng::TextAlign align,
@@ -518,4 +511,4 @@ void TextRenderer::EndFrame() {
     }
 }
 
-} // namespace plat
+} // namespace platform

@@ -16,7 +16,7 @@
 
 #include "engine/ui/Widgets.h"
 
-namespace plat {
+namespace platform {
 
 /// What a face is in the fallback chain for (Latin and Cyrillic first, a wide-coverage face last).
 enum class FontRole { Latin, Arabic, Devanagari, Cjk, Fallback };
@@ -120,6 +120,7 @@ private:
     bool EnsureAtlas();
     bool Pack(int w, int h, int& x, int& y);
     void ResetAtlas();
+    void Upload(int x, int y, int w, int h, const uint8_t* pixels);
 
     FT_Library ft_ = nullptr;
     std::vector<FontFace> faces_;
@@ -140,4 +141,4 @@ private:
     std::vector<ShapedGlyph> shaped_;   // reused while building
 };
 
-} // namespace plat
+} // namespace platform

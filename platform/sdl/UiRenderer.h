@@ -18,7 +18,7 @@ namespace eng {
 class GameObject;
 }
 
-namespace plat {
+namespace platform {
 
 class UiRenderer {
 public:
@@ -69,4 +69,4 @@ private:
     int lastQuads_ = 0, lastDrawCalls_ = 0;
 };
 
-} // namespace plat
+} // namespace platform

@@ -143,15 +143,13 @@ TEST_F(HeadlessBinary, BadOptionsPrintUsageAndExitWithTwo) {
 }
 
 TEST_F(HeadlessBinary, WithoutAScriptTheDemoRunsAndSaysSo) {
-    for (const bool headless : {true, false}) {
-        const auto r = headless ? Run({"--headless"}) : Run({});
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_NE(r.err.find(headless ? "built-in demo" : "window is not built yet"), std::string::npos) << r.err;
-        const auto d = Dumps(r.out);
-        ASSERT_EQ(d.size(), 1u);
-        EXPECT_EQ(d[0]["gameState"], 2) << "the demo starts a run";
-        EXPECT_GT(d[0]["runner"]["z"].get<double>(), 100.0);
-    }
+    const auto r = Run({"--headless"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("built-in demo"), std::string::npos) << r.err;
+    const auto d = Dumps(r.out);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0]["gameState"], 2) << "the demo starts a run";
+    EXPECT_GT(d[0]["runner"]["z"].get<double>(), 100.0);
     // The default store is the profile in the user's data folder.
     EXPECT_TRUE(std::filesystem::exists(dir_.File("data/meadowrun/profile.sqlite3")));
 }

@@ -252,6 +252,7 @@ TEST(ScriptParserTest, RejectsBadLinesWithAClearMessage) {
         {"jump", "unknown command \"jump\""},
         {"wait", "usage: wait SECONDS"},
         {"wait -1", "must not be negative"},
+        {"wait 1e300", "SECONDS must be at most 86400"},
         {"wait soon", "SECONDS must be a number"},
         {"wait nan", "SECONDS must be a number"},
         {"wait 1 2", "usage: wait SECONDS"},

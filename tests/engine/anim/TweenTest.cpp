@@ -38,7 +38,7 @@ protected:
     GameObject& Obj() const { return *obj_; }
     Vec3 Pos() const { return Obj().transform().position(); }
     static TweenParams LinearMoveX(float x, float time, const char* name = "move") {
-        TweenParams p = TweenParams::MoveTo({x, 0, 0}, time);
+        TweenParams p = TweenParams::MoveTo({x, 0, 0}, time, Axis::X);
         p.ease = Ease::Linear;
         p.name = name;
         return p;

@@ -3,71 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/object/GameObject.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/CharacterController.h"
 #include "engine/physics/KinematicBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/time/Time.h"
+#include "tests/engine/physics/PhysicsTestSupport.h"
 
 namespace eng {
 namespace {
 
-// Every event of a test in delivery order, as "receiver<other".
-std::vector<std::string>& Journal() {
-    static std::vector<std::string> j;
-    return j;
-}
-
-class Recorder : public Behaviour {
-public:
-    std::vector<Collider*> others;
-    void OnTriggerEnter(Collider& other) override {
-        others.push_back(&other);
-        Journal().push_back(gameObject().name + "<" + other.gameObject().name);
-    }
-};
-
-class PhysicsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Engine::ResetForTests();
-        Journal().clear();
-    }
-    void TearDown() override { Engine::ResetForTests(); }
-
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) Engine::Frame(1.0 / 60.0);
-    }
-    static BoxCollider& Box(const char* name, Vec3 pos, Vec3 size, bool trigger, Transform* parent = nullptr) {
-        GameObject& g = GameObject::Create(name, parent);
-        g.transform().localPosition = pos;
-        auto& b = g.AddComponent<BoxCollider>();
-        b.size = size;
-        b.isTrigger = trigger;
-        return b;
-    }
-    // Feet at `feet`: radius 0.5, height 2.
-    static CharacterController& Controller(const char* name, Vec3 feet) {
-        GameObject& g = GameObject::Create(name);
-        g.transform().localPosition = feet;
-        auto& cc = g.AddComponent<CharacterController>();
-        cc.center = {0, 1, 0};
-        return cc;
-    }
-    static Recorder& Rec(Collider& c) { return c.gameObject().AddComponent<Recorder>(); }
-};
-
-void ExpectVec(const Vec3& got, const Vec3& want, float tol = 1e-4f) {
-    EXPECT_NEAR(got.x, want.x, tol);
-    EXPECT_NEAR(got.y, want.y, tol);
-    EXPECT_NEAR(got.z, want.z, tol);
-}
+using test::ExpectVec;
+using test::Journal;
+using test::Recorder;
+class PhysicsTest : public test::PhysicsFixture {};
 
 TEST_F(PhysicsTest, TriggerEnterReachesEveryComponentOfBothSidesOncePerOverlapBegin) {
     CharacterController& runner = Controller("runner", {0, 0, 0});
@@ -188,93 +141,16 @@ TEST_F(PhysicsTest, TeleportIsNotSwept) {
         EXPECT_EQ(mid.others.size(), row.midEvents);
         EXPECT_EQ(end.others.size(), 1u);
     }
-}
-
-TEST_F(PhysicsTest, MoveSlidesAlongAndStopsAtSolids) {
-    Box("ground", {0, -1, 199900}, {20, 2, 400000}, false); // top at y 0, from z -100 on
-    Box("wall", {6, 5, 0}, {2, 10, 200}, false);            // face at x 5
-    Box("ceiling", {0, 7, 50}, {20, 2, 10}, false);         // underside at y 6, z 45..55
-    Box("coin", {0, 1, 3}, Vec3(1), true);                  // triggers never block
-    using F = CollisionFlags;
-    struct Row {
-        const char* label;
-        Vec3 start, delta, end;
-        F flags;
-        bool grounded;
-    };
-    const Row rows[] = {
-        {"falls onto the ground and keeps its forward motion", {0, 3, 0}, {0, -5, 2}, {0, 0, 2}, F::Below, true},
-        {"runs on the ground through a trigger", {0, 0, 0}, {0, -0.1f, 5}, {0, 0, 5}, F::Below, true},
-        {"stops at the wall", {0, 0, 0}, {10, -0.1f, 1}, {4.5f, 0, 1}, F::Sides | F::Below, true},
-        {"slides along the wall it touches", {4.5f, 0, 0}, {0, 0, 3}, {4.5f, 0, 3}, F::Below, true},
-        {"leaves a solid it starts inside", {5.2f, 0, 0}, {-2, 0, 0}, {3.2f, 0, 0}, F::Below, true},
-        {"jumps", {0, 0, 0}, {0, 2, 1}, {0, 2, 1}, F::None, false},
-        {"head stops at the ceiling", {0, 0, 50}, {0, 10, 0}, {0, 4, 50}, F::Above, false},
-        {"hovering within skin counts as standing", {0, 0.01f, 0}, {0, 0, 1}, {0, 0.01f, 1}, F::Below, true},
-        {"hovering higher does not", {0, 0.5f, 0}, {0, 0, 1}, {0, 0.5f, 1}, F::None, false},
-        {"far down the track", {0, 0, 250000}, {0, -1.5f, 3.5f}, {0, 0, 250003.5f}, F::Below, true},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.label);
-        CharacterController& cc = Controller("runner", row.start);
-        const F flags = cc.Move(row.delta);
-        ExpectVec(cc.transform().position(), row.end, 1e-3f + 1e-6f * std::fabs(row.end.z));
-        EXPECT_EQ(flags, row.flags);
-        EXPECT_EQ(cc.collisionFlags, row.flags);
-        EXPECT_EQ(cc.isGrounded, row.grounded);
-        GameObject::Destroy(&cc.gameObject());
-    }
-}
-
-TEST_F(PhysicsTest, StepOffsetClimbsLowLedgesOnly) {
-    struct Row {
-        float stepOffset, ledge;
-        bool climbs;
-    };
-    for (const Row row : {Row{0.5f, 0.4f, true}, Row{0.5f, 0.8f, false}, Row{0.0f, 0.4f, false}}) {
-        SCOPED_TRACE(testing::Message() << "step " << row.stepOffset << " ledge " << row.ledge);
-        Engine::ResetForTests();
-        Box("ground", {0, -1, 0}, {20, 2, 100}, false);
-        Box("ledge", {0, row.ledge * 0.5f, 10}, {20, row.ledge, 10}, false); // front face at z 5
-        CharacterController& cc = Controller("runner", {0, 0, 3});
-        cc.stepOffset = row.stepOffset;
-        const CollisionFlags flags = cc.Move({0, -0.1f, 3});
-        const Vec3 p = cc.transform().position();
-        if (row.climbs) {
-            ExpectVec(p, {0, row.ledge, 6});
-            EXPECT_FALSE(HasFlag(flags, CollisionFlags::Sides));
-        } else {
-            ExpectVec(p, {0, 0, 4.5f});
-            EXPECT_TRUE(HasFlag(flags, CollisionFlags::Sides));
-        }
-        EXPECT_TRUE(cc.isGrounded);
-    }
-}
-
-TEST_F(PhysicsTest, HeightAndCentreChangeAtRunTime) {
-    Box("ground", {0, -1, 0}, {20, 2, 100}, false);
-    Box("roof", {0, 51, 0}, {20, 2, 100}, false); // underside at 50
-    GameObject& g = GameObject::Create("runner");
-    auto& cc = g.AddComponent<CharacterController>();
-    cc.radius = 1.5f;
-    cc.height = 7;
-    cc.center = {0, 3.5f, 0};
-    Recorder& arch = Rec(Box("arch", {0, 30, 0}, Vec3(2), true));
-    Frames(5);
-    EXPECT_TRUE(arch.others.empty());
-
-    cc.height = 48;
-    cc.center = {0, 24, 0};
-    ExpectVec(cc.bounds().min, {-1.5f, 0, -1.5f});
-    ExpectVec(cc.bounds().max, {1.5f, 48, 1.5f});
+    // Moved while switched off: switching back on is a placement too.
+    Engine::ResetForTests();
+    CharacterController& runner = Controller("runner", {0, 0, 0});
+    Recorder& mid = Rec(Box("mid", {0, 1, 4}, Vec3(1), true));
     Frames(3);
-    EXPECT_EQ(arch.others.size(), 1u);
-    cc.Move({0, 10, 0});
-    EXPECT_NEAR(g.transform().position().y, 2.0f, 1e-4f);
-    EXPECT_TRUE(HasFlag(cc.collisionFlags, CollisionFlags::Above));
-    cc.Move({0, -10, 0});
-    EXPECT_NEAR(g.transform().position().y, 0.0f, 1e-4f);
-    EXPECT_TRUE(cc.isGrounded);
+    runner.SetEnabled(false);
+    runner.transform().SetPosition({0, 0, 8});
+    runner.SetEnabled(true);
+    Frames(3);
+    EXPECT_TRUE(mid.others.empty());
 }
 
 TEST_F(PhysicsTest, IgnoredLayersNeitherTriggerNorBlock) {
@@ -331,17 +207,17 @@ TEST_F(PhysicsTest, OwnFamilyIsSkippedAndOrderIsDeterministic) {
     EXPECT_EQ(Journal(), want);
 }
 
-class Pickup : public Behaviour {
-public:
-    static inline int picked = 0;
-    void OnTriggerEnter(Collider&) override {
-        ++picked;
-        GameObject::Destroy(&gameObject());
-    }
-};
 class SelfDestruct : public Behaviour {
 public:
     void OnTriggerEnter(Collider&) override { GameObject::Destroy(&gameObject()); }
+};
+class Grab : public Behaviour {
+public:
+    static inline int grabbed = 0;
+    void OnTriggerEnter(Collider& other) override {
+        ++grabbed;
+        GameObject::Destroy(&other.gameObject());
+    }
 };
 class Thrower : public Behaviour {
 public:
@@ -349,31 +225,35 @@ public:
 };
 
 TEST_F(PhysicsTest, DestroyDuringDeliveryIsSafe) {
-    Pickup::picked = 0;
+    Grab::grabbed = 0;
     CharacterController& runner = Controller("runner", {0, 0, 0});
     runner.gameObject().AddComponent<Thrower>(); // a throwing hook does not stop the others
+    Rec(runner);
     runner.gameObject().AddComponent<SelfDestruct>();
-    Recorder& runnerRec = Rec(runner); // after the destroyer: never called
-    BoxCollider& coin = Box("coin", {0, 1, 0.8f}, Vec3(1), true);
-    Recorder& coinRec = Rec(coin);
-    coin.gameObject().AddComponent<Pickup>();
-    Recorder& coinLate = Rec(coin); // after the pickup destroyed the coin
-    BoxCollider& magnet = Box("magnet", {0, 1, 2}, Vec3(1.5f), true);
-    magnet.gameObject().AddComponent<KinematicBody>();
-    Recorder& magnetRec = Rec(magnet);
+    Rec(runner); // after the runner destroyed itself
+    BoxCollider& coin = Box("coin", {2, 1, 0}, {3.2f, 1, 1}, true); // x 0.4..3.6
+    Rec(coin);
+    auto magnet = [](const char* name, Vec3 pos) -> BoxCollider& { // each touches the coin only
+        BoxCollider& m = Box(name, pos, Vec3(1), true);
+        m.gameObject().AddComponent<KinematicBody>();
+        Rec(m);
+        return m;
+    };
+    BoxCollider& m1 = magnet("magnet", {3.5f, 1, 0});
+    m1.gameObject().AddComponent<Grab>();
+    Rec(m1); // after the magnet destroyed the coin
+    magnet("magnet2", {2, 1, 0.9f});
     const size_t before = Physics::ColliderCount();
 
     Frames(3);
-    // The runner went first and destroyed itself, so the coin never heard of it; the magnet then
-    // collected the coin once.
-    EXPECT_TRUE(runnerRec.others.empty());
-    EXPECT_EQ(coinRec.others, std::vector<Collider*>{&magnet});
-    EXPECT_TRUE(coinLate.others.empty());
-    EXPECT_EQ(magnetRec.others.size(), 1u);
-    EXPECT_EQ(Pickup::picked, 1);
+    // The runner heard of the coin, then destroyed itself: neither its later component nor the
+    // coin is told about a destroyed runner. The magnet grabbed the coin once, and nobody after
+    // that is handed the destroyed coin.
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"runner<coin", "magnet<coin"}));
+    EXPECT_EQ(Grab::grabbed, 1);
     EXPECT_EQ(Physics::ColliderCount(), before - 2);
-    Frames(3); // memory freed at the end of the frame; later steps must not touch it
-    EXPECT_EQ(magnetRec.others.size(), 1u);
+    Frames(3); // the memory is freed at the end of the frame; later steps must not touch it
+    EXPECT_EQ(Journal().size(), 2u);
 }
 
 class Pool : public Behaviour {
@@ -383,20 +263,25 @@ public:
 
 TEST_F(PhysicsTest, ColliderSwitchedOffEndsItsPairs) {
     CharacterController& runner = Controller("runner", {0, 0, 0});
-    runner.gameObject().AddComponent<Pool>(); // returns what it touches to the pool, first
+    Pool& pool = runner.gameObject().AddComponent<Pool>(); // returns what it touches to the pool
+    Recorder& runnerRec = Rec(runner);
+    CharacterController& second = Controller("second", {0, 0, 0.5f}); // a later body on the same coin
+    Recorder& secondRec = Rec(second);
     BoxCollider& coin = Box("coin", {0, 1, 0}, Vec3(1), true);
     Recorder& coinRec = Rec(coin);
     Frames(3);
-    EXPECT_TRUE(coinRec.others.empty()); // switched off before its own turn
+    EXPECT_EQ(runnerRec.others, std::vector<Collider*>{&coin}); // still told, though pooled first
+    EXPECT_TRUE(coinRec.others.empty());                        // switched off before its turn
+    EXPECT_TRUE(secondRec.others.empty());                      // the coin was gone by its turn
     // Taken from the pool at the same spot: a new overlap, though nothing moved.
+    pool.SetEnabled(false);
     coin.gameObject().SetActive(true);
-    runner.gameObject().GetComponent<Pool>()->SetEnabled(false);
     Frames(3);
-    EXPECT_EQ(coinRec.others.size(), 1u);
+    EXPECT_EQ(coinRec.others, (std::vector<Collider*>{&runner, &second}));
     coin.SetEnabled(false);
     coin.SetEnabled(true);
     Frames(3);
-    EXPECT_EQ(coinRec.others.size(), 2u);
+    EXPECT_EQ(coinRec.others.size(), 4u);
 }
 
 TEST_F(PhysicsTest, WorldBoundsFollowPositionRotationAndScale) {
@@ -406,16 +291,16 @@ TEST_F(PhysicsTest, WorldBoundsFollowPositionRotationAndScale) {
         Vec3 min, max;
     };
     const Row rows[] = {
-        {"box", [] -> Collider& { return Box("b", {1, 2, 3}, {2, 4, 6}, false); }, {0, 0, 0}, {2, 4, 6}},
+        {"box", []() -> Collider& { return Box("b", {1, 2, 3}, {2, 4, 6}, false); }, {0, 0, 0}, {2, 4, 6}},
         {"box turned 45 degrees",
-         [] -> Collider& {
+         []() -> Collider& {
              BoxCollider& b = Box("b", {0, 0, 0}, {2, 2, 2}, false);
              b.transform().SetLocalEulerAngles({0, 45, 0});
              return b;
          },
          {-1.41421f, -1, -1.41421f}, {1.41421f, 1, 1.41421f}},
         {"box under a scaled, moved parent",
-         [] -> Collider& {
+         []() -> Collider& {
              GameObject& p = GameObject::Create("parent");
              p.transform().localPosition = {10, 0, 0};
              p.transform().localScale = {2, 2, 2};
@@ -425,17 +310,17 @@ TEST_F(PhysicsTest, WorldBoundsFollowPositionRotationAndScale) {
          },
          {11, 1, -1}, {13, 3, 1}},
         {"sphere on a squashed object",
-         [] -> Collider& {
+         []() -> Collider& {
              GameObject& g = GameObject::Create("s");
              g.transform().localScale = {1, 3, 2};
              return g.AddComponent<SphereCollider>();
          },
          {-1.5f, -1.5f, -1.5f}, {1.5f, 1.5f, 1.5f}},
         {"upright capsule",
-         [] -> Collider& { return GameObject::Create("c").AddComponent<CapsuleCollider>(); },
+         []() -> Collider& { return GameObject::Create("c").AddComponent<CapsuleCollider>(); },
          {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
         {"z capsule turned to lie along x",
-         [] -> Collider& {
+         []() -> Collider& {
              GameObject& g = GameObject::Create("c");
              g.transform().SetLocalEulerAngles({0, 90, 0});
              auto& c = g.AddComponent<CapsuleCollider>();
@@ -445,7 +330,7 @@ TEST_F(PhysicsTest, WorldBoundsFollowPositionRotationAndScale) {
          },
          {-2, -0.5f, -0.5f}, {2, 0.5f, 0.5f}},
         {"controller stays upright on a tipped object",
-         [] -> Collider& {
+         []() -> Collider& {
              GameObject& g = GameObject::Create("cc");
              g.transform().localPosition = {0, 0, 10};
              g.transform().SetLocalEulerAngles({0, 0, 90});
@@ -456,7 +341,7 @@ TEST_F(PhysicsTest, WorldBoundsFollowPositionRotationAndScale) {
          },
          {-1.5f, -3.5f, 8.5f}, {1.5f, 3.5f, 11.5f}},
         {"controller shorter than its width is a ball",
-         [] -> Collider& {
+         []() -> Collider& {
              auto& cc = GameObject::Create("cc").AddComponent<CharacterController>();
              cc.height = 0.2f;
              return cc;

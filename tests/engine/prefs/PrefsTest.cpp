@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 namespace eng {
 namespace {
@@ -90,11 +91,14 @@ TEST_F(PrefsFacade, UseCommitsThePreviousStoreAndNullMeansAnEmptyMemoryStore) {
 
     Prefs::Use(SqlitePrefsStore::Open(path));
     EXPECT_EQ(Prefs::GetInt("best"), 1200);
+    Prefs::Use(nullptr); // close the file before its folder goes
 }
 
 // The behaviour every store shares; the file store is also closed and reopened where a restart
 // would lose what the memory store never had to keep.
 enum class StoreKind { Memory, Sqlite };
+const char* Name(StoreKind k) { return k == StoreKind::Memory ? "Memory" : "Sqlite"; }
+void PrintTo(StoreKind k, std::ostream* os) { *os << Name(k); }
 
 class PrefsStoreContract : public ::testing::TestWithParam<StoreKind> {
 protected:
@@ -198,7 +202,7 @@ TEST_P(PrefsStoreContract, AllIsSortedByKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, PrefsStoreContract, ::testing::Values(StoreKind::Memory, StoreKind::Sqlite),
-                         [](const auto& info) { return info.param == StoreKind::Memory ? "Memory" : "Sqlite"; });
+                         [](const auto& info) { return std::string(Name(info.param)); });
 
 } // namespace
 } // namespace eng

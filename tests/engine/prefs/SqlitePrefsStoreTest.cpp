@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <random>
 
 #include <sqlite3.h>
@@ -163,6 +164,8 @@ struct Damage {
     const char* name;
     std::function<void(const std::string& path)> make;
 };
+
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
 class DamagedPrefsFile : public SqlitePrefsFile, public ::testing::WithParamInterface<Damage> {};
 

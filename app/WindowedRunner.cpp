@@ -1,0 +1,157 @@
+#include "app/WindowedRunner.h"
+
+#include <SDL.h>
+#include <chrono>
+#include <epoxy/gl.h>
+#include <filesystem>
+#include <fmt/format.h>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/AdsFake.h"
+#include "app/ScriptInterpreter.h"
+#include "content/scenes/Scenes.h"
+#include "engine/Engine.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/object/SceneManager.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/services/App.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/RenderTarget.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/TextRenderer.h"
+#include "platform/sdl/UiRenderer.h"
+
+namespace {
+
+struct View {
+    platform::SdlWindow window;
+    platform::GlRenderer scene;
+    platform::TextRenderer text;
+    std::unique_ptr<platform::UiRenderer> ui;
+
+    // The game view into the window: letterboxed 3D pass, then the UI on top.
+    void DrawToWindow() {
+        const eng::Vec2 size = window.DrawableSize();
+        const eng::Rect vp = window.ViewportRect();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        scene.Render(static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.w), static_cast<int>(vp.h));
+        ui->Draw(vp);
+    }
+
+    // The game view at the canvas size, offscreen, written as a PNG. Returns "" or the failure.
+    std::string Screenshot(const std::string& path) {
+        std::string error;
+        auto target = platform::RenderTarget::Create(static_cast<int>(eng::Canvas::kWidth), static_cast<int>(eng::Canvas::kHeight), error);
+        if (!target) return "cannot make an offscreen view: " + error;
+        target->Bind();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        scene.Render(target->width(), target->height());
+        ui->Draw({0, 0, static_cast<float>(target->width()), static_cast<float>(target->height())});
+        std::error_code ec;
+        const auto parent = std::filesystem::path(path).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+        const bool ok = target->SavePng(path, error);
+        platform::RenderTarget::Unbind();
+        if (!ok) return error;
+        eng::Log::Infof("Screenshot saved to {}", path);
+        return {};
+    }
+};
+
+std::string ScreenshotPath() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+    return fmt::format("screenshots/meadowrun-{}.png", ms);
+}
+
+bool ReadScript(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+} // namespace
+
+int WindowedRunner::Run(const HeadlessOptions& options) {
+    std::string scriptText;
+    if (!options.script.empty() && options.script != "-" && !ReadScript(options.script, scriptText)) {
+        std::cerr << fmt::format("meadowrun: cannot read the script {}\n", options.script);
+        return HeadlessRunner::kUsageError;
+    }
+
+    View view;
+    std::string error;
+    if (!view.window.Open(540, 960, &error)) {
+        std::cerr << "meadowrun: cannot open the game window: " << error
+                  << "\n(run `meadowrun --headless` to play a scripted session without a display)\n";
+        return kWindowError;
+    }
+    if (!view.scene.Init(error) || !view.text.Init(&error)) {
+        std::cerr << "meadowrun: cannot start the renderer: " << error << "\n";
+        return kWindowError;
+    }
+    view.ui = std::make_unique<platform::UiRenderer>(view.text);
+    if (!view.ui->Init(&error)) {
+        std::cerr << "meadowrun: cannot start the UI renderer: " << error << "\n";
+        return kWindowError;
+    }
+    auto audio = std::make_shared<platform::SdlAudio>();
+    if (audio->Open(&error)) eng::Audio::UseBackend(audio);
+    else eng::Log::Warningf("Sound is off: {}", error);
+
+    HeadlessRunner::UsePrefs(options.prefs);
+    RegisterScenes();
+    HeadlessRunner::BeginSession(options.seed);
+    eng::App::SetPlatformName("Linux");
+    eng::Engine::SetRenderHook([&view] { view.DrawToWindow(); });
+
+    int code = 0;
+    if (!options.script.empty()) {
+        // Scripted: fixed frame time for repeatable pictures; the window still shows every frame.
+        AdsFake ads;
+        ScriptHooks hooks;
+        hooks.frame = [&view](double seconds) {
+            view.window.PumpEvents();
+            eng::Engine::Frame(seconds);
+            view.window.Swap();
+        };
+        hooks.screenshot = [&view](const std::string& path) { return view.Screenshot(path); };
+        ScriptInterpreter interpreter(options.frameSeconds, std::cout, std::cerr, ads, hooks);
+        code = options.script == "-" ? interpreter.RunStream(std::cin) : interpreter.RunText(scriptText);
+    } else {
+        // Played: real frame times (the engine clamps long ones), vsync paces the loop.
+        auto last = std::chrono::steady_clock::now();
+        while (view.window.PumpEvents() && !eng::Engine::QuitRequested()) {
+            const auto now = std::chrono::steady_clock::now();
+            const double dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+            eng::Engine::Frame(dt);
+            view.window.Swap();
+            if (eng::Input::GetKeyDown(eng::Key::Screenshot)) {
+                const std::string path = ScreenshotPath();
+                if (auto e = view.Screenshot(path); !e.empty()) eng::Log::Errorf("Screenshot failed: {}", e);
+            }
+            if (!view.window.vsync()) SDL_Delay(1); // no vsync: don't spin a core at thousands of fps
+        }
+    }
+
+    eng::Engine::Shutdown();
+    eng::Engine::SetRenderHook(nullptr);
+    eng::SceneManager::Reset();
+    eng::Audio::UseBackend(nullptr);
+    eng::Prefs::Use(nullptr);
+    std::cout.flush();
+    return code;
+}

@@ -1,0 +1,130 @@
+#include "content/models/ItemModels.h"
+
+#include "content/models/ItemParts.h"
+#include "content/models/ModelKit.h"
+
+using eng::GameObject;
+using eng::Vec3;
+using model::Ball;
+using model::Mat;
+using model::Part;
+using model::Rgb;
+
+namespace {
+// Pick-ups float at the runner's waist so that a run through their lane takes them.
+constexpr float kFloat = 2.2f;
+constexpr Vec3 kPickupBox{2.6f, 2.8f, 2.0f};
+constexpr Vec3 kPickupCentre{0.0f, kFloat, 0.0f};
+
+void Coin(GameObject& root) {
+    GameObject& m = model::PooledItem(root, "Coin", 0, kPickupBox, kPickupCentre);
+    const auto gold = Mat("item.gold", Rgb(255, 196, 36));
+    const auto light = Mat("item.goldLight", Rgb(255, 232, 120));
+    Part(m, "Rim", model::Tube(), gold, {0, kFloat, 0}, {2.2f, 0.32f, 2.2f}, {90, 0, 0});
+    Part(m, "Face", model::Tube(), light, {0, kFloat, 0}, {1.55f, 0.38f, 1.55f}, {90, 0, 0});
+    Part(m, "Shine", Ball(), Mat("item.white", Rgb(255, 255, 255)), {-0.45f, kFloat + 0.45f, -0.2f}, Vec3(0.3f),
+         Vec3(0), false);
+}
+
+void Gem(GameObject& root) {
+    GameObject& m = model::PooledItem(root, "Gem", 0, kPickupBox, kPickupCentre);
+    Part(m, "Stone", model::Gem(), Mat("item.gem", Rgb(236, 58, 160)), {0, kFloat, 0}, {1.7f, 2.2f, 1.7f});
+    Part(m, "Crown", model::Gem(), Mat("item.gemLight", Rgb(255, 150, 215)), {0, kFloat + 0.35f, 0}, {1.1f, 0.6f, 1.1f});
+    Part(m, "Shine", Ball(), Mat("item.white", Rgb(255, 255, 255)), {-0.35f, kFloat + 0.5f, -0.55f}, Vec3(0.22f),
+         Vec3(0), false);
+}
+
+void Chocolate(GameObject& root) {
+    GameObject& m = model::PooledItem(root, "Choco", 0, kPickupBox, kPickupCentre);
+    const auto choco = Mat("item.choco", Rgb(112, 62, 32));
+    Part(m, "Bar", model::SoftCube(), choco, {0, kFloat, 0}, {2.2f, 1.5f, 0.5f});
+    for (float x : {-0.55f, 0.55f})
+        for (float y : {-0.35f, 0.35f})
+            Part(m, "Square", model::SoftCube(), choco, {x, kFloat + y, -0.3f}, {0.9f, 0.55f, 0.2f}, Vec3(0), false);
+    Part(m, "Wrapper", model::Cube(), Mat("item.chocoWrap", Rgb(220, 40, 52), "stripes"), {0, kFloat - 0.5f, 0},
+         {2.3f, 0.6f, 0.6f});
+    Part(m, "Foil", model::Cube(), Mat("item.gold", Rgb(255, 196, 36)), {0, kFloat - 0.15f, 0}, {2.32f, 0.12f, 0.62f});
+}
+
+void Sweet(GameObject& root) {
+    GameObject& m = model::PooledItem(root, "Sweet", 0, kPickupBox, kPickupCentre);
+    const auto wrap = Mat("item.sweetWrap", Rgb(255, 228, 96));
+    Part(m, "Candy", Ball(), Mat("item.sweet", Rgb(255, 112, 176), "stripes"), {0, kFloat, 0}, Vec3(1.4f));
+    Part(m, "TwistL", model::Spike(), wrap, {-1.0f, kFloat, 0}, Vec3(0.8f), {0, 0, -90});
+    Part(m, "TwistR", model::Spike(), wrap, {1.0f, kFloat, 0}, Vec3(0.8f), {0, 0, 90});
+}
+
+void PaperCandy(GameObject& root) {
+    GameObject& m = model::PooledItem(root, "Paper", 0, kPickupBox, kPickupCentre);
+    const auto ends = Mat("item.paperEnd", Rgb(240, 244, 255));
+    Part(m, "Roll", model::Pill(), Mat("item.paper", Rgb(110, 196, 255), "checker"), {0, kFloat, 0}, {0.9f, 0.75f, 0.9f},
+         {0, 0, 90});
+    Part(m, "EndL", model::Spike(), ends, {-1.2f, kFloat, 0}, {0.75f, 0.6f, 0.75f}, {0, 0, -90});
+    Part(m, "EndR", model::Spike(), ends, {1.2f, kFloat, 0}, {0.75f, 0.6f, 0.75f}, {0, 0, 90});
+}
+
+void RainbowItem(GameObject& root) {
+    GameObject& m = model::PooledItem(root, "Rainbow", 0, {4.4f, 3.4f, 1.6f}, {0, 2.2f, 0});
+    const eng::Vec4 bands[] = {Rgb(235, 64, 64), Rgb(255, 150, 40), Rgb(255, 222, 60), Rgb(90, 200, 90),
+                               Rgb(70, 150, 240), Rgb(150, 90, 220)};
+    const char* names[] = {"item.rb.red", "item.rb.orange", "item.rb.yellow", "item.rb.green", "item.rb.blue", "item.rb.violet"};
+    for (int i = 0; i < 6; ++i) {
+        const float r = 1.75f - 0.25f * static_cast<float>(i);
+        Part(m, "Band", eng::meshes::TorusArc(r, 0.13f, 180.0f), Mat(names[i], bands[i]), {0, 0.9f, 0});
+    }
+    const auto cloud = Mat("item.cloud", Rgb(255, 255, 255));
+    for (float s : {-1.0f, 1.0f}) {
+        Part(m, "Cloud", Ball(), cloud, {1.3f * s, 0.95f, 0}, {1.2f, 0.8f, 0.9f});
+        Part(m, "Cloud", Ball(), cloud, {1.75f * s, 0.75f, 0.1f}, {0.8f, 0.6f, 0.7f});
+    }
+}
+} // namespace
+
+const eng::Prefab& CoinTemplate() {
+    static const eng::Prefab p{"coin", true, Coin};
+    return p;
+}
+const eng::Prefab& GemTemplate() {
+    static const eng::Prefab p{"gem", true, Gem};
+    return p;
+}
+const eng::Prefab& ChocolateTemplate() {
+    static const eng::Prefab p{"chocolate", true, Chocolate};
+    return p;
+}
+const eng::Prefab& SweetTemplate() {
+    static const eng::Prefab p{"sweet", true, Sweet};
+    return p;
+}
+const eng::Prefab& PaperCandyTemplate() {
+    static const eng::Prefab p{"paper_candy", true, PaperCandy};
+    return p;
+}
+const eng::Prefab& RainbowItemTemplate() {
+    static const eng::Prefab p{"rainbow_item", true, RainbowItem};
+    return p;
+}
+
+const std::vector<PoolContent>& PoolTemplates() {
+    static const std::vector<PoolContent> pools{
+        {"coinPool", {&CoinTemplate()}},
+        {"gemPool", {&GemTemplate(), &ChocolateTemplate(), &SweetTemplate(), &PaperCandyTemplate()}},
+        {"rainbowPool", {&RainbowItemTemplate()}},
+        {"flowerArchPool", {&FlowerArchTemplate()}},
+        {"redMushroomPool1", {&RedMushroom1Template()}},
+        {"redMushroomPool2", {&RedMushroom2Template()}},
+        {"greenMushroomPool", {&GreenMushroomTemplate()}},
+        {"largePalmTreePool", {&PalmTreeTemplate()}},
+        {"smallTreePool", {&SmallTreeTemplate()}},
+        {"largeFlowerPool", {&SunflowerTemplate()}},
+        {"mediumFlowerPool", {&TulipsTemplate()}},
+        {"smallFlowerPool", {&DaisiesTemplate()}},
+        {"woodBox", {&WoodBoxTemplate()}},
+        {"stairsNormal", {&StairsNormalTemplate()}},
+        {"stairsBoth", {&StairsBothTemplate()}},
+        {"stairsLong", {&StairsLongTemplate()}},
+        {"stonePool", {&StoneTemplate()}},
+        {"nutPool", {&HazelnutTemplate()}},
+    };
+    return pools;
+}

@@ -1,0 +1,148 @@
+// Stairways to the clouds, the crate, the boulder and the hazelnut.
+#include "content/models/ItemModels.h"
+#include "content/models/ItemParts.h"
+#include "content/models/ModelKit.h"
+
+using eng::GameObject;
+using eng::MaterialPtr;
+using eng::Vec3;
+using model::Ball;
+using model::Mat;
+using model::Part;
+using model::Rgb;
+
+namespace {
+constexpr float kStairHeight = 40.0f;
+constexpr float kStairWidth = 5.6f;
+
+struct Flight {
+    int steps;
+    float run; // depth of one step
+};
+
+MaterialPtr StepMat(int i) {
+    static const MaterialPtr mats[] = {Mat("item.stairPink", Rgb(255, 192, 216)), Mat("item.stairBlue", Rgb(182, 216, 255)),
+                                       Mat("item.stairMint", Rgb(190, 240, 210)), Mat("item.stairLemon", Rgb(255, 240, 170))};
+    return mats[i % 4];
+}
+
+// Solid steps from the ground, rising along +z from z0 (or falling when `down`).
+float Steps(GameObject& m, float z0, Flight f, bool down) {
+    const float rise = kStairHeight / static_cast<float>(f.steps);
+    for (int i = 0; i < f.steps; ++i) {
+        const float h = rise * static_cast<float>(down ? f.steps - i : i + 1);
+        Part(m, "Step", model::Cube(), StepMat(i), {0, h * 0.5f, z0 + f.run * (static_cast<float>(i) + 0.5f)},
+             {kStairWidth, h, f.run});
+    }
+    return z0 + f.run * static_cast<float>(f.steps);
+}
+
+void Cloud(GameObject& m, float z) {
+    const auto cloud = Mat("item.cloud", Rgb(255, 255, 255));
+    const Vec3 puffs[] = {{0, 0, 0}, {-2.4f, -0.4f, 0.6f}, {2.4f, -0.3f, -0.4f}, {-1.0f, 1.1f, -0.6f}, {1.2f, 0.9f, 0.8f}};
+    const float sizes[] = {5.0f, 3.6f, 3.8f, 3.2f, 3.0f};
+    for (int i = 0; i < 5; ++i) Part(m, "Cloud", Ball(), cloud, puffs[i] + Vec3(0, kStairHeight + 0.8f, z), Vec3(sizes[i], sizes[i] * 0.7f, sizes[i]));
+}
+
+// Each stairway is one fatal volume from the ground to above the flight ceiling, so a runner can
+// neither run nor fly through it: it must change lanes.
+GameObject& Stairway(GameObject& root, float length) {
+    return model::PooledItem(root, "Stair", model::kHazardLayer, {kStairWidth + 0.4f, kStairHeight, length},
+                             {0, kStairHeight * 0.5f, length * 0.5f});
+}
+
+void StairsNormal(GameObject& root) {
+    constexpr Flight f{14, 1.2f};
+    GameObject& m = Stairway(root, f.run * static_cast<float>(f.steps));
+    Cloud(m, Steps(m, 0.0f, f, false) - 1.5f);
+}
+
+void StairsBoth(GameObject& root) {
+    constexpr Flight f{12, 1.0f};
+    constexpr float kLanding = 4.0f;
+    GameObject& m = Stairway(root, f.run * static_cast<float>(f.steps) * 2 + kLanding);
+    const float top = Steps(m, 0.0f, f, false);
+    Part(m, "Landing", model::Cube(), StepMat(1), {0, kStairHeight * 0.5f, top + kLanding * 0.5f}, {kStairWidth, kStairHeight, kLanding});
+    Cloud(m, top + kLanding * 0.5f);
+    Steps(m, top + kLanding, f, true);
+}
+
+void StairsLong(GameObject& root) {
+    constexpr Flight f{20, 1.5f};
+    GameObject& m = Stairway(root, f.run * static_cast<float>(f.steps));
+    const float end = Steps(m, 0.0f, f, false);
+    const auto rail = Mat("item.gold", Rgb(255, 196, 36));
+    for (float s : {-1.0f, 1.0f})
+        for (int i = 0; i < f.steps; i += 4) {
+            const float z = f.run * (static_cast<float>(i) + 0.5f);
+            const float h = kStairHeight / static_cast<float>(f.steps) * static_cast<float>(i + 1);
+            Part(m, "Baluster", model::Tube(), rail, {s * kStairWidth * 0.5f, h + 1.0f, z}, {0.25f, 2.0f, 0.25f});
+        }
+    Cloud(m, end - 2.0f);
+}
+
+void WoodBox(GameObject& root) {
+    constexpr float kSize = 4.0f;
+    GameObject& m = model::PooledItem(root, "SmallBarigade", model::kHazardLayer, Vec3(kSize), {0, kSize * 0.5f, 0});
+    const auto dark = Mat("item.woodDark", Rgb(128, 82, 44), "wood");
+    Part(m, "Crate", model::SoftCube(), Mat("item.wood", Rgb(196, 136, 74), "wood"), {0, kSize * 0.5f, 0}, Vec3(kSize - 0.1f));
+    const float h = kSize * 0.5f - 0.2f;
+    for (float x : {-h, h})
+        for (float z : {-h, h}) Part(m, "Corner", model::Cube(), dark, {x, kSize * 0.5f, z}, {0.5f, kSize, 0.5f});
+    for (float y : {0.25f, kSize - 0.25f})
+        for (float z : {-h, h}) Part(m, "Frame", model::Cube(), dark, {0, y, z}, {kSize, 0.5f, 0.5f});
+    for (float z : {-h - 0.05f, h + 0.05f})
+        Part(m, "Brace", model::Cube(), dark, {0, kSize * 0.5f, z}, {0.45f, kSize * 1.2f, 0.3f}, {0, 0, 45});
+}
+
+void Stone(GameObject& root) {
+    GameObject& m = model::PooledItem(root, "SmallBarigade", model::kHazardLayer, {4.2f, 3.0f, 3.6f}, {0, 1.5f, 0});
+    const auto stone = Mat("item.stone", Rgb(150, 152, 164));
+    Part(m, "Boulder", Ball(), stone, {0, 1.35f, 0}, {4.0f, 2.9f, 3.4f}, {0, 20, 8});
+    Part(m, "Pebble", Ball(), Mat("item.stoneLight", Rgb(184, 186, 196)), {1.7f, 0.5f, -1.0f}, {1.5f, 1.0f, 1.3f});
+    Part(m, "Pebble", Ball(), stone, {-1.8f, 0.4f, -0.6f}, {1.1f, 0.8f, 1.0f});
+    Part(m, "Moss", Ball(), Mat("item.moss", Rgb(98, 176, 72), "grass"), {-0.3f, 2.6f, 0.2f}, {2.2f, 0.6f, 1.8f}, Vec3(0), false);
+}
+
+// The nut rests on the ground under the branch it fell from; the branch reaches in from +x (a nut
+// placed on the left is mirrored so its branch comes from the left edge).
+void Hazelnut(GameObject& root) {
+    GameObject& m = model::PooledItem(root, "SmallBarigade", model::kHazardLayer, {2.6f, 2.8f, 2.6f}, {0, 1.4f, 0});
+    GameObject& nut = model::Node(m, "Nut");
+    Part(nut, "Shell", Ball(), Mat("item.nut", Rgb(172, 110, 56)), {0, 1.15f, 0}, {2.2f, 2.3f, 2.2f});
+    Part(nut, "Cap", Ball(), Mat("item.nutCap", Rgb(206, 176, 96), "stripes"), {0, 2.1f, 0}, {2.35f, 1.0f, 2.35f});
+    Part(nut, "Tip", model::Spike(), Mat("item.nutCap", Rgb(206, 176, 96), "stripes"), {0, 2.75f, 0}, {0.5f, 0.6f, 0.5f});
+    GameObject& branch = model::Node(m, "Branch", {0, 14.0f, 0});
+    const auto bark = Mat("item.bark", Rgb(128, 84, 50), "wood");
+    Part(branch, "Bough", model::Tube(), bark, {5.0f, 0.6f, 0}, {0.8f, 10.0f, 0.8f}, {0, 0, 80});
+    Part(branch, "Twig", model::Tube(), bark, {0.2f, -0.6f, 0}, {0.25f, 1.6f, 0.25f});
+    const auto leaf = Mat("item.leaf", Rgb(72, 168, 66));
+    const Vec3 leaves[] = {{1.2f, 0.6f, 0.6f}, {3.4f, 1.3f, -0.7f}, {6.0f, 1.8f, 0.5f}, {8.2f, 2.3f, -0.4f}};
+    for (const Vec3& l : leaves) Part(branch, "Leaf", Ball(), leaf, l, {1.8f, 0.35f, 1.1f}, {0, 30, 10});
+}
+} // namespace
+
+const eng::Prefab& WoodBoxTemplate() {
+    static const eng::Prefab p{"wood_box", true, WoodBox};
+    return p;
+}
+const eng::Prefab& StairsNormalTemplate() {
+    static const eng::Prefab p{"stairs_normal", true, StairsNormal};
+    return p;
+}
+const eng::Prefab& StairsBothTemplate() {
+    static const eng::Prefab p{"stairs_both", true, StairsBoth};
+    return p;
+}
+const eng::Prefab& StairsLongTemplate() {
+    static const eng::Prefab p{"stairs_long", true, StairsLong};
+    return p;
+}
+const eng::Prefab& StoneTemplate() {
+    static const eng::Prefab p{"stone", true, Stone};
+    return p;
+}
+const eng::Prefab& HazelnutTemplate() {
+    static const eng::Prefab p{"hazelnut", true, Hazelnut};
+    return p;
+}

@@ -1,0 +1,36 @@
+#include "content/models/ItemParts.h"
+
+#include "content/models/ModelKit.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/track/DestroyObstacle.h"
+
+namespace model {
+
+eng::GameObject& PooledItem(eng::GameObject& root, const std::string& tag, int layer, eng::Vec3 size, eng::Vec3 center) {
+    root.tag = tag;
+    root.layer = layer;
+    auto& box = root.AddComponent<eng::BoxCollider>();
+    box.isTrigger = true;
+    box.size = size;
+    box.center = center;
+    Node(root, "Clean Up").AddComponent<DestroyObstacle>();
+    return Node(root, "Model");
+}
+
+void SideColliders(eng::GameObject& root, float halfWidth, float height, float depth) {
+    constexpr float kWidth = 1.5f;
+    // Set back from the front face so that a head-on run meets the item's own volume first.
+    const float setBack = 0.6f;
+    for (float s : {-1.0f, 1.0f}) {
+        eng::GameObject& side = Node(root, s < 0 ? "Side Collider L" : "Side Collider R",
+                                     {s * (halfWidth + kWidth * 0.5f), 0.0f, setBack * 0.5f});
+        side.tag = "Side Collider";
+        side.layer = root.layer;
+        auto& box = side.AddComponent<eng::BoxCollider>();
+        box.isTrigger = true;
+        box.size = {kWidth, height, depth - setBack};
+        box.center = {0.0f, height * 0.5f, 0.0f};
+    }
+}
+
+} // namespace model

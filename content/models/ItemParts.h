@@ -1,0 +1,24 @@
+// ItemParts: what every pooled track item has besides its looks: its tag and layer, a trigger
+// box sized to the model, and the clean-up child that hands it back to its pool once passed.
+#pragma once
+#include <string>
+
+#include "engine/object/GameObject.h"
+
+namespace model {
+
+/// Collision layer of everything that ends a run.
+inline constexpr int kHazardLayer = 12;
+/// Collision layer of the platforms the runner stands on.
+inline constexpr int kPlatformLayer = 11;
+
+/// Tags `root`, gives it a trigger box of `size` centred at `center` (item space, feet at y = 0),
+/// and a "Clean Up" child carrying DestroyObstacle. Returns the "Model" node the looks go under.
+eng::GameObject& PooledItem(eng::GameObject& root, const std::string& tag, int layer, eng::Vec3 size, eng::Vec3 center);
+
+/// Two "Side Collider" volumes on the flanks of a tall item of half width `halfWidth` and depth
+/// `depth`: a runner steering into its side is sent back to its lane, one running into its front
+/// meets the item itself first.
+void SideColliders(eng::GameObject& root, float halfWidth, float height, float depth);
+
+} // namespace model

@@ -1,0 +1,45 @@
+#include "content/models/ModelKit.h"
+
+#include <map>
+#include <mutex>
+
+namespace model {
+
+eng::MaterialPtr Mat(const std::string& name, eng::Vec4 color, const std::string& texture) {
+    static std::mutex mutex;
+    static std::map<std::string, eng::MaterialPtr> cache;
+    std::lock_guard lock(mutex);
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    auto m = std::make_shared<eng::Material>(name, color);
+    m->texture = texture;
+    cache.emplace(name, m);
+    return m;
+}
+
+eng::GameObject& Node(eng::GameObject& parent, const std::string& name, eng::Vec3 pos, eng::Vec3 eulerDeg) {
+    eng::GameObject& g = eng::GameObject::Create(name, &parent.transform());
+    g.transform().localPosition = pos;
+    g.transform().SetLocalEulerAngles(eulerDeg);
+    return g;
+}
+
+eng::GameObject& Part(eng::GameObject& parent, const std::string& name, const eng::MeshPtr& mesh,
+                      const eng::MaterialPtr& mat, eng::Vec3 pos, eng::Vec3 scale, eng::Vec3 eulerDeg, bool castShadow) {
+    eng::GameObject& g = Node(parent, name, pos, eulerDeg);
+    g.transform().localScale = scale;
+    auto& r = g.AddComponent<eng::MeshRenderer>();
+    r.mesh = mesh;
+    r.sharedMaterial = mat;
+    r.castShadow = castShadow;
+    return g;
+}
+
+eng::MeshPtr Cube() { return eng::meshes::Box(eng::Vec3(1)); }
+eng::MeshPtr SoftCube() { return eng::meshes::RoundedBox(eng::Vec3(1), 0.18f); }
+eng::MeshPtr Ball() { return eng::meshes::Sphere(); }
+eng::MeshPtr Gem() { return eng::meshes::Sphere(2, 6); }
+eng::MeshPtr Tube() { return eng::meshes::Cylinder(); }
+eng::MeshPtr Spike() { return eng::meshes::Cone(); }
+eng::MeshPtr Pill() { return eng::meshes::Capsule(2.0f); }
+
+} // namespace model

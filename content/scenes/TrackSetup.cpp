@@ -1,0 +1,46 @@
+#include "content/scenes/TrackSetup.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "content/models/ItemModels.h"
+#include "content/models/TrackModels.h"
+#include "engine/object/GameObject.h"
+#include "game/track/ObjectPoolingManager.h"
+#include "game/track/PlatformManager.h"
+#include "game/track/PowerUpGenerator.h"
+
+using eng::GameObject;
+
+namespace {
+void Pools() {
+    GameObject& managerObj = GameObject::Create("ObjectPoolingManager");
+    auto& manager = managerObj.AddComponent<ObjectPoolingManager>();
+    for (const PoolContent& content : PoolTemplates()) {
+        const ObjectPoolingManager::Field* field = nullptr;
+        for (const auto& f : ObjectPoolingManager::Fields())
+            if (content.field == f.name) field = &f;
+        if (!field) throw std::runtime_error("no pool field named '" + content.field + "'");
+        GameObject& poolObj = GameObject::Create(content.field, &managerObj.transform());
+        auto& pool = poolObj.AddComponent<ObjectPooling>();
+        pool.objectToPool = content.templates;
+        manager.*(field->member) = &pool;
+    }
+}
+
+void Platforms() {
+    GameObject& obj = GameObject::Create("PlatformManager");
+    auto& pm = obj.AddComponent<PlatformManager>();
+    // The ring begins a little behind the runner so the camera never looks past its start.
+    pm.startPos = {0.0f, 0.0f, -20.0f};
+    pm.minNoOfPlatform = kPlatformTemplateCount;
+    for (int i = 0; i < kPlatformTemplateCount; ++i) pm.platform.push_back(&PlatformTemplate(i));
+}
+
+} // namespace
+
+void BuildTrack(eng::Scene&) {
+    GameObject::Create("PowerUpGenerator").AddComponent<PowerUpGenerator>();
+    Pools();
+    Platforms();
+}

@@ -1,0 +1,3 @@
+#include "game/track/DestroyOnStart.h"
+
+void DestroyOnStart::Awake() { eng::Destroy(&gameObject()); }

@@ -1,0 +1,14 @@
+#include "game/track/DestroyPowerUp.h"
+
+#include "game/track/BehindCamera.h"
+#include "game/track/PowerUpGenerator.h"
+
+DestroyPowerUp::DestroyPowerUp() { Expose("CheckForCameraPosition", &DestroyPowerUp::CheckForCameraPosition); }
+
+void DestroyPowerUp::Start() { InvokeRepeating("CheckForCameraPosition", 1.0f, 1.0f); }
+
+void DestroyPowerUp::CheckForCameraPosition() {
+    if (!track::IsBehindMainCamera(transform())) return;
+    PowerUpGenerator::instance->isPowerOnScreen = false;
+    if (eng::Transform* powerUp = transform().parent()) eng::Destroy(&powerUp->gameObject());
+}

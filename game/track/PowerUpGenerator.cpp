@@ -1,0 +1,3 @@
+#include "game/track/PowerUpGenerator.h"
+
+void PowerUpGenerator::Awake() { instance = this; }

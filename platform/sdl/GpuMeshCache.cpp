@@ -1,0 +1,91 @@
+#include "platform/sdl/GpuMeshCache.h"
+
+#include <cstddef>
+#include <epoxy/gl.h>
+
+namespace platform {
+
+static_assert(sizeof(eng::Vertex) == 32, "the vertex layout below assumes tightly packed vec3, vec3, vec2");
+
+GpuMesh* GpuMeshCache::Get(const eng::MeshPtr& mesh, const eng::Vec3& scale, bool bent, uint64_t frame) {
+    auto [it, fresh] = entries_.try_emplace(mesh.get());
+    Entry& e = it->second;
+    if (fresh) {
+        e.mesh = mesh;
+        e.bounds = MeshSlicer::Bounds(*mesh);
+    }
+    const SliceCounts slices = bent ? MeshSlicer::CountsFor(e.bounds, scale, segment) : SliceCounts{};
+    for (const auto& c : e.copies)
+        if (c->slices == slices) {
+            c->lastFrame = frame;
+            return c.get();
+        }
+    e.copies.push_back(slices.none() ? Upload(*mesh, slices) : Upload(MeshSlicer::Slice(*mesh, slices), slices));
+    e.copies.back()->lastFrame = frame;
+    return e.copies.back().get();
+}
+
+void GpuMeshCache::Prune(uint64_t frame, uint64_t keepUnused) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        auto& copies = it->second.copies;
+        for (size_t i = copies.size(); i-- > 0;)
+            if (frame - copies[i]->lastFrame > keepUnused) {
+                Release(*copies[i]);
+                copies.erase(copies.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        it = copies.empty() ? entries_.erase(it) : std::next(it);
+    }
+}
+
+void GpuMeshCache::Clear() {
+    for (auto& [mesh, e] : entries_)
+        for (auto& c : e.copies) Release(*c);
+    entries_.clear();
+}
+
+size_t GpuMeshCache::copies() const {
+    size_t n = 0;
+    for (const auto& [mesh, e] : entries_) n += e.copies.size();
+    return n;
+}
+
+std::unique_ptr<GpuMesh> GpuMeshCache::Upload(const eng::Mesh& m, SliceCounts slices) {
+    auto g = std::make_unique<GpuMesh>();
+    g->slices = slices;
+    glGenVertexArrays(1, &g->vao);
+    glGenBuffers(1, &g->vertices);
+    glBindVertexArray(g->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g->vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(eng::Vertex)), m.vertices.data(),
+                 GL_STATIC_DRAW);
+    const auto attribute = [](GLuint location, GLint size, size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(eng::Vertex), reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 3, offsetof(eng::Vertex, position));
+    attribute(1, 3, offsetof(eng::Vertex, normal));
+    attribute(2, 2, offsetof(eng::Vertex, uv));
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(GpuMesh::kInstanceLocation + i);
+        glVertexAttribDivisor(GpuMesh::kInstanceLocation + i, 1);
+    }
+    g->indexed = !m.indices.empty();
+    g->count = static_cast<int>(g->indexed ? m.indices.size() : m.vertices.size());
+    if (g->indexed) {
+        glGenBuffers(1, &g->indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
+                     m.indices.data(), GL_STATIC_DRAW);
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return g;
+}
+
+void GpuMeshCache::Release(GpuMesh& g) {
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.vertices);
+    if (g.indices) glDeleteBuffers(1, &g.indices);
+}
+
+} // namespace platform

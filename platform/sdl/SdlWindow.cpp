@@ -1,0 +1,233 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+
+namespace platform {
+namespace {
+constexpr float kCanvasW = eng::Canvas::kWidth, kCanvasH = eng::Canvas::kHeight;
+
+bool OnCanvas(eng::Vec2 p) { return p.x >= 0.0f && p.x <= kCanvasW && p.y >= 0.0f && p.y <= kCanvasH; }
+eng::Vec2 ClampToCanvas(eng::Vec2 p) { return {std::clamp(p.x, 0.0f, kCanvasW), std::clamp(p.y, 0.0f, kCanvasH)}; }
+} // namespace
+
+SdlWindow::~SdlWindow() { Close(); }
+
+bool SdlWindow::Open(int width, int height, std::string* error) {
+    if (window_) return true;
+    const auto fail = [&](const char* what) {
+        if (error) *error = std::string(what) + ": " + SDL_GetError();
+        Close();
+        return false;
+    };
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("SDL video");
+        ownsVideo_ = true;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    window_ = SDL_CreateWindow("Meadow Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(width, 1),
+                               std::max(height, 1), SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) return fail("window");
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) return fail("OpenGL 3.3 core context");
+    if (SDL_GL_MakeCurrent(window_, context_) != 0) return fail("OpenGL context");
+    vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsync_) SDL_GL_SetSwapInterval(0);
+    quit_ = false;
+    focused_ = true;
+    eng::Log::Infof("Window: {}x{}, {}, vsync {}", width, height, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                    vsync_ ? "on" : "off");
+    return true;
+}
+
+void SdlWindow::Close() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    context_ = nullptr;
+    window_ = nullptr;
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    ownsVideo_ = false;
+}
+
+eng::Vec2 SdlWindow::DrawableSize() const {
+    if (!window_) return {0.0f, 0.0f};
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+eng::Rect SdlWindow::LetterboxRect(eng::Vec2 d) {
+    if (!(d.x >= 1.0f) || !(d.y >= 1.0f)) return {};
+    const float aspect = kCanvasW / kCanvasH;
+    if (d.x / d.y > aspect) { // wider than the canvas: bars left and right
+        const float w = std::max(1.0f, std::round(d.y * aspect));
+        return {std::floor((d.x - w) * 0.5f), 0.0f, w, d.y};
+    }
+    const float h = std::max(1.0f, std::round(d.x / aspect));
+    return {0.0f, std::floor((d.y - h) * 0.5f), d.x, h};
+}
+
+eng::Vec2 SdlWindow::DrawableToCanvas(eng::Vec2 p, eng::Vec2 drawable) {
+    const eng::Rect r = LetterboxRect(drawable);
+    if (r.w <= 0.0f || r.h <= 0.0f) return {-1.0f, -1.0f};
+    const float gx = p.x, gy = drawable.y - p.y; // GL convention: origin bottom left
+    return {(gx - r.x) / r.w * kCanvasW, (gy - r.y) / r.h * kCanvasH};
+}
+
+eng::Vec2 SdlWindow::WindowToCanvas(float x, float y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const eng::Vec2 d = DrawableSize();
+    // Mouse positions are in window coordinates, which differ from pixels on high-DPI screens.
+    const float sx = ww > 0 ? d.x / static_cast<float>(ww) : 1.0f, sy = wh > 0 ? d.y / static_cast<float>(wh) : 1.0f;
+    return DrawableToCanvas({x * sx, y * sy}, d);
+}
+
+void SdlWindow::PointerDown(eng::Vec2 p) {
+    if (pointerDown_ || !OnCanvas(p)) return;
+    pointerDown_ = true;
+    lastPointer_ = p;
+    eng::Input::QueuePointerDown(p);
+}
+
+void SdlWindow::PointerMove(eng::Vec2 p) {
+    if (!pointerDown_) return;
+    lastPointer_ = ClampToCanvas(p);
+    eng::Input::QueuePointerMove(lastPointer_);
+}
+
+void SdlWindow::PointerUp(eng::Vec2 p) {
+    if (!pointerDown_) return;
+    pointerDown_ = false;
+    lastPointer_ = ClampToCanvas(p);
+    eng::Input::QueuePointerUp(lastPointer_);
+}
+
+void SdlWindow::SetFocused(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    // A release that happens while another window has focus never reaches us: end the press here.
+    if (!focused) {
+        PointerUp(lastPointer_);
+        fingerActive_ = false;
+    }
+    if (onFocus_) onFocus_(focused);
+}
+
+void SdlWindow::ToggleFullscreen() {
+    if (!window_) return;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        eng::Log::Warningf("Window: fullscreen switch failed: {}", SDL_GetError());
+}
+
+void SdlWindow::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED: SetFocused(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocused(true); break;
+        case SDL_WINDOWEVENT_RESTORED:
+            if (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) SetFocused(true);
+            break;
+        default: break;
+        }
+        break;
+    case SDL_APP_WILLENTERBACKGROUND: SetFocused(false); break;
+    case SDL_APP_DIDENTERFOREGROUND: SetFocused(true); break;
+    // Touches also arrive as synthesised mouse events (which == SDL_TOUCH_MOUSEID): those are skipped
+    // so a tap is not seen twice.
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+            PointerDown(WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && !fingerActive_)
+            PointerUp(WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID && !fingerActive_)
+            PointerMove(WindowToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+    case SDL_FINGERDOWN: {
+        if (fingerActive_ || pointerDown_) break; // only the first finger is the pointer
+        fingerActive_ = true;
+        fingerId_ = e.tfinger.fingerId;
+        const eng::Vec2 d = DrawableSize();
+        PointerDown(DrawableToCanvas({e.tfinger.x * d.x, e.tfinger.y * d.y}, d));
+        break;
+    }
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        if (!fingerActive_ || e.tfinger.fingerId != fingerId_) break;
+        const eng::Vec2 d = DrawableSize();
+        const eng::Vec2 p = DrawableToCanvas({e.tfinger.x * d.x, e.tfinger.y * d.y}, d);
+        if (e.type == SDL_FINGERMOTION) {
+            PointerMove(p);
+        } else {
+            fingerActive_ = false;
+            PointerUp(p);
+        }
+        break;
+    }
+    case SDL_KEYDOWN: {
+        if (e.key.repeat) break;
+        switch (e.key.keysym.sym) {
+        case SDLK_UP: eng::Input::QueueKeyDown(eng::Key::Up); break;
+        case SDLK_DOWN: eng::Input::QueueKeyDown(eng::Key::Down); break;
+        case SDLK_LEFT: eng::Input::QueueKeyDown(eng::Key::Left); break;
+        case SDLK_RIGHT: eng::Input::QueueKeyDown(eng::Key::Right); break;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: eng::Input::QueueKeyDown(eng::Key::Back); break;
+        case SDLK_p: eng::Input::QueueKeyDown(eng::Key::Pause); break;
+        case SDLK_F12: eng::Input::QueueKeyDown(eng::Key::Screenshot); break;
+        case SDLK_F11:
+            ToggleFullscreen();
+            eng::Input::QueueKeyDown(eng::Key::Fullscreen);
+            break;
+        default: break;
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+bool SdlWindow::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    return !quit_;
+}
+
+void SdlWindow::BeginFrame() {
+    const eng::Vec2 d = DrawableSize();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, static_cast<GLsizei>(d.x), static_cast<GLsizei>(d.y));
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    const eng::Rect r = ViewportRect();
+    glViewport(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.w), static_cast<GLsizei>(r.h));
+}
+
+void SdlWindow::Swap() {
+    if (window_) SDL_GL_SwapWindow(window_);
+}
+
+} // namespace platform

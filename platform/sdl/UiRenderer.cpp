@@ -1,0 +1,318 @@
+#include "platform/sdl/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <epoxy/gl.h>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/SceneManager.h"
+
+namespace platform {
+namespace {
+
+// What the fragment shader does with a quad (Vertex::kind).
+constexpr float kSolid = 0.0f;   // plain colour
+constexpr float kGlyph = 1.0f;   // coverage from the atlas
+constexpr float kOutline = 2.0f; // coverage from the atlas spread by p0 texels: the dark halo behind text
+constexpr float kShape = 3.0f;   // rounded rectangle: uv is the position from the centre, p0/p1 half size, p2 radius
+
+// GLSL 3.30 core, kept to what GLSL ES 3.00 also takes (explicit precision, no implicit conversions).
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aParams;
+uniform vec2 uCanvas;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vParams;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vParams = aParams;
+    gl_Position = vec4(aPos / uCanvas * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+precision mediump float;
+uniform sampler2D uAtlas;
+uniform vec2 uTexel;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vParams;
+layout(location = 0) out vec4 fragColor;
+const vec2 kRing[8] = vec2[8](vec2(1.0, 0.0), vec2(0.7071, 0.7071), vec2(0.0, 1.0), vec2(-0.7071, 0.7071),
+                              vec2(-1.0, 0.0), vec2(-0.7071, -0.7071), vec2(0.0, -1.0), vec2(0.7071, -0.7071));
+void main() {
+    // Signed distance to a rounded rectangle, computed for every quad so fwidth stays in uniform flow.
+    vec2 q = abs(vUv) - vParams.yz + vParams.w;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.w;
+    float aa = max(fwidth(d), 0.0001);
+    float a = 1.0;
+    if (vParams.x > 2.5) {
+        a = clamp(0.5 - d / aa, 0.0, 1.0);
+    } else if (vParams.x > 1.5) {
+        vec2 r = uTexel * vParams.y;
+        float o = texture(uAtlas, vUv).r;
+        for (int i = 0; i < 8; ++i) {
+            o = max(o, texture(uAtlas, vUv + kRing[i] * r).r);
+            o = max(o, 0.8 * texture(uAtlas, vUv + kRing[i] * r * 0.5).r);
+        }
+        a = o;
+    } else if (vParams.x > 0.5) {
+        a = texture(uAtlas, vUv).r;
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+GLuint Compile(GLenum type, const char* source, std::string* error) {
+    const GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (ok) return s;
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    if (error) *error = std::string("UI shader: ") + log;
+    glDeleteShader(s);
+    return 0;
+}
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+} // namespace
+
+UiRenderer::UiRenderer(TextRenderer& text) : text_(text) {}
+
+UiRenderer::~UiRenderer() = default; // GL objects need the context: Release() is the owner's job
+
+bool UiRenderer::Init(std::string* error) {
+    if (program_) return true;
+    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
+    if (!vs) return false;
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return false;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+        if (error) *error = std::string("UI shader link: ") + log;
+        glDeleteProgram(program_);
+        program_ = 0;
+        return false;
+    }
+    uCanvas_ = glGetUniformLocation(program_, "uCanvas");
+    uAtlas_ = glGetUniformLocation(program_, "uAtlas");
+    uTexel_ = glGetUniformLocation(program_, "uTexel");
+
+    GLint previousVao = 0, previousBuffer = 0;
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &previousVao);
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &previousBuffer);
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, rgba)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, kind)));
+    glBindVertexArray(static_cast<GLuint>(previousVao));
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(previousBuffer));
+    return true;
+}
+
+void UiRenderer::Release() {
+    if (program_) glDeleteProgram(program_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ibo_) glDeleteBuffers(1, &ibo_);
+    program_ = vao_ = vbo_ = ibo_ = 0;
+    vboBytes_ = indexQuads_ = 0;
+}
+
+void UiRenderer::PushQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                          const eng::Vec4& c, float kind, float p0, float p1, float p2) {
+    const uint8_t r = Byte(c.r), g = Byte(c.g), b = Byte(c.b), a = Byte(c.a);
+    vertices_.push_back({x0, y0, u0, v0, {r, g, b, a}, kind, p0, p1, p2});
+    vertices_.push_back({x1, y0, u1, v0, {r, g, b, a}, kind, p0, p1, p2});
+    vertices_.push_back({x1, y1, u1, v1, {r, g, b, a}, kind, p0, p1, p2});
+    vertices_.push_back({x0, y1, u0, v1, {r, g, b, a}, kind, p0, p1, p2});
+}
+
+void UiRenderer::DrawImage(const eng::Image& image, const eng::Rect& r) {
+    const float fill = eng::Clamp01(image.fillAmount);
+    if (image.color.a <= 0.0f || fill <= 0.0f || r.w <= 0.0f || r.h <= 0.0f) return;
+    float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
+    // Fill cuts the rectangle from the left (horizontal) or from the bottom (vertical). A radial fill
+    // is drawn as a horizontal one until some screen needs a real pie.
+    if (image.fillMethod == eng::FillMethod::Vertical) y1 = y0 + r.h * fill;
+    else x1 = x0 + r.w * fill;
+
+    const float cx = r.x + r.w * 0.5f, cy = r.y + r.h * 0.5f;
+    float hx = r.w * 0.5f, hy = r.h * 0.5f, radius = -1.0f;
+    if (image.sprite == "round") {
+        radius = std::min(r.w, r.h) * 0.25f;
+    } else if (image.sprite == "circle") {
+        hx = hy = radius = std::min(r.w, r.h) * 0.5f;
+    }
+    if (radius < 0.0f) {
+        PushQuad(x0, y0, x1, y1, 0, 0, 0, 0, image.color, kSolid, 0, 0, 0);
+        return;
+    }
+    PushQuad(x0, y0, x1, y1, x0 - cx, y0 - cy, x1 - cx, y1 - cy, image.color, kShape, hx, hy, radius);
+}
+
+void UiRenderer::DrawText(const eng::Text& text, const eng::Rect& r, float pixelsPerUnit) {
+    if (text.text.empty() || text.color.a <= 0.0f || !(text.fontSize > 0.0f)) return;
+    glyphs_.clear();
+    text_.Layout(text.text, text.fontSize, r, text.alignment, pixelsPerUnit, glyphs_);
+    const eng::Vec4& c = text.color;
+    // Light text gets a dark halo, slightly dropped like a shadow; dark text reads without one.
+    // The halos of all glyphs go first, so a halo never darkens a neighbouring (joined) glyph.
+    if (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b >= 0.35f) {
+        const float radiusPx = std::clamp(text.fontSize * pixelsPerUnit * 0.06f, 1.0f, TextRenderer::kPadding - 1.0f);
+        const float drop = radiusPx * 0.5f / pixelsPerUnit;
+        const eng::Vec4 halo{0.04f, 0.04f, 0.1f, 0.7f * c.a};
+        for (const GlyphQuad& g : glyphs_)
+            PushQuad(g.x0, g.y0 - drop, g.x1, g.y1 - drop, g.u0, g.v0, g.u1, g.v1, halo, kOutline, radiusPx, 0, 0);
+    }
+    for (const GlyphQuad& g : glyphs_) PushQuad(g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, c, kGlyph, 0, 0, 0);
+}
+
+void UiRenderer::Visit(eng::GameObject& g, float pixelsPerUnit) {
+    if (!g.activeInHierarchy()) return;
+    if (const auto* rt = g.GetComponent<eng::RectTransform>()) {
+        const eng::Rect r = rt->CanvasRect();
+        if (const auto* image = g.GetComponent<eng::Image>(); image && image->enabled()) DrawImage(*image, r);
+        if (const auto* text = g.GetComponent<eng::Text>(); text && text->enabled()) DrawText(*text, r, pixelsPerUnit);
+    }
+    for (eng::Transform* child : g.transform().children()) {
+        if (!child->IsAlive()) continue;
+        eng::GameObject& cg = child->gameObject();
+        if (cg.GetComponent<eng::Canvas>()) continue; // a nested canvas is drawn in its own sorting order
+        Visit(cg, pixelsPerUnit);
+    }
+}
+
+void UiRenderer::Build(float pixelsPerUnit) {
+    vertices_.clear();
+    canvases_.clear();
+    eng::SceneManager::ForEachObject([this](eng::GameObject& g) {
+        if (!g.activeInHierarchy()) return;
+        if (const auto* c = g.GetComponent<eng::Canvas>(); c && c->enabled()) canvases_.push_back(c);
+    });
+    // Insertion sort: stable, and unlike std::stable_sort it needs no scratch memory.
+    for (size_t i = 1; i < canvases_.size(); ++i)
+        for (size_t k = i; k > 0 && canvases_[k - 1]->sortingOrder > canvases_[k]->sortingOrder; --k)
+            std::swap(canvases_[k - 1], canvases_[k]);
+    for (const eng::Canvas* c : canvases_) Visit(c->gameObject(), pixelsPerUnit);
+}
+
+void UiRenderer::EnsureIndices(size_t quads) {
+    if (quads <= indexQuads_) return;
+    indexQuads_ = std::max({quads, indexQuads_ * 2, size_t{256}});
+    indexScratch_.resize(indexQuads_ * 6);
+    for (size_t q = 0; q < indexQuads_; ++q) {
+        const auto v = static_cast<uint32_t>(q * 4);
+        uint32_t* i = &indexScratch_[q * 6];
+        i[0] = v, i[1] = v + 1, i[2] = v + 2, i[3] = v + 2, i[4] = v + 3, i[5] = v;
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexScratch_.size() * sizeof(uint32_t)),
+                 indexScratch_.data(), GL_STATIC_DRAW);
+}
+
+void UiRenderer::Draw(const eng::Rect& viewport) {
+    lastQuads_ = lastDrawCalls_ = 0;
+    const float ppu = viewport.w / eng::Canvas::kWidth;
+    if (!program_ || !(ppu > 0.0f) || !(viewport.h > 0.0f)) return;
+    // A glyph atlas that filled up mid-build was emptied: quads built before that point are stale.
+    const uint32_t gen = text_.atlasGeneration();
+    Build(ppu);
+    if (text_.atlasGeneration() != gen) Build(ppu);
+    text_.EndFrame();
+    const size_t quads = vertices_.size() / 4;
+    lastQuads_ = static_cast<int>(quads);
+    if (quads == 0) return;
+
+    // Leave the state as the 3D renderer set it, except for the buffers this renderer owns.
+    GLint oldViewport[4], oldProgram = 0, oldVao = 0, oldBuffer = 0, oldTexture = 0, oldActive = 0;
+    GLint oldSrcRgb = 0, oldDstRgb = 0, oldSrcA = 0, oldDstA = 0;
+    GLboolean oldDepthMask = GL_TRUE;
+    glGetIntegerv(GL_VIEWPORT, oldViewport);
+    glGetIntegerv(GL_CURRENT_PROGRAM, &oldProgram);
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &oldVao);
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &oldBuffer);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &oldActive);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &oldTexture);
+    glGetIntegerv(GL_BLEND_SRC_RGB, &oldSrcRgb);
+    glGetIntegerv(GL_BLEND_DST_RGB, &oldDstRgb);
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &oldSrcA);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &oldDstA);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &oldDepthMask);
+    const GLboolean oldBlend = glIsEnabled(GL_BLEND), oldDepth = glIsEnabled(GL_DEPTH_TEST),
+                    oldCull = glIsEnabled(GL_CULL_FACE), oldScissor = glIsEnabled(GL_SCISSOR_TEST);
+
+    glViewport(static_cast<GLint>(std::lround(viewport.x)), static_cast<GLint>(std::lround(viewport.y)),
+               static_cast<GLsizei>(std::lround(viewport.w)), static_cast<GLsizei>(std::lround(viewport.h)));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glUniform2f(uCanvas_, eng::Canvas::kWidth, eng::Canvas::kHeight);
+    glUniform1i(uAtlas_, 0);
+    const float texel = text_.atlasSize() > 0 ? 1.0f / static_cast<float>(text_.atlasSize()) : 0.0f;
+    glUniform2f(uTexel_, texel, texel);
+    glBindTexture(GL_TEXTURE_2D, text_.atlasTexture());
+    glBindVertexArray(vao_);
+    EnsureIndices(quads);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const size_t bytes = vertices_.size() * sizeof(Vertex);
+    if (bytes > vboBytes_) vboBytes_ = std::max(bytes, vboBytes_ * 2);
+    // Orphan last frame's storage so the driver never waits for the GPU to finish reading it.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    lastDrawCalls_ = 1;
+
+    glBindVertexArray(static_cast<GLuint>(oldVao));
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(oldBuffer));
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(oldTexture));
+    glActiveTexture(static_cast<GLenum>(oldActive));
+    glUseProgram(static_cast<GLuint>(oldProgram));
+    glViewport(oldViewport[0], oldViewport[1], oldViewport[2], oldViewport[3]);
+    glBlendFuncSeparate(static_cast<GLenum>(oldSrcRgb), static_cast<GLenum>(oldDstRgb), static_cast<GLenum>(oldSrcA),
+                        static_cast<GLenum>(oldDstA));
+    glDepthMask(oldDepthMask);
+    if (!oldBlend) glDisable(GL_BLEND);
+    if (oldDepth) glEnable(GL_DEPTH_TEST);
+    if (oldCull) glEnable(GL_CULL_FACE);
+    if (oldScissor) glEnable(GL_SCISSOR_TEST);
+}
+
+} // namespace platform

@@ -1,0 +1,46 @@
+#include "content/scenes/TrackSetup.h"
+
+#include "content/models/ItemModels.h"
+#include "engine/object/SceneManager.h"
+#include "game/core/PlayerScript.h"
+#include "game/track/ObjectPoolingManager.h"
+#include "game/track/PlatformManager.h"
+#include "game/track/PowerUpGenerator.h"
+#include "tests/EngineFixture.h"
+
+using eng::GameObject;
+
+namespace {
+class TrackSetupTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        GameObject::Create("Player").AddComponent<PlayerScript>().SetEnabled(false);
+        BuildTrack(*eng::SceneManager::ActiveScene());
+    }
+};
+} // namespace
+
+TEST_F(TrackSetupTest, EveryPoolFieldIsFilledWithItsTemplates) {
+    ObjectPoolingManager& m = *ObjectPoolingManager::instance;
+    const auto& fields = ObjectPoolingManager::Fields();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const eng::Ref<ObjectPooling>& pool = m.*(fields[i].member);
+        ASSERT_TRUE(pool) << fields[i].name;
+        EXPECT_EQ(pool->gameObject().name, fields[i].name);
+        EXPECT_EQ(pool->transform().parent(), &m.transform());
+        EXPECT_EQ(pool->objectToPool, PoolTemplates()[i].templates);
+    }
+}
+
+TEST_F(TrackSetupTest, RingOfFourStartsBehindTheRunner) {
+    Frames(1);
+    ASSERT_TRUE(PlatformManager::instance);
+    EXPECT_TRUE(PowerUpGenerator::instance);
+    for (int i = 0; i < 4; ++i) {
+        const GameObject* p = GameObject::Find("Path # " + std::to_string(i));
+        ASSERT_NE(p, nullptr);
+        EXPECT_FLOAT_EQ(p->transform().position().z, -20.0f + 200.0f * static_cast<float>(i));
+    }
+    EXPECT_FLOAT_EQ(PlatformManager::instance->spawnPoint.z, 780.0f);
+}

@@ -1,0 +1,274 @@
+// The 3D pass drawn into an offscreen target with Mesa or a GPU: where things land on the picture,
+// the sky, the curved world, blob shadows, textures and batching. Colours are checked with margins
+// wide enough for drivers to differ in rounding.
+#include <cstdio>
+#include <gtest/gtest.h>
+
+#include "engine/object/GameObject.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Meshes.h"
+#include "engine/render/Render.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/RenderTarget.h"
+#include "tests/render/GlFixture.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr int kWidth = 360, kHeight = 640;
+const Vec4 kGroundColor{0.35f, 0.72f, 0.30f, 1.0f};
+const Vec4 kRunnerColor{1.0f, 0.42f, 0.72f, 1.0f};
+const Vec4 kBend{0.0f, -0.002f, 0.0f, 0.0f};
+
+bool Greenish(const Vec3& c) { return c.g > c.r + 0.08f && c.g > c.b + 0.08f; }
+bool Pinkish(const Vec3& c) { return c.r > c.g + 0.2f && c.b > c.g + 0.05f; }
+bool Skyish(const Vec3& c) { return c.b >= c.g && c.g > c.r; }
+
+struct TestScene {
+    Camera* camera = nullptr;
+    GameObject* runner = nullptr;
+    MaterialPtr ground, post;
+};
+
+// Camera 26 behind and 14 above the runner, tilted down 15 degrees; a long ground; a 3.5-high pink
+// runner with a blob shadow at the origin; six striped posts beside the lanes sharing mesh and material.
+TestScene BuildScene() {
+    TestScene s;
+    GameObject& cam = GameObject::Create("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().localPosition = {0, 14, -26};
+    cam.transform().SetLocalEulerAngles({15, 0, 0});
+    s.camera = &cam.AddComponent<Camera>();
+
+    s.ground = std::make_shared<Material>("Ground", kGroundColor);
+    GameObject& ground = GameObject::Create("Ground");
+    ground.transform().localPosition = {0, -0.5f, 170};
+    auto& gr = ground.AddComponent<MeshRenderer>();
+    gr.mesh = meshes::Box({30, 1, 400});
+    gr.sharedMaterial = s.ground;
+
+    GameObject& runner = GameObject::Create("runner");
+    runner.transform().localPosition = {0, 1.75f, 0};
+    auto& rr = runner.AddComponent<MeshRenderer>();
+    rr.mesh = meshes::Box({2, 3.5f, 2});
+    rr.sharedMaterial = std::make_shared<Material>("Runner", kRunnerColor);
+    runner.AddComponent<BlobShadow>().radius = 2.5f;
+    s.runner = &runner;
+
+    s.post = std::make_shared<Material>("Post", Vec4(0.9f, 0.8f, 0.6f, 1.0f));
+    s.post->texture = "stripes";
+    for (int i = 0; i < 6; ++i) {
+        GameObject& p = GameObject::Create("post");
+        p.transform().localPosition = {i % 2 ? 13.0f : -13.0f, 2.0f, 20.0f + 25.0f * static_cast<float>(i / 2)};
+        p.transform().localScale = {1.0f, 4.0f, 1.0f};
+        auto& pr = p.AddComponent<MeshRenderer>();
+        pr.mesh = meshes::Cylinder();
+        pr.sharedMaterial = s.post;
+    }
+    return s;
+}
+
+class RenderTest : public GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        if (HasFatalFailure()) return;
+        std::string error;
+        target_ = platform::RenderTarget::Create(kWidth, kHeight, error);
+        ASSERT_TRUE(target_) << error;
+        ASSERT_TRUE(renderer_.Init(error)) << error;
+    }
+    void TearDown() override {
+        renderer_.Shutdown();
+        target_.reset();
+        GlTest::TearDown();
+    }
+    Picture Draw() {
+        target_->Bind();
+        stats_ = renderer_.Render(kWidth, kHeight);
+        return Picture{kWidth, kHeight, target_->ReadPixels()};
+    }
+    void Save(const std::string& name) {
+        std::string error;
+        const std::string path = ::testing::TempDir() + name;
+        ASSERT_TRUE(target_->SavePng(path, error)) << error;
+        std::printf("picture: %s\n", path.c_str());
+    }
+    // Topmost row of the centre column that shows ground.
+    static int GroundTop(const Picture& p) {
+        for (int y = 0; y < p.height; ++y)
+            if (Greenish(p.At(p.width / 2, y))) return y;
+        return p.height;
+    }
+
+    platform::GlRenderer renderer_;
+    std::unique_ptr<platform::RenderTarget> target_;
+    platform::RenderStats stats_;
+};
+
+} // namespace
+
+TEST_F(RenderTest, SkyIsGradedFromTheClearColourAtTheTopToTheFogColourAtTheHorizon) {
+    const TestScene s = BuildScene();
+    const Picture p = Draw();
+    Save("render_scene.png");
+
+    const Vec3 top = p.Mean(0, 0, kWidth, 4);
+    EXPECT_LT(Distance(top, Vec3(s.camera->clearColor)), 0.06f) << top.r << " " << top.g << " " << top.b;
+    // Horizon: 15 degrees above the centre for this camera, row 171 of 640.
+    const Vec3 horizon = p.Mean(0, 166, kWidth, 170);
+    EXPECT_LT(Distance(horizon, Vec3(s.camera->fogColor)), 0.06f) << horizon.r << " " << horizon.g << " " << horizon.b;
+    // Lighter row by row on the way down, never darker beyond rounding.
+    float previous = 0.0f;
+    for (int y = 0; y < 166; y += 10) {
+        const float l = Luma(p.Mean(0, y, kWidth, y + 1));
+        EXPECT_GE(l, previous - 0.004f) << "row " << y;
+        previous = l;
+        EXPECT_TRUE(Skyish(p.At(kWidth / 2, y))) << "row " << y;
+    }
+    EXPECT_GT(Luma(horizon) - Luma(top), 0.08f);
+}
+
+TEST_F(RenderTest, RunnerShowsBelowTheCentreAndTheGroundFillsTheLowerHalf) {
+    BuildScene();
+    const Picture p = Draw();
+    // The runner's middle is 10 degrees below the view centre: rows ~380-460 of 640, x ~160-200.
+    EXPECT_GT(p.Share(165, 385, 195, 455, Pinkish), 0.9f);
+    EXPECT_EQ(p.Share(0, 0, kWidth, 320, Pinkish), 0.0f) << "runner drawn too high";
+    EXPECT_EQ(p.Share(0, 380, 100, 460, Pinkish), 0.0f) << "runner drawn off centre";
+    EXPECT_GT(p.Share(0, kHeight / 2, kWidth, kHeight, Greenish), 0.75f);
+    // Lit from the front-left above: the top of the runner is lit, not black.
+    EXPECT_GT(Luma(p.Mean(170, 400, 190, 420)), 0.35f);
+}
+
+TEST_F(RenderTest, CurvedWorldDropsTheFarGroundAndKeepsTheNearGround) {
+    TestScene s = BuildScene();
+    const Picture flat = Draw();
+    s.ground->SetVector("_QOffset", kBend);
+    const Picture bent = Draw();
+    Save("render_scene_bent.png");
+
+    // Without a bend the ground runs up to just under the horizon; bent, the far ground drops away.
+    EXPECT_LT(GroundTop(flat), 200);
+    EXPECT_GT(GroundTop(bent), GroundTop(flat) + 30);
+    EXPECT_TRUE(Skyish(bent.At(kWidth / 2, GroundTop(flat) + 5)));
+    // Twenty units ahead the drop is under a unit: the bottom rows hardly change.
+    EXPECT_LT(Distance(flat.Mean(0, 600, kWidth, 640), bent.Mean(0, 600, kWidth, 640)), 0.02f);
+
+    // A sideways bend moves the far ground sideways, to the right for positive x.
+    s.ground->SetVector("_QOffset", Vec4(0.002f, 0, 0, 0));
+    const Picture right = Draw();
+    const int row = GroundTop(flat) + 10;
+    const auto centreOfGround = [row](const Picture& p) {
+        float sum = 0, n = 0;
+        for (int x = 0; x < p.width; ++x)
+            if (Greenish(p.At(x, row))) sum += static_cast<float>(x), n += 1;
+        return n > 0 ? sum / n : -1.0f;
+    };
+    EXPECT_GT(centreOfGround(right), centreOfGround(flat) + 20);
+}
+
+TEST_F(RenderTest, BlobShadowDarkensTheGroundAroundItsObjectAndFadesWithHeight) {
+    TestScene s = BuildScene();
+    const Picture with = Draw();
+    EXPECT_EQ(stats_.shadows, 1);
+    s.runner->GetComponent<BlobShadow>()->SetEnabled(false);
+    const Picture without = Draw();
+    EXPECT_EQ(stats_.shadows, 0);
+
+    int darker = 0, outside = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const float d = Luma(with.At(x, y)) - Luma(without.At(x, y));
+            if (d > 0.01f) ADD_FAILURE() << "shadow lightened pixel " << x << "," << y;
+            if (d > -0.03f) continue;
+            ++darker;
+            // The disc lies around the runner's feet: rows ~430-500, centred.
+            if (y < 400 || y > 520 || x < 80 || x > 280) ++outside;
+        }
+    EXPECT_GT(darker, 300);
+    EXPECT_EQ(outside, 0);
+
+    // High above the ground (beyond the fade height) the runner casts nothing.
+    s.runner->GetComponent<BlobShadow>()->SetEnabled(true);
+    s.runner->transform().localPosition.y = 40.0f;
+    Draw();
+    EXPECT_EQ(stats_.shadows, 0);
+}
+
+TEST_F(RenderTest, MaterialTextureTintsTheColour) {
+    TestScene s = BuildScene();
+    const Picture plain = Draw();
+    s.ground->texture = "checker";
+    const Picture checked = Draw();
+    // The plain ground is smooth; the checker shows two tones of the same green.
+    const auto spread = [](const Picture& p) {
+        float lo = 1, hi = 0;
+        for (int x = 0; x < p.width; ++x) {
+            const Vec3 c = p.At(x, 600);
+            if (!Greenish(c)) continue;
+            lo = std::min(lo, Luma(c));
+            hi = std::max(hi, Luma(c));
+        }
+        return hi - lo;
+    };
+    EXPECT_LT(spread(plain), 0.03f);
+    EXPECT_GT(spread(checked), 0.08f);
+    EXPECT_GT(checked.Share(0, 560, kWidth, 640, Greenish), 0.9f) << "texture should tint, not replace";
+    s.ground->texture = "no such texture";
+    const Picture unknown = Draw();
+    EXPECT_LT(Distance(unknown.Mean(0, 560, kWidth, 640), plain.Mean(0, 560, kWidth, 640)), 0.01f);
+}
+
+TEST_F(RenderTest, DrawCallsFollowMeshMaterialPairsNotObjects) {
+    TestScene s = BuildScene();
+    Draw();
+    EXPECT_EQ(stats_.batches, 3);
+    EXPECT_EQ(stats_.instances, 8);
+    EXPECT_EQ(stats_.drawCalls, 5); // sky, three batches, the shadows
+
+    // Fifty more posts with the same mesh and material cost no draw call.
+    for (int i = 0; i < 50; ++i) {
+        GameObject& p = GameObject::Create("post");
+        p.transform().localPosition = {-13.0f, 2.0f, 100.0f + 4.0f * static_cast<float>(i)};
+        auto& r = p.AddComponent<MeshRenderer>();
+        r.mesh = meshes::Cylinder();
+        r.sharedMaterial = s.post;
+    }
+    Draw();
+    EXPECT_EQ(stats_.drawCalls, 5);
+    EXPECT_EQ(stats_.instances, 58);
+
+    // Hidden renderers, switched-off renderers and objects, and destroyed objects are not drawn;
+    // a renderer on a child counts on its own.
+    GameObject& hidden = GameObject::Create("hidden");
+    auto& hr = hidden.AddComponent<MeshRenderer>();
+    hr.mesh = meshes::Sphere();
+    hr.visible = false;
+    GameObject& off = GameObject::Create("off");
+    off.AddComponent<MeshRenderer>().mesh = meshes::Sphere();
+    off.SetActive(false);
+    GameObject& disabled = GameObject::Create("disabled");
+    auto& dr = disabled.AddComponent<MeshRenderer>();
+    dr.mesh = meshes::Sphere();
+    dr.SetEnabled(false);
+    GameObject& gone = GameObject::Create("gone");
+    gone.AddComponent<MeshRenderer>().mesh = meshes::Sphere();
+    GameObject::Destroy(&gone);
+    GameObject& child = GameObject::Create("child", &s.runner->transform());
+    auto& cr = child.AddComponent<MeshRenderer>();
+    cr.mesh = meshes::Sphere();
+    cr.sharedMaterial = s.post;
+    Draw();
+    EXPECT_EQ(stats_.batches, 4);
+    EXPECT_EQ(stats_.instances, 59);
+}
+
+TEST_F(RenderTest, WithoutAMainCameraTheTargetIsClearedToBlack) {
+    TestScene s = BuildScene();
+    s.camera->gameObject().tag = "Untagged";
+    const Picture p = Draw();
+    EXPECT_EQ(stats_.drawCalls, 0);
+    EXPECT_LT(Luma(p.Mean(0, 0, kWidth, kHeight)), 0.001f);
+}
