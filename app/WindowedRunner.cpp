@@ -116,6 +116,7 @@ int WindowedRunner::Run(const HeadlessOptions& options) {
     HeadlessRunner::BeginSession(options.seed);
     eng::App::SetPlatformName("Linux");
     eng::Engine::SetRenderHook([&view] { view.DrawToWindow(); });
+    view.window.SetFocusCallback([](bool focused) { eng::Engine::SetApplicationFocus(focused); });
 
     int code = 0;
     if (!options.script.empty()) {

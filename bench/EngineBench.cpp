@@ -1,6 +1,7 @@
 // Frame cost of the run scene and of the engine's timed calls.
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
 #include "content/scenes/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/base/Log.h"
@@ -28,8 +29,14 @@ void BM_GamePlayFrame(benchmark::State& state) {
     eng::Input::QueuePointerDown({360, 640});
     eng::Input::QueuePointerUp({360, 640});
     for (int i = 0; i < 120; ++i) eng::Engine::Frame(1.0 / 60.0);
-    for (auto _ : state) eng::Engine::Frame(1.0 / 60.0);
+    const uint64_t allocsBefore = AllocationCount();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        eng::Engine::Frame(1.0 / 60.0);
+        ++frames;
+    }
     state.counters["objects"] = static_cast<double>(eng::SceneManager::LiveObjectCount());
+    state.counters["allocs/frame"] = static_cast<double>(AllocationCount() - allocsBefore) / static_cast<double>(frames);
     eng::Engine::ResetForTests();
 }
 BENCHMARK(BM_GamePlayFrame);

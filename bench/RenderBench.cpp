@@ -95,6 +95,7 @@ void BM_RenderTrack540x960(benchmark::State& state) {
         state.counters["drawCalls"] = st.drawCalls;
         state.counters["batches"] = st.batches;
         state.counters["instances"] = st.instances;
+        state.counters["triangles"] = st.triangles;
     }
     Engine::ResetForTests();
 }

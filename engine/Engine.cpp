@@ -15,6 +15,7 @@ namespace {
 struct Hooks {
     std::function<void()> render, input;
     bool quit = false;
+    bool focused = true;
 };
 Hooks& H() {
     static Hooks h;
@@ -50,6 +51,19 @@ void Engine::Frame(double unscaledSeconds) {
 void Engine::SetRenderHook(std::function<void()> hook) { H().render = std::move(hook); }
 void Engine::SetInputHook(std::function<void()> hook) { H().input = std::move(hook); }
 
+void Engine::SetApplicationFocus(bool focused) {
+    if (H().focused == focused) return;
+    H().focused = focused;
+    SceneManager::ForEachObject([focused](GameObject& g) {
+        for (size_t i = 0; i < g.components().size(); ++i) {
+            Behaviour& b = *g.components()[i];
+            if (b.IsAlive() && b.awoken_) World::Safe(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(focused); });
+        }
+    });
+}
+
+bool Engine::applicationFocused() { return H().focused; }
+
 void Engine::RequestQuit() { H().quit = true; }
 bool Engine::QuitRequested() { return H().quit; }
 
@@ -72,6 +86,7 @@ void Engine::ResetForTests() {
     Time::Reset();
     Input::Reset();
     H().quit = false;
+    H().focused = true;
 }
 
 } // namespace eng

@@ -17,6 +17,11 @@ public:
     /// Extra work right after input is applied (UI pointer routing).
     static void SetInputHook(std::function<void()> hook);
 
+    /// The platform reports that the window gained or lost focus: OnApplicationFocus to every live
+    /// component. Call between frames.
+    static void SetApplicationFocus(bool focused);
+    static bool applicationFocused();
+
     static void RequestQuit();
     static bool QuitRequested();
     /// OnApplicationQuit to every live component, then the preferences are committed.

@@ -17,7 +17,7 @@ constexpr Vec3 kPickupBox{2.6f, 2.8f, 2.0f};
 constexpr Vec3 kPickupCentre{0.0f, kFloat, 0.0f};
 
 void Coin(GameObject& root) {
-    GameObject& m = model::PooledItem(root, "Coin", 0, kPickupBox, kPickupCentre);
+    GameObject& m = model::PooledItem(root, "Coin", 0, kPickupBox, kPickupCentre, 1.0f);
     const auto gold = Mat("item.gold", Rgb(255, 196, 36));
     const auto light = Mat("item.goldLight", Rgb(255, 232, 120));
     Part(m, "Rim", model::Tube(), gold, {0, kFloat, 0}, {2.2f, 0.32f, 2.2f}, {90, 0, 0});
@@ -27,7 +27,7 @@ void Coin(GameObject& root) {
 }
 
 void Gem(GameObject& root) {
-    GameObject& m = model::PooledItem(root, "Gem", 0, kPickupBox, kPickupCentre);
+    GameObject& m = model::PooledItem(root, "Gem", 0, kPickupBox, kPickupCentre, 1.0f);
     Part(m, "Stone", model::Gem(), Mat("item.gem", Rgb(236, 58, 160)), {0, kFloat, 0}, {1.7f, 2.2f, 1.7f});
     Part(m, "Crown", model::Gem(), Mat("item.gemLight", Rgb(255, 150, 215)), {0, kFloat + 0.35f, 0}, {1.1f, 0.6f, 1.1f});
     Part(m, "Shine", Ball(), Mat("item.white", Rgb(255, 255, 255)), {-0.35f, kFloat + 0.5f, -0.55f}, Vec3(0.22f),
@@ -35,7 +35,7 @@ void Gem(GameObject& root) {
 }
 
 void Chocolate(GameObject& root) {
-    GameObject& m = model::PooledItem(root, "Choco", 0, kPickupBox, kPickupCentre);
+    GameObject& m = model::PooledItem(root, "Choco", 0, kPickupBox, kPickupCentre, 1.1f);
     const auto choco = Mat("item.choco", Rgb(112, 62, 32));
     Part(m, "Bar", model::SoftCube(), choco, {0, kFloat, 0}, {2.2f, 1.5f, 0.5f});
     for (float x : {-0.55f, 0.55f})
@@ -47,7 +47,7 @@ void Chocolate(GameObject& root) {
 }
 
 void Sweet(GameObject& root) {
-    GameObject& m = model::PooledItem(root, "Sweet", 0, kPickupBox, kPickupCentre);
+    GameObject& m = model::PooledItem(root, "Sweet", 0, kPickupBox, kPickupCentre, 1.1f);
     const auto wrap = Mat("item.sweetWrap", Rgb(255, 228, 96));
     Part(m, "Candy", Ball(), Mat("item.sweet", Rgb(255, 112, 176), "stripes"), {0, kFloat, 0}, Vec3(1.4f));
     Part(m, "TwistL", model::Spike(), wrap, {-1.0f, kFloat, 0}, Vec3(0.8f), {0, 0, -90});
@@ -55,7 +55,7 @@ void Sweet(GameObject& root) {
 }
 
 void PaperCandy(GameObject& root) {
-    GameObject& m = model::PooledItem(root, "Paper", 0, kPickupBox, kPickupCentre);
+    GameObject& m = model::PooledItem(root, "Paper", 0, kPickupBox, kPickupCentre, 1.1f);
     const auto ends = Mat("item.paperEnd", Rgb(240, 244, 255));
     Part(m, "Roll", model::Pill(), Mat("item.paper", Rgb(110, 196, 255), "checker"), {0, kFloat, 0}, {0.9f, 0.75f, 0.9f},
          {0, 0, 90});
@@ -64,7 +64,7 @@ void PaperCandy(GameObject& root) {
 }
 
 void RainbowItem(GameObject& root) {
-    GameObject& m = model::PooledItem(root, "Rainbow", 0, {4.4f, 3.4f, 1.6f}, {0, 2.2f, 0});
+    GameObject& m = model::PooledItem(root, "Rainbow", 0, {4.4f, 3.4f, 1.6f}, {0, 2.2f, 0}, 2.0f);
     const eng::Vec4 bands[] = {Rgb(235, 64, 64), Rgb(255, 150, 40), Rgb(255, 222, 60), Rgb(90, 200, 90),
                                Rgb(70, 150, 240), Rgb(150, 90, 220)};
     const char* names[] = {"item.rb.red", "item.rb.orange", "item.rb.yellow", "item.rb.green", "item.rb.blue", "item.rb.violet"};
@@ -81,27 +81,27 @@ void RainbowItem(GameObject& root) {
 } // namespace
 
 const eng::Prefab& CoinTemplate() {
-    static const eng::Prefab p{"coin", true, Coin};
+    static const eng::Prefab p = model::WorldPrefab("coin", Coin);
     return p;
 }
 const eng::Prefab& GemTemplate() {
-    static const eng::Prefab p{"gem", true, Gem};
+    static const eng::Prefab p = model::WorldPrefab("gem", Gem);
     return p;
 }
 const eng::Prefab& ChocolateTemplate() {
-    static const eng::Prefab p{"chocolate", true, Chocolate};
+    static const eng::Prefab p = model::WorldPrefab("chocolate", Chocolate);
     return p;
 }
 const eng::Prefab& SweetTemplate() {
-    static const eng::Prefab p{"sweet", true, Sweet};
+    static const eng::Prefab p = model::WorldPrefab("sweet", Sweet);
     return p;
 }
 const eng::Prefab& PaperCandyTemplate() {
-    static const eng::Prefab p{"paper_candy", true, PaperCandy};
+    static const eng::Prefab p = model::WorldPrefab("paper_candy", PaperCandy);
     return p;
 }
 const eng::Prefab& RainbowItemTemplate() {
-    static const eng::Prefab p{"rainbow_item", true, RainbowItem};
+    static const eng::Prefab p = model::WorldPrefab("rainbow_item", RainbowItem);
     return p;
 }
 

@@ -54,19 +54,19 @@ constexpr Vec3 kMushroomBox{5.0f, 4.5f, 5.0f};
 constexpr Vec3 kMushroomCentre{0.0f, 2.25f, 0.0f};
 
 void RedMushroom1(GameObject& root) {
-    GameObject& m = model::PooledItem(root, "Mushroom", model::kHazardLayer, kMushroomBox, kMushroomCentre);
+    GameObject& m = model::PooledItem(root, "Mushroom", model::kHazardLayer, kMushroomBox, kMushroomCentre, 2.7f);
     Mushroom(m, Vec3(0), Mat("item.capRed", Rgb(228, 48, 52), "dots"), 5.2f, 2.8f, 4.5f, true);
 }
 
 void RedMushroom2(GameObject& root) {
-    GameObject& m = model::PooledItem(root, "Mushroom", model::kHazardLayer, kMushroomBox, kMushroomCentre);
+    GameObject& m = model::PooledItem(root, "Mushroom", model::kHazardLayer, kMushroomBox, kMushroomCentre, 2.7f);
     const auto cap = Mat("item.capOrange", Rgb(250, 96, 58), "dots");
     Mushroom(m, {-0.4f, 0, 0.3f}, cap, 4.6f, 2.4f, 4.5f, true);
     Mushroom(m, {1.7f, 0, -1.3f}, cap, 2.0f, 1.1f, 2.0f, false);
 }
 
 void GreenMushroom(GameObject& root) {
-    GameObject& m = model::PooledItem(root, "Mushroom", model::kHazardLayer, kMushroomBox, kMushroomCentre);
+    GameObject& m = model::PooledItem(root, "Mushroom", model::kHazardLayer, kMushroomBox, kMushroomCentre, 2.7f);
     Mushroom(m, Vec3(0), Mat("item.capGreen", Rgb(112, 200, 78), "dots"), 4.8f, 3.2f, 4.5f, true);
 }
 
@@ -75,7 +75,7 @@ void GreenMushroom(GameObject& root) {
 void FlowerArch(GameObject& root) {
     constexpr float kBarBottom = 3.5f, kBarTop = 8.5f, kHalf = 3.6f;
     GameObject& m = model::PooledItem(root, "LargeBarigade", model::kHazardLayer, {kHalf * 2, kBarTop - kBarBottom, 2.0f},
-                                      {0, (kBarBottom + kBarTop) * 0.5f, 0});
+                                      {0, (kBarBottom + kBarTop) * 0.5f, 0}, 4.0f);
     const auto hedge = Mat("item.hedge", Rgb(64, 148, 62), "grass");
     for (float s : {-1.0f, 1.0f})
         Part(m, "Post", model::Tube(), hedge, {kHalf * s, kBarTop * 0.5f, 0}, {1.1f, kBarTop, 1.1f});
@@ -84,13 +84,14 @@ void FlowerArch(GameObject& root) {
     const MaterialPtr petals[] = {Mat("flower.pink", Rgb(255, 140, 190)), Mat("flower.yellow", Rgb(255, 216, 64)),
                                   Mat("flower.white", Rgb(255, 250, 245)), Mat("flower.violet", Rgb(176, 120, 240))};
     int k = 0;
-    for (float z : {-0.95f, 0.95f}) {
-        for (int i = 0; i < 5; ++i) {
-            const float x = -2.8f + 1.4f * static_cast<float>(i);
-            const float y = i % 2 ? 4.6f : 7.2f;
-            Part(m, "Flower", Ball(), petals[k++ % 4], {x, y, z}, {1.0f, 1.0f, 0.5f}, Vec3(0), false);
-        }
-    }
+    for (float z : {-0.95f, 0.95f})
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 5; ++col) {
+                const float x = -2.9f + 1.45f * static_cast<float>(col) + (row % 2 ? 0.7f : 0.0f);
+                if (x > 3.3f) continue;
+                const float y = kBarBottom + 0.8f + 1.7f * static_cast<float>(row);
+                Part(m, "Flower", Ball(), petals[k++ % 4], {x, y, z}, {0.95f, 0.95f, 0.45f}, Vec3(0), false);
+            }
     for (int i = 0; i <= 6; ++i) {
         const float a = static_cast<float>(i) * 30.0f * kDeg;
         Part(m, "Flower", Ball(), petals[i % 4], {std::cos(a) * kHalf, kBarTop - 0.2f + std::sin(a) * kHalf, 0}, Vec3(0.95f),
@@ -100,7 +101,7 @@ void FlowerArch(GameObject& root) {
 
 void PalmTree(GameObject& root) {
     constexpr float kHalf = 2.0f, kHeight = 18.0f, kDepth = 4.0f;
-    GameObject& m = model::PooledItem(root, "Train", model::kHazardLayer, {kHalf * 2, kHeight, kDepth}, {0, kHeight * 0.5f, 0});
+    GameObject& m = model::PooledItem(root, "Train", model::kHazardLayer, {kHalf * 2, kHeight, kDepth}, {0, kHeight * 0.5f, 0}, 4.5f);
     model::SideColliders(root, kHalf, 12.0f, kDepth);
     const auto bark = Mat("item.palmTrunk", Rgb(166, 114, 64), "stripes");
     float y = 0.0f, x = 0.0f;
@@ -125,7 +126,7 @@ void PalmTree(GameObject& root) {
 }
 
 void SmallTree(GameObject& root) {
-    GameObject& m = model::PooledItem(root, "SmallBarigade", model::kHazardLayer, {5.0f, 3.5f, 4.0f}, {0, 1.75f, 0});
+    GameObject& m = model::PooledItem(root, "SmallBarigade", model::kHazardLayer, {5.0f, 3.5f, 4.0f}, {0, 1.75f, 0}, 2.8f);
     const auto bush = Mat("item.bush", Rgb(62, 158, 72));
     const auto light = Mat("item.bushLight", Rgb(104, 190, 84));
     Part(m, "Body", Ball(), bush, {0, 1.6f, 0}, {4.4f, 3.0f, 3.8f});
@@ -139,7 +140,7 @@ void SmallTree(GameObject& root) {
 
 void Sunflower(GameObject& root) {
     constexpr float kHalf = 2.0f, kHeight = 14.0f, kDepth = 4.0f, kHeadY = 11.2f;
-    GameObject& m = model::PooledItem(root, "Train", model::kHazardLayer, {kHalf * 2, kHeight, kDepth}, {0, kHeight * 0.5f, 0});
+    GameObject& m = model::PooledItem(root, "Train", model::kHazardLayer, {kHalf * 2, kHeight, kDepth}, {0, kHeight * 0.5f, 0}, 3.0f);
     model::SideColliders(root, kHalf, 12.0f, kDepth);
     Part(m, "Stem", model::Tube(), Stem(), {0, kHeadY * 0.5f, 0}, {0.9f, kHeadY, 0.9f});
     Part(m, "Leaf", Ball(), Leaf(), {-1.6f, 4.2f, 0}, {3.2f, 0.32f, 1.4f}, {0, 0, 24});
@@ -158,7 +159,7 @@ void Sunflower(GameObject& root) {
 }
 
 void Tulips(GameObject& root) {
-    GameObject& m = model::PooledItem(root, "SmallBarigade", model::kHazardLayer, {4.5f, 3.0f, 2.6f}, {0, 1.5f, 0});
+    GameObject& m = model::PooledItem(root, "SmallBarigade", model::kHazardLayer, {4.5f, 3.0f, 2.6f}, {0, 1.5f, 0}, 2.4f);
     const MaterialPtr cups[] = {Mat("item.tulipRed", Rgb(236, 52, 70)), Mat("item.tulipPink", Rgb(255, 130, 190)),
                                 Mat("item.tulipYellow", Rgb(255, 212, 60))};
     const Vec3 spots[] = {{-1.3f, 0, 0.3f}, {0, 0, -0.4f}, {1.3f, 0, 0.35f}};
@@ -178,7 +179,7 @@ void Tulips(GameObject& root) {
 }
 
 void Daisies(GameObject& root) {
-    GameObject& m = model::PooledItem(root, "Untagged", 0, {4.0f, 1.0f, 3.0f}, {0, 0.5f, 0});
+    GameObject& m = model::PooledItem(root, "Untagged", 0, {4.0f, 1.0f, 3.0f}, {0, 0.5f, 0}, 0.0f);
     Part(m, "Tuft", Ball(), Mat("item.tuft", Rgb(92, 182, 74), "grass"), {0, 0.05f, 0}, {3.6f, 0.5f, 2.6f}, Vec3(0), false);
     const auto petal = Mat("flower.white", Rgb(255, 250, 245));
     const auto heart = Mat("flower.yellow", Rgb(255, 216, 64));
@@ -191,38 +192,38 @@ void Daisies(GameObject& root) {
 } // namespace
 
 const eng::Prefab& FlowerArchTemplate() {
-    static const eng::Prefab p{"flower_arch", true, FlowerArch};
+    static const eng::Prefab p = model::WorldPrefab("flower_arch", FlowerArch);
     return p;
 }
 const eng::Prefab& RedMushroom1Template() {
-    static const eng::Prefab p{"red_mushroom_1", true, RedMushroom1};
+    static const eng::Prefab p = model::WorldPrefab("red_mushroom_1", RedMushroom1);
     return p;
 }
 const eng::Prefab& RedMushroom2Template() {
-    static const eng::Prefab p{"red_mushroom_2", true, RedMushroom2};
+    static const eng::Prefab p = model::WorldPrefab("red_mushroom_2", RedMushroom2);
     return p;
 }
 const eng::Prefab& GreenMushroomTemplate() {
-    static const eng::Prefab p{"green_mushroom", true, GreenMushroom};
+    static const eng::Prefab p = model::WorldPrefab("green_mushroom", GreenMushroom);
     return p;
 }
 const eng::Prefab& PalmTreeTemplate() {
-    static const eng::Prefab p{"palm_tree", true, PalmTree};
+    static const eng::Prefab p = model::WorldPrefab("palm_tree", PalmTree);
     return p;
 }
 const eng::Prefab& SmallTreeTemplate() {
-    static const eng::Prefab p{"small_tree", true, SmallTree};
+    static const eng::Prefab p = model::WorldPrefab("small_tree", SmallTree);
     return p;
 }
 const eng::Prefab& SunflowerTemplate() {
-    static const eng::Prefab p{"sunflower", true, Sunflower};
+    static const eng::Prefab p = model::WorldPrefab("sunflower", Sunflower);
     return p;
 }
 const eng::Prefab& TulipsTemplate() {
-    static const eng::Prefab p{"tulips", true, Tulips};
+    static const eng::Prefab p = model::WorldPrefab("tulips", Tulips);
     return p;
 }
 const eng::Prefab& DaisiesTemplate() {
-    static const eng::Prefab p{"daisies", true, Daisies};
+    static const eng::Prefab p = model::WorldPrefab("daisies", Daisies);
     return p;
 }

@@ -47,8 +47,10 @@ void Cloud(GameObject& m, float z) {
 // Each stairway is one fatal volume from the ground to above the flight ceiling, so a runner can
 // neither run nor fly through it: it must change lanes.
 GameObject& Stairway(GameObject& root, float length) {
-    return model::PooledItem(root, "Stair", model::kHazardLayer, {kStairWidth + 0.4f, kStairHeight, length},
-                             {0, kStairHeight * 0.5f, length * 0.5f});
+    GameObject& m = model::PooledItem(root, "Stair", model::kHazardLayer, {kStairWidth + 0.4f, kStairHeight, length},
+                                      {0, kStairHeight * 0.5f, length * 0.5f}, 0.0f);
+    for (float z = 2.5f; z < length; z += 5.0f) model::Shadow(model::Node(root, "Shadow", {0, 0, z}), 3.4f);
+    return m;
 }
 
 void StairsNormal(GameObject& root) {
@@ -83,7 +85,7 @@ void StairsLong(GameObject& root) {
 
 void WoodBox(GameObject& root) {
     constexpr float kSize = 4.0f;
-    GameObject& m = model::PooledItem(root, "SmallBarigade", model::kHazardLayer, Vec3(kSize), {0, kSize * 0.5f, 0});
+    GameObject& m = model::PooledItem(root, "SmallBarigade", model::kHazardLayer, Vec3(kSize), {0, kSize * 0.5f, 0}, 3.0f);
     const auto dark = Mat("item.woodDark", Rgb(128, 82, 44), "wood");
     Part(m, "Crate", model::SoftCube(), Mat("item.wood", Rgb(196, 136, 74), "wood"), {0, kSize * 0.5f, 0}, Vec3(kSize - 0.1f));
     const float h = kSize * 0.5f - 0.2f;
@@ -96,7 +98,7 @@ void WoodBox(GameObject& root) {
 }
 
 void Stone(GameObject& root) {
-    GameObject& m = model::PooledItem(root, "SmallBarigade", model::kHazardLayer, {4.2f, 3.0f, 3.6f}, {0, 1.5f, 0});
+    GameObject& m = model::PooledItem(root, "SmallBarigade", model::kHazardLayer, {4.2f, 3.0f, 3.6f}, {0, 1.5f, 0}, 2.6f);
     const auto stone = Mat("item.stone", Rgb(150, 152, 164));
     Part(m, "Boulder", Ball(), stone, {0, 1.35f, 0}, {4.0f, 2.9f, 3.4f}, {0, 20, 8});
     Part(m, "Pebble", Ball(), Mat("item.stoneLight", Rgb(184, 186, 196)), {1.7f, 0.5f, -1.0f}, {1.5f, 1.0f, 1.3f});
@@ -107,7 +109,7 @@ void Stone(GameObject& root) {
 // The nut rests on the ground under the branch it fell from; the branch reaches in from +x (a nut
 // placed on the left is mirrored so its branch comes from the left edge).
 void Hazelnut(GameObject& root) {
-    GameObject& m = model::PooledItem(root, "SmallBarigade", model::kHazardLayer, {2.6f, 2.8f, 2.6f}, {0, 1.4f, 0});
+    GameObject& m = model::PooledItem(root, "SmallBarigade", model::kHazardLayer, {2.6f, 2.8f, 2.6f}, {0, 1.4f, 0}, 1.5f);
     GameObject& nut = model::Node(m, "Nut");
     Part(nut, "Shell", Ball(), Mat("item.nut", Rgb(172, 110, 56)), {0, 1.15f, 0}, {2.2f, 2.3f, 2.2f});
     Part(nut, "Cap", Ball(), Mat("item.nutCap", Rgb(206, 176, 96), "stripes"), {0, 2.1f, 0}, {2.35f, 1.0f, 2.35f});
@@ -123,26 +125,26 @@ void Hazelnut(GameObject& root) {
 } // namespace
 
 const eng::Prefab& WoodBoxTemplate() {
-    static const eng::Prefab p{"wood_box", true, WoodBox};
+    static const eng::Prefab p = model::WorldPrefab("wood_box", WoodBox);
     return p;
 }
 const eng::Prefab& StairsNormalTemplate() {
-    static const eng::Prefab p{"stairs_normal", true, StairsNormal};
+    static const eng::Prefab p = model::WorldPrefab("stairs_normal", StairsNormal);
     return p;
 }
 const eng::Prefab& StairsBothTemplate() {
-    static const eng::Prefab p{"stairs_both", true, StairsBoth};
+    static const eng::Prefab p = model::WorldPrefab("stairs_both", StairsBoth);
     return p;
 }
 const eng::Prefab& StairsLongTemplate() {
-    static const eng::Prefab p{"stairs_long", true, StairsLong};
+    static const eng::Prefab p = model::WorldPrefab("stairs_long", StairsLong);
     return p;
 }
 const eng::Prefab& StoneTemplate() {
-    static const eng::Prefab p{"stone", true, Stone};
+    static const eng::Prefab p = model::WorldPrefab("stone", Stone);
     return p;
 }
 const eng::Prefab& HazelnutTemplate() {
-    static const eng::Prefab p{"hazelnut", true, Hazelnut};
+    static const eng::Prefab p = model::WorldPrefab("hazelnut", Hazelnut);
     return p;
 }

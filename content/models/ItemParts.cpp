@@ -6,13 +6,15 @@
 
 namespace model {
 
-eng::GameObject& PooledItem(eng::GameObject& root, const std::string& tag, int layer, eng::Vec3 size, eng::Vec3 center) {
+eng::GameObject& PooledItem(eng::GameObject& root, const std::string& tag, int layer, eng::Vec3 size, eng::Vec3 center,
+                            float shadow) {
     root.tag = tag;
     root.layer = layer;
     auto& box = root.AddComponent<eng::BoxCollider>();
     box.isTrigger = true;
     box.size = size;
     box.center = center;
+    if (shadow > 0.0f) Shadow(root, shadow);
     Node(root, "Clean Up").AddComponent<DestroyObstacle>();
     return Node(root, "Model");
 }

@@ -2,6 +2,11 @@
 
 #include <map>
 #include <mutex>
+#include <set>
+#include <vector>
+
+#include "engine/render/BlobShadow.h"
+#include "game/track/SetShaderOffsets.h"
 
 namespace model {
 
@@ -33,6 +38,25 @@ eng::GameObject& Part(eng::GameObject& parent, const std::string& name, const en
     r.castShadow = castShadow;
     return g;
 }
+
+void BendWithWorld(eng::GameObject& root) {
+    std::vector<eng::MeshRenderer*> renderers;
+    root.GetComponentsInChildren(renderers, true);
+    std::set<const eng::Material*> done;
+    for (const auto* r : renderers)
+        if (r->gameObject().GetComponent<SetShaderOffsets>()) done.insert(r->sharedMaterial.get());
+    for (auto* r : renderers)
+        if (r->sharedMaterial && done.insert(r->sharedMaterial.get()).second) r->gameObject().AddComponent<SetShaderOffsets>();
+}
+
+eng::Prefab WorldPrefab(std::string name, void (*build)(eng::GameObject&)) {
+    return {std::move(name), true, [build](eng::GameObject& root) {
+                build(root);
+                BendWithWorld(root);
+            }};
+}
+
+void Shadow(eng::GameObject& g, float radius) { g.AddComponent<eng::BlobShadow>().radius = radius; }
 
 eng::MeshPtr Cube() { return eng::meshes::Box(eng::Vec3(1)); }
 eng::MeshPtr SoftCube() { return eng::meshes::RoundedBox(eng::Vec3(1), 0.18f); }

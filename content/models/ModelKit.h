@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/object/GameObject.h"
+#include "engine/object/Prefab.h"
 #include "engine/render/Meshes.h"
 #include "engine/render/Render.h"
 
@@ -25,6 +26,16 @@ eng::GameObject& Node(eng::GameObject& parent, const std::string& name, eng::Vec
 eng::GameObject& Part(eng::GameObject& parent, const std::string& name, const eng::MeshPtr& mesh,
                       const eng::MaterialPtr& mat, eng::Vec3 pos, eng::Vec3 scale = eng::Vec3(1),
                       eng::Vec3 eulerDeg = eng::Vec3(0), bool castShadow = true);
+
+/// Gives every material drawn under `root` the world's curve: one SetShaderOffsets on the first
+/// renderer of each material not already carrying one. Call at the end of a template's build.
+void BendWithWorld(eng::GameObject& root);
+
+/// A prefab whose copies bend with the world (BendWithWorld after `build`).
+eng::Prefab WorldPrefab(std::string name, void (*build)(eng::GameObject&));
+
+/// A soft ground shadow of `radius` under `g`.
+void Shadow(eng::GameObject& g, float radius);
 
 // Unit primitives (the cached meshes every part scales).
 eng::MeshPtr Cube();

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "content/models/ModelKit.h"
+#include "engine/render/BlobShadow.h"
 
 using eng::GameObject;
 using eng::MaterialPtr;
@@ -160,6 +161,7 @@ void BuildRunnerCharacter(GameObject& character, int characterIndex, int dress) 
         if (GameObject* m = FreshModel(character, arm)) BuildArm(*m, p, top);
     for (const char* leg : {"LegL", "LegR"})
         if (GameObject* m = FreshModel(character, leg)) BuildLeg(*m, p);
+    if (!character.GetComponent<eng::BlobShadow>()) model::Shadow(character, 1.8f);
 }
 
 void ApplyDress(GameObject& character, int characterIndex, int dress) {

@@ -16,7 +16,8 @@ inline constexpr int kDressesPerCharacter = 6;
 std::pair<eng::MaterialPtr, eng::MaterialPtr> DressMaterials(int characterIndex, int dress);
 
 /// Gives `character` (with its limb children) the meshes of character 0 (girl) or 1 (fairy)
-/// in `dress`. Building again replaces the earlier meshes. Missing limbs are skipped.
+/// in `dress`, and a ground shadow. Building again replaces the earlier meshes. Missing limbs are
+/// skipped.
 void BuildRunnerCharacter(eng::GameObject& character, int characterIndex, int dress);
 
 /// Puts another dress on a character built by BuildRunnerCharacter.

@@ -34,6 +34,7 @@ float Hash01(int a, int b) {
 void FruitTree(GameObject& parent, Vec3 pos, float s, int kind) {
     GameObject& t = model::Node(parent, "Tree", pos);
     t.transform().localScale = Vec3(s);
+    model::Shadow(t, 3.6f * s);
     Part(t, "Trunk", model::Tube(), Bark(), {0, 2.5f, 0}, {1.1f, 5.0f, 1.1f});
     const MaterialPtr crown = kind == 1 ? Mat("scenery.blossom", Rgb(255, 184, 206)) : Leaves();
     Part(t, "Crown", Ball(), crown, {0, 6.6f, 0}, {6.0f, 5.2f, 6.0f});
@@ -51,6 +52,7 @@ void FruitTree(GameObject& parent, Vec3 pos, float s, int kind) {
 void Pine(GameObject& parent, Vec3 pos, float s) {
     GameObject& t = model::Node(parent, "Pine", pos);
     t.transform().localScale = Vec3(s);
+    model::Shadow(t, 3.0f * s);
     Part(t, "Trunk", model::Tube(), Bark(), {0, 1.5f, 0}, {1.0f, 3.0f, 1.0f});
     const auto needles = Mat("scenery.pine", Rgb(40, 120, 70));
     for (int i = 0; i < 3; ++i) {
@@ -62,6 +64,7 @@ void Pine(GameObject& parent, Vec3 pos, float s) {
 void Bush(GameObject& parent, Vec3 pos, float s) {
     GameObject& b = model::Node(parent, "Bush", pos);
     b.transform().localScale = Vec3(s);
+    model::Shadow(b, 2.0f * s);
     const auto leaf = Mat("item.bush", Rgb(62, 158, 72));
     Part(b, "Ball", Ball(), leaf, {0, 1.0f, 0}, {3.2f, 2.4f, 2.8f});
     Part(b, "Ball", Ball(), Mat("item.bushLight", Rgb(104, 190, 84)), {1.2f, 0.8f, 0.3f}, Vec3(1.9f));

@@ -65,8 +65,8 @@ void Orchard(GameObject& s, int seed) {
             scenery::FruitTree(s, {side * (38.0f + 6.0f * scenery::Hash01(seed, i + 9)), 0, z + 12.0f}, 1.3f, i % 2 ? 2 : 0);
             scenery::FlowerClump(s, {side * 18.5f, 0, z + 6.0f}, i + k);
         }
-        scenery::Hill(s, {side * 95.0f, 0, 60.0f}, {80, 22, 70});
-        scenery::Hill(s, {side * 120.0f, 0, 160.0f}, {90, 30, 80});
+        scenery::Hill(s, {side * 68.0f, 0, 60.0f}, {60, 20, 70});
+        scenery::Hill(s, {side * 82.0f, 0, 160.0f}, {70, 28, 80});
     });
 }
 
@@ -77,7 +77,7 @@ void FlowerMeadow(GameObject& s, int seed) {
             scenery::FlowerClump(s, {side * (17.0f + 12.0f * scenery::Hash01(seed + k, i)), 0, z}, i + 2 * k);
             if (i % 4 == 0) scenery::Bush(s, {side * (20.0f + 8.0f * scenery::Hash01(i, seed + k)), 0, z + 4.0f}, 1.2f);
         }
-        scenery::Hill(s, {side * 80.0f, 0, 100.0f}, {70, 18, 90});
+        scenery::Hill(s, {side * 66.0f, 0, 100.0f}, {60, 18, 90});
         scenery::FruitTree(s, {side * 60.0f, 0, 40.0f + 100.0f * static_cast<float>(k)}, 1.6f, 1);
     });
     scenery::Pond(s, {-36.0f, 0, 120.0f}, {18.0f, 12.0f});
@@ -93,7 +93,7 @@ void Woods(GameObject& s, int seed) {
             if (i % 3 == 0) scenery::Toadstool(s, {side * 17.5f, 0, z + 3.0f}, 1.2f);
             if (i % 4 == 1) scenery::Rock(s, {side * 18.0f, 0, z + 9.0f}, 1.0f + scenery::Hash01(i, k));
         }
-        scenery::Hill(s, {side * 110.0f, 0, 100.0f}, {110, 34, 120});
+        scenery::Hill(s, {side * 85.0f, 0, 100.0f}, {80, 34, 120});
     });
 }
 
@@ -106,8 +106,8 @@ void HillFarm(GameObject& s, int seed) {
             scenery::Bush(s, {side * 18.5f, 0, z + 14.0f}, 0.9f);
             scenery::FlowerClump(s, {side * 19.0f, 0, z + 7.0f}, 3 * i + k);
         }
-        scenery::Hill(s, {side * 90.0f, 0, 40.0f}, {70, 26, 70});
-        scenery::Hill(s, {side * 100.0f, 0, 150.0f}, {90, 20, 90});
+        scenery::Hill(s, {side * 62.0f, 0, 40.0f}, {56, 22, 60});
+        scenery::Hill(s, {side * 72.0f, 0, 150.0f}, {70, 18, 80});
     });
     scenery::Barn(s, {40.0f, 0, 90.0f}, -90.0f);
     scenery::FruitTree(s, {-34.0f, 0, 70.0f}, 1.5f, 2);
@@ -120,7 +120,7 @@ void Horizon(GameObject& s, int seed) {
     BothSides([&](float side, int k) {
         for (int i = 0; i < 2; ++i) {
             const float z = 50.0f + 100.0f * static_cast<float>(i) + 20.0f * scenery::Hash01(seed + k, i);
-            scenery::Hill(s, {side * (235.0f + 30.0f * scenery::Hash01(i, seed)), 0, z}, {210, 50 + 30 * scenery::Hash01(seed, i + k), 170});
+            scenery::Hill(s, {side * (130.0f + 30.0f * scenery::Hash01(i, seed)), 0, z}, {160, 45 + 30 * scenery::Hash01(seed, i + k), 150});
         }
         scenery::Cloud(s, {side * (50.0f + 70.0f * scenery::Hash01(seed, k)), 60.0f + 25.0f * scenery::Hash01(k, seed), 40.0f + 110.0f * static_cast<float>(k)},
                        2.5f + 1.5f * scenery::Hash01(seed + 3, k));
@@ -138,6 +138,7 @@ void BuildPlatform(GameObject& root, int variant) {
         default: HillFarm(sceneryRoot, 51); break;
     }
     Horizon(sceneryRoot, 7 + variant);
+    model::BendWithWorld(root);
     model::Node(root, "Spwan Point", {0, 0, kLength});
     model::Node(root, "Recycle Point", {0, 0, kLength}).AddComponent<DestroyPointOnPlatform>();
 }

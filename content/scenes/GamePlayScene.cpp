@@ -5,6 +5,8 @@
 
 #include "content/audio/SoundBank.h"
 #include "content/models/RunnerClips.h"
+#include "content/models/RunnerModel.h"
+#include "content/scenes/TrackSetup.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/UiBuild.h"
 #include "engine/anim/Animation.h"
@@ -32,7 +34,6 @@ using eng::Vec4;
 
 namespace {
 constexpr int kRunnerLayer = 10;
-constexpr int kPlatformLayer = 11;
 
 GameObject& Child(GameObject& parent, const char* name, Vec3 local = Vec3(0), bool active = true) {
     GameObject& g = GameObject::Create(name, &parent.transform());
@@ -93,7 +94,7 @@ Runner BuildRunner() {
 }
 } // namespace
 
-void BuildGamePlayScene(eng::Scene&) {
+void BuildGamePlayScene(eng::Scene& scene) {
     GameObject& swipe = GameObject::Create("SwipeControl");
     swipe.AddComponent<SwipeControl>();
 
@@ -111,12 +112,7 @@ void BuildGamePlayScene(eng::Scene&) {
     follow.time = 1.0f; // the jug lift and its return; no delay, so the follow resumes as the return ends
     follow.delay = 0.0f;
 
-    // Until the platform ring exists the runner runs on one long solid strip.
-    GameObject& ground = GameObject::Create("Ground");
-    ground.layer = kPlatformLayer;
-    auto& box = ground.AddComponent<eng::BoxCollider>();
-    box.size = {60, 2, 400000};
-    box.center = {0, -1, 199900};
+    BuildTrack(scene);
 
     Runner runner = BuildRunner();
     GameObject& fbx = *runner.script->playerFBX;
@@ -124,8 +120,12 @@ void BuildGamePlayScene(eng::Scene&) {
     GameObject& managerObj = GameObject::Create("GameManager");
     auto& gm = managerObj.AddComponent<GameManager>();
     gm.lanePositions = {-8.0f, 0.0f, 8.0f};
-    gm.platformCurveAmount = {0.0f, -0.002f, 0.0f, 0.0f};
-    gm._SantaGirl = {&Character(fbx, "Girl"), &Character(fbx, "Fairy")};
+    gm.platformCurveAmount = {-0.0012f, -0.0016f, 0.0f, 0.0f}; // a gentle bend to the left and over the horizon
+    GameObject& girl = Character(fbx, "Girl");
+    GameObject& fairy = Character(fbx, "Fairy");
+    BuildRunnerCharacter(girl, 0, 0);
+    BuildRunnerCharacter(fairy, 1, kDressesPerCharacter);
+    gm._SantaGirl = {&girl, &fairy};
 
     GameObject& powers = GameObject::Create("PlayerPowerManager");
     powers.AddComponent<PlayerPowerManager>();
@@ -157,7 +157,7 @@ void BuildGamePlayScene(eng::Scene&) {
     eng::Transform& c = canvas.transform();
     const Vec4 white(1), gold(1.0f, 0.85f, 0.2f, 1.0f), pink(0.95f, 0.45f, 0.7f, 1.0f);
 
-    gui.tapToStart = &ui::Label(c, "TapToStart", "TAP TO START", {0.5f, 0.3f}, {0, 0}, 56, white).gameObject();
+    gui.tapToStart = &ui::Label(c, "TapToStart", "TAP TO START", {0.5f, 0.22f}, {0, 0}, 56, white).gameObject();
     gui.scoreText = &ui::Label(c, "ScoreText", "0", {0.5f, 1.0f}, {0, -60}, 48, white);
     GameObject& hud = ui::Widget(c, "HudPanel", {0.5f, 0.5f}, {0, 0}, {720, 1280});
     gui.hudPanel = &hud;

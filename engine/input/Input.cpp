@@ -37,7 +37,9 @@ void Input::BeginFrame() {
     auto& ev = Q().events;
     while (!ev.empty()) {
         const Event e = ev.front();
-        if ((e.kind == EventKind::Down && (down_ || up_)) || (e.kind == EventKind::Up && up_)) break; // next frame
+        // One transition of the pointer per frame: a press and its release are two frames.
+        const bool transition = e.kind == EventKind::Down || e.kind == EventKind::Up;
+        if (transition && (down_ || up_)) break;
         ev.pop_front();
         switch (e.kind) {
         case EventKind::Down:
@@ -52,7 +54,6 @@ void Input::BeginFrame() {
         case EventKind::Move: position_ = e.pos; break;
         case EventKind::Key: keys_[static_cast<int>(e.key)] = true; break;
         }
-        if (e.kind == EventKind::Up) break; // a release ends this frame's pointer events
     }
 }
 

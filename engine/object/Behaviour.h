@@ -9,6 +9,7 @@
 //   OnTriggerEnter when a physics step finds a new overlap with a trigger involving this object
 //   OnDisable   when the component or its object is switched off, and on destruction
 //   OnDestroy   at the end of the frame in which the object was destroyed
+//   OnApplicationFocus when the window gains or loses focus (between frames)
 // A component only costs per-frame time for the hooks it overrides. An exception escaping a hook
 // is caught, logged with the component's type and the hook's name, and the frame goes on.
 #pragma once
@@ -52,6 +53,8 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
+    /// The window gained (true) or lost (false) the player's focus; never called headless.
+    virtual void OnApplicationFocus(bool /*focused*/) {}
 
     // --- Timed calls by name (scaled time; they run while the object is off, stop when destroyed) ---
     /// Makes `method` callable by `name` on every component of class T. Call from the constructor.

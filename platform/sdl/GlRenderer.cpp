@@ -2,8 +2,10 @@
 
 #include <SDL2/SDL.h>
 #include <cstddef>
+#include <cstring>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
+#include <malloc.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
@@ -22,7 +24,11 @@ namespace {
 
 constexpr uint64_t kPruneEvery = 240;  // frames between sweeps for unused batches and meshes
 constexpr uint64_t kKeepUnused = 240;  // frames a batch survives without being drawn
-constexpr GLuint kModelLocation = GpuMesh::kInstanceLocation; // aModel takes 3..6
+constexpr GLuint kModelLocation = GpuMesh::kInstanceLocation; // aModelView takes 3..6
+// Objects whose bounding sphere is smaller than this on screen (radius, pixels) are drawn from a
+// coarse copy when their mesh has at least kCoarseMinTriangles: far props cost a tenth.
+constexpr float kCoarsePixels = 20.0f;
+constexpr int kCoarseMinTriangles = 64;
 
 // --- Shader programs -------------------------------------------------------------------------
 
@@ -72,16 +78,15 @@ GLuint Link(const char* name, std::initializer_list<const char*> vertex, std::in
 
 struct MeshProgram {
     GLuint id = 0;
-    GLint view, projection, cameraPosition, qOffset, color, texture, lightDirection, lightColor, skyAmbient,
-        groundAmbient, rimColor, fogColor, fogRange;
+    GLint projection, qOffset, color, texture, lightDirection, up, lightColor, skyAmbient, groundAmbient, rimColor,
+        fogColor, fogRange;
     void Locate() {
-        view = glGetUniformLocation(id, "uView");
         projection = glGetUniformLocation(id, "uProjection");
-        cameraPosition = glGetUniformLocation(id, "uCameraPosition");
         qOffset = glGetUniformLocation(id, "uQOffset");
         color = glGetUniformLocation(id, "uColor");
         texture = glGetUniformLocation(id, "uTexture");
         lightDirection = glGetUniformLocation(id, "uLightDirection");
+        up = glGetUniformLocation(id, "uUp");
         lightColor = glGetUniformLocation(id, "uLightColor");
         skyAmbient = glGetUniformLocation(id, "uSkyAmbient");
         groundAmbient = glGetUniformLocation(id, "uGroundAmbient");
@@ -134,7 +139,7 @@ struct BatchKeyHash {
 struct Batch {
     GpuMesh* gpu = nullptr;
     eng::MaterialPtr material;     // held so the key's address stays unique while the batch exists
-    std::vector<glm::mat4> models; // this frame's instances; capacity kept across frames
+    std::vector<glm::mat4> models; // this frame's view * model per instance; capacity kept
     size_t first = 0;              // offset of this frame's instances in the shared instance buffer
     uint64_t lastFrame = 0;
     std::string textureName;       // last seen material texture, to notice a change
@@ -146,6 +151,34 @@ struct Disc {
 };
 
 bool Bends(const eng::Vec4& q) { return q.x != 0.0f || q.y != 0.0f || q.z != 0.0f; }
+
+// This frame's view, for culling and choosing coarse copies on the CPU.
+struct ViewVolume {
+    glm::mat4 view{1.0f};
+    float tanX = 1, tanY = 1, secX = 1, secY = 1; // half-angle tangents and 1 / cos
+    float nearClip = 0.3f, farClip = 1000.0f;
+    float fogEnd = 0.0f; // > 0: anything wholly beyond is fog-coloured, so it is not drawn
+    float pixelsAtDepthOne = 1.0f;
+
+    // Is the sphere (world centre, radius) on screen after the bend? Sets `depth` (view-space,
+    // positive ahead) for the level-of-detail choice.
+    bool Sees(const glm::vec3& worldCentre, float r, const eng::Vec4& bend, float& depth) const {
+        glm::vec3 c = glm::vec3(view * glm::vec4(worldCentre, 1.0f));
+        depth = -c.z;
+        if (fogEnd > 0.0f && glm::length(c) - r > fogEnd) return false;
+        if (Bends(bend)) {
+            // The centre moves with the bend; the sphere's far side moves further (the bend grows
+            // with depth), so the sphere grows by the difference.
+            const auto f = [](float d) { return d > 0.0f ? d * d : 0.0f; };
+            c += glm::vec3(bend) * (shaders::kBendScale * f(depth));
+            r += glm::length(glm::vec3(bend)) * shaders::kBendScale * (f(depth + r) - f(depth));
+        }
+        if (depth + r < nearClip || depth - r > farClip) return false;
+        if ((c.x - tanX * depth) / secX > r || (-c.x - tanX * depth) / secX > r) return false;
+        if ((c.y - tanY * depth) / secY > r || (-c.y - tanY * depth) / secY > r) return false;
+        return true;
+    }
+};
 
 void SetVec3(GLint loc, const eng::Vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
 
@@ -170,6 +203,9 @@ struct GlRenderer::State {
     eng::Vec4 worldBend{0.0f};
     bool haveWorldBend = false;
     float shadowFadeHeight = 30.0f;
+    ViewVolume volume;
+    float meshSegment = 16.0f; // longest cell of a sliced copy: a bend of -0.002 strays < 0.01 from it
+    int culled = 0;
     uint64_t frame = 0;
 
     void Collect(eng::GameObject& g);
@@ -186,7 +222,19 @@ void GlRenderer::State::AddRenderer(const eng::MeshRenderer& r, const glm::mat4&
         worldBend = bend;
         haveWorldBend = true;
     }
-    GpuMesh* gpu = meshes.Get(r.mesh, scale, Bends(bend), frame);
+    GpuMeshCache::Entry& entry = meshes.Find(r.mesh);
+    const glm::vec3 centre = glm::vec3(model * glm::vec4(entry.centre, 1.0f));
+    const eng::Vec3 s = glm::abs(scale);
+    const float radius = entry.radius * std::max({s.x, s.y, s.z});
+    float depth = 0.0f;
+    if (!volume.Sees(centre, radius, bend, depth)) {
+        ++culled;
+        return;
+    }
+    const SliceCounts slices = Bends(bend) ? MeshSlicer::CountsFor(entry.bounds, scale, meshSegment) : SliceCounts{};
+    const bool coarse = slices.none() && entry.triangles >= kCoarseMinTriangles && depth > radius &&
+                        radius / depth * volume.pixelsAtDepthOne < kCoarsePixels;
+    GpuMesh* gpu = meshes.Copy(entry, slices, coarse, frame);
     auto it = batches.find(BatchKey{gpu, material.get()});
     if (it == batches.end()) {
         it = batches.emplace(BatchKey{gpu, material.get()}, Batch{}).first;
@@ -199,7 +247,7 @@ void GlRenderer::State::AddRenderer(const eng::MeshRenderer& r, const glm::mat4&
         b.models.clear();
         active.push_back(&b);
     }
-    b.models.push_back(model);
+    b.models.push_back(volume.view * model);
 }
 
 void GlRenderer::State::Collect(eng::GameObject& g) {
@@ -264,6 +312,13 @@ bool GlRenderer::Init(std::string& error) {
                             epoxy_gl_version() % 10);
         return false;
     }
+#if defined(__GLIBC__) && defined(M_TRIM_THRESHOLD)
+    // llvmpipe allocates and frees its vertex buffers at every draw. With glibc's default trim
+    // threshold the freed top of the heap goes back to the kernel each time and the page faults
+    // took a third of a frame; keeping up to 64 MB of freed heap instead ends that.
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"))) mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
     using namespace shaders;
     auto s = std::make_unique<State>();
     s->mesh.id = Link("mesh", {kGlslVersion, kBendFunction, kMeshVertex}, {kGlslVersion, kMeshFragment}, error);
@@ -339,7 +394,7 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
         glDisable(GL_SCISSOR_TEST);
         return stats_;
     }
-    glClear(GL_DEPTH_BUFFER_BIT); // the sky covers every colour pixel
+    glClear(GL_DEPTH_BUFFER_BIT); // the sky fills every colour pixel the meshes leave
     glDisable(GL_SCISSOR_TEST);
 
     // The engine's world is left-handed (x right, y up, z forward); GL's view space looks down -z,
@@ -362,7 +417,19 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
     s.haveWorldBend = false;
     s.worldBend = eng::Vec4(0.0f);
     s.shadowFadeHeight = lighting.shadowFadeHeight;
+    s.culled = 0;
+    ViewVolume& vv = s.volume;
+    vv.view = view;
+    vv.tanY = std::tan(fovY * 0.5f);
+    vv.tanX = vv.tanY * aspect;
+    vv.secX = std::sqrt(1.0f + vv.tanX * vv.tanX);
+    vv.secY = std::sqrt(1.0f + vv.tanY * vv.tanY);
+    vv.nearClip = nearClip;
+    vv.farClip = std::max(camera->farClip, nearClip * 2);
+    vv.fogEnd = camera->fogEnd > camera->fogStart && camera->fogStart >= 0.0f ? camera->fogEnd : 0.0f;
+    vv.pixelsAtDepthOne = static_cast<float>(height) * 0.5f / vv.tanY;
     eng::SceneManager::ForEachObject([&s](eng::GameObject& g) { s.Collect(g); });
+    stats_.culled = s.culled;
 
     s.staging.clear();
     for (Batch* b : s.active) {
@@ -372,28 +439,15 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
     if (!s.staging.empty()) Stream(s.instanceVbo, s.instanceCapacity, s.staging.data(), s.staging.size(), sizeof(glm::mat4));
     if (!s.discs.empty()) Stream(s.shadowVbo, s.shadowCapacity, s.discs.data(), s.discs.size(), sizeof(Disc));
 
-    // Sky.
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glUseProgram(s.sky.id);
-    const glm::mat3 rayBasis = camRot * glm::mat3(flipZ);
-    glUniformMatrix3fv(s.sky.rayBasis, 1, GL_FALSE, glm::value_ptr(rayBasis));
-    glUniform2f(s.sky.rayScale, std::tan(fovY * 0.5f) * aspect, std::tan(fovY * 0.5f));
-    SetVec3(s.sky.topColor, eng::Vec3(camera->clearColor));
-    SetVec3(s.sky.horizonColor, fogColor);
-    glUniform1f(s.sky.skyHeight, std::max(lighting.skyHeight, 0.01f));
-    glBindVertexArray(s.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
-
-    // Meshes: opaque first, then the shadows over the ground, then see-through materials.
+    // Opaque meshes first, then the sky only where they left the far depth (no shading of sky
+    // pixels under the ground), then the shadows over the ground, then see-through materials.
     glUseProgram(s.mesh.id);
-    glUniformMatrix4fv(s.mesh.view, 1, GL_FALSE, glm::value_ptr(view));
-    glUniformMatrix4fv(s.mesh.projection, 1, GL_FALSE, glm::value_ptr(projection));
-    SetVec3(s.mesh.cameraPosition, eye);
+    glUniform4f(s.mesh.projection, projection[0][0], projection[1][1], projection[2][2], projection[3][2]);
+    const glm::mat3 viewRot(view);
     const eng::Vec3 toLight = -glm::normalize(glm::length(lighting.lightDirection) > 0 ? lighting.lightDirection
                                                                                         : eng::Vec3(0, -1, 0));
-    SetVec3(s.mesh.lightDirection, toLight);
+    SetVec3(s.mesh.lightDirection, viewRot * toLight);
+    SetVec3(s.mesh.up, viewRot * eng::Vec3(0, 1, 0));
     SetVec3(s.mesh.lightColor, lighting.lightColor);
     SetVec3(s.mesh.skyAmbient, lighting.skyAmbient);
     SetVec3(s.mesh.groundAmbient, lighting.groundAmbient);
@@ -428,12 +482,25 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
             ++stats_.drawCalls;
             ++stats_.batches;
             stats_.instances += n;
+            stats_.triangles += n * b->gpu->count / 3;
         }
     };
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     drawBatches(false);
+
+    glUseProgram(s.sky.id);
+    const glm::mat3 rayBasis = camRot * glm::mat3(flipZ);
+    glUniformMatrix3fv(s.sky.rayBasis, 1, GL_FALSE, glm::value_ptr(rayBasis));
+    glUniform2f(s.sky.rayScale, std::tan(fovY * 0.5f) * aspect, std::tan(fovY * 0.5f));
+    SetVec3(s.sky.topColor, eng::Vec3(camera->clearColor));
+    SetVec3(s.sky.horizonColor, fogColor);
+    glUniform1f(s.sky.skyHeight, std::max(lighting.skyHeight, 0.01f));
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(s.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
@@ -450,8 +517,8 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(s.discs.size()));
         ++stats_.drawCalls;
         stats_.shadows = static_cast<int>(s.discs.size());
-        glUseProgram(s.mesh.id);
     }
+    glUseProgram(s.mesh.id);
     drawBatches(true);
 
     glDisable(GL_BLEND);

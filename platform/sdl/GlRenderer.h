@@ -8,7 +8,9 @@
 // (formula in GlShaders.h). Meshes are drawn two-sided: some procedural meshes wind inconsistently.
 //
 // Meshes drawn long (a 200-long platform) under a bent material are drawn from a sliced copy, so
-// they curve instead of tilting (MeshSlicer). Needs a current OpenGL 3.3 core context from Init()
+// they curve instead of tilting (MeshSlicer). Instances off screen (after the bend) or wholly in the
+// fog are skipped; detailed meshes a few pixels big are drawn from a coarse copy (MeshSimplifier):
+// software GL pays per triangle. Needs a current OpenGL 3.3 core context from Init()
 // to destruction. Once the scene's batches have been seen, a frame allocates nothing on the heap.
 // Batches and uploaded meshes nobody has drawn for a few seconds are released, so a long run holds
 // only what it shows.
@@ -26,6 +28,8 @@ struct RenderStats {
     int instances = 0; ///< mesh instances drawn
     int batches = 0;   ///< distinct (mesh, material) pairs drawn
     int shadows = 0;   ///< blob-shadow discs drawn
+    int culled = 0;    ///< mesh instances left out: off screen or wholly in the fog
+    int triangles = 0; ///< mesh triangles submitted (software GL's cost grows with these)
 };
 
 /// Light and colour settings of the pass; read at every Render(), the defaults suit the meadow.

@@ -14,6 +14,7 @@ inline constexpr const char* kGlslVersion = "#version 330 core\n";
 // 100, 8 at 200 and 18 at 300: the lanes near the runner stay straight and the far track sinks
 // gently over the horizon (from a camera 14 high the ground ends about 260 ahead). x bends
 // sideways the same way. Nothing behind the camera bends; lighting and fog use the unbent position.
+inline constexpr float kBendScale = 0.1f; // the 0.1 in BendWorld, for culling on the CPU
 inline constexpr const char* kBendFunction = R"(
 vec4 BendWorld(vec4 viewPos, vec4 qOffset) {
     float d = max(-viewPos.z, 0.0);
@@ -22,38 +23,37 @@ vec4 BendWorld(vec4 viewPos, vec4 qOffset) {
 }
 )";
 
-// --- Lit meshes, instanced: one model matrix per instance -------------------------------------
+// --- Lit meshes, instanced: one view * model matrix per instance ------------------------------
+// Everything is in view space: the CPU multiplies view and model once per instance, so software GL
+// runs one matrix product per vertex, not two, and the projection is applied by its four non-zero
+// terms.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in mat4 aModel; // locations 3..6, one per instance
+layout(location = 3) in mat4 aModelView; // locations 3..6, one per instance
 
-uniform mat4 uView;
-uniform mat4 uProjection;
-uniform vec3 uCameraPosition;
+uniform vec4 uProjection; // [0][0], [1][1], [2][2], [3][2] of a symmetric perspective matrix
 uniform vec4 uQOffset;
 
-out vec3 vNormal;   // world space, not normalised
-out vec3 vToCamera; // world space
+out vec3 vNormal;  // view space, not normalised
+out vec3 vViewPos; // view space, before the bend
 out vec2 vUv;
-out float vDistance;
 
 void main() {
-    vec4 world = aModel * vec4(aPosition, 1.0);
-    vec4 viewPos = uView * world;
-    vDistance = length(viewPos.xyz);
-    gl_Position = uProjection * BendWorld(viewPos, uQOffset);
+    vec4 viewPos = aModelView * vec4(aPosition, 1.0);
+    vViewPos = viewPos.xyz;
+    vec4 p = BendWorld(viewPos, uQOffset);
+    gl_Position = vec4(p.x * uProjection.x, p.y * uProjection.y, p.z * uProjection.z + uProjection.w, -p.z);
 
-    // Model matrices are translation * rotation * scale, so the inverse transpose of the 3x3 part is
-    // the matrix itself with each column divided by its squared length: right for non-uniform scale
-    // without an inverse per vertex.
-    mat3 m = mat3(aModel);
+    // The matrix is (rotation or reflection) * translation * rotation * scale, so the inverse
+    // transpose of its 3x3 part is the part itself with each column divided by its squared length:
+    // right for non-uniform scale without an inverse per vertex.
+    mat3 m = mat3(aModelView);
     vec3 invScale2 = vec3(1.0 / max(dot(m[0], m[0]), 1e-12),
                           1.0 / max(dot(m[1], m[1]), 1e-12),
                           1.0 / max(dot(m[2], m[2]), 1e-12));
     vNormal = m * (aNormal * invScale2);
-    vToCamera = uCameraPosition - world.xyz;
     vUv = aUv;
 }
 )";
@@ -62,13 +62,13 @@ inline constexpr const char* kMeshFragment = R"(
 precision highp float;
 
 in vec3 vNormal;
-in vec3 vToCamera;
+in vec3 vViewPos;
 in vec2 vUv;
-in float vDistance;
 
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform vec3 uLightDirection; // towards the light, normalised
+uniform vec3 uLightDirection; // towards the light, view space, normalised
+uniform vec3 uUp;             // world up in view space
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
@@ -80,21 +80,22 @@ layout(location = 0) out vec4 oColor;
 
 void main() {
     vec3 n = normalize(vNormal);
-    vec3 v = normalize(vToCamera);
+    float distance = length(vViewPos);
+    vec3 v = -vViewPos / max(distance, 1e-6);
     vec4 albedo = uColor * texture(uTexture, vUv);
 
     // A slightly wrapped Lambert keeps the shaded side of a cartoon shape coloured instead of black.
     float diffuse = clamp((dot(n, uLightDirection) + 0.15) / 1.15, 0.0, 1.0);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, dot(n, uUp) * 0.5 + 0.5);
     float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0);
     vec3 color = albedo.rgb * (ambient + uLightColor * diffuse) + uRimColor * rim;
 
-    float fog = clamp((vDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     oColor = vec4(mix(color, uFogColor, fog), albedo.a);
 }
 )";
 
-// --- Sky: one full-screen triangle, graded by the view ray's elevation --------------------------
+// --- Sky: one full-screen triangle at the far plane, graded by the view ray's elevation ---------
 inline constexpr const char* kSkyVertex = R"(
 out vec2 vNdc;
 void main() {

@@ -3,25 +3,38 @@
 #include <cstddef>
 #include <epoxy/gl.h>
 
+#include "platform/sdl/MeshSimplifier.h"
+
 namespace platform {
 
 static_assert(sizeof(eng::Vertex) == 32, "the vertex layout below assumes tightly packed vec3, vec3, vec2");
 
-GpuMesh* GpuMeshCache::Get(const eng::MeshPtr& mesh, const eng::Vec3& scale, bool bent, uint64_t frame) {
+GpuMeshCache::Entry& GpuMeshCache::Find(const eng::MeshPtr& mesh) {
     auto [it, fresh] = entries_.try_emplace(mesh.get());
     Entry& e = it->second;
-    if (fresh) {
-        e.mesh = mesh;
-        e.bounds = MeshSlicer::Bounds(*mesh);
-    }
-    const SliceCounts slices = bent ? MeshSlicer::CountsFor(e.bounds, scale, segment) : SliceCounts{};
+    if (!fresh) return e;
+    e.mesh = mesh;
+    e.bounds = MeshSlicer::Bounds(*mesh);
+    e.centre = (e.bounds.min + e.bounds.max) * 0.5f;
+    e.radius = glm::length(e.bounds.max - e.bounds.min) * 0.5f;
+    e.triangles = static_cast<int>((mesh->indices.empty() ? mesh->vertices.size() : mesh->indices.size()) / 3);
+    return e;
+}
+
+GpuMesh* GpuMeshCache::Copy(Entry& e, SliceCounts slices, bool coarse, uint64_t frame) {
     for (const auto& c : e.copies)
-        if (c->slices == slices) {
+        if (c->slices == slices && c->coarse == coarse) {
             c->lastFrame = frame;
             return c.get();
         }
-    e.copies.push_back(slices.none() ? Upload(*mesh, slices) : Upload(MeshSlicer::Slice(*mesh, slices), slices));
-    e.copies.back()->lastFrame = frame;
+    const eng::Mesh& source = *e.mesh;
+    std::unique_ptr<GpuMesh> g;
+    if (coarse) g = Upload(MeshSimplifier::Cluster(slices.none() ? source : MeshSlicer::Slice(source, slices), kCoarseCells));
+    else g = Upload(slices.none() ? source : MeshSlicer::Slice(source, slices));
+    g->slices = slices;
+    g->coarse = coarse;
+    g->lastFrame = frame;
+    e.copies.push_back(std::move(g));
     return e.copies.back().get();
 }
 
@@ -49,9 +62,8 @@ size_t GpuMeshCache::copies() const {
     return n;
 }
 
-std::unique_ptr<GpuMesh> GpuMeshCache::Upload(const eng::Mesh& m, SliceCounts slices) {
+std::unique_ptr<GpuMesh> GpuMeshCache::Upload(const eng::Mesh& m) {
     auto g = std::make_unique<GpuMesh>();
-    g->slices = slices;
     glGenVertexArrays(1, &g->vao);
     glGenBuffers(1, &g->vertices);
     glBindVertexArray(g->vao);

@@ -57,19 +57,11 @@ size_t Decode(std::string_view s, size_t i, char32_t& cp) {
 void AppendUtf8(std::string& s, char32_t cp) {
     if (cp < 0x80) {
         s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
+        return;
     }
+    const int extra = cp < 0x800 ? 1 : cp < 0x10000 ? 2 : 3;
+    s += static_cast<char>(((0xFF00 >> (extra + 1)) & 0xFF) | (cp >> (6 * extra))); // 110xxxxx, 1110xxxx, 11110xxx
+    for (int k = extra - 1; k >= 0; --k) s += static_cast<char>(0x80 | ((cp >> (6 * k)) & 0x3F));
 }
 
 /// Valid UTF-8 with the controls removed, so raqm and FriBidi only ever see clean text.
@@ -117,17 +109,17 @@ struct Match {
 
 /// Asks fontconfig for `family` (bold where the family has it). With `exact`, only a face of that
 /// very family counts: fontconfig always answers with something, often DejaVu.
-std::optional<Match> FindFont(const char* family, const char* lang, bool exact) {
+std::optional<Match> FindFont(FcConfig* config, const char* family, const char* lang, bool exact) {
     FcPattern* pat = FcPatternCreate();
     if (!pat) return std::nullopt;
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     if (lang) FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
     FcPatternAddInteger(pat, FC_WEIGHT, FC_WEIGHT_BOLD);
     FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcConfigSubstitute(config, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult result = FcResultNoMatch;
-    FcPattern* found = FcFontMatch(nullptr, pat, &result);
+    FcPattern* found = FcFontMatch(config, pat, &result);
     FcPatternDestroy(pat);
     if (!found) return std::nullopt;
     std::optional<Match> m;
@@ -186,13 +178,19 @@ bool TextRenderer::Init(std::string* error) {
         {FontRole::Cjk, {"WenQuanYi Micro Hei", "Noto Sans CJK SC"}, "zh-cn", 0x4F60},
         {FontRole::Fallback, {"DejaVu Sans"}, nullptr, 0xFFFD},
     };
+    // A configuration of our own, dropped once the faces are open: nothing of fontconfig stays loaded.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) {
+        if (error) *error = "fontconfig could not load its configuration";
+        return false;
+    }
     std::string summary;
     for (const Want& w : wants) {
         std::vector<Match> candidates;
         for (const char* fam : w.families)
-            if (auto m = FindFont(fam, nullptr, true)) candidates.push_back(*m);
+            if (auto m = FindFont(config, fam, nullptr, true)) candidates.push_back(*m);
         if (w.lang)
-            if (auto m = FindFont("sans-serif", w.lang, false)) candidates.push_back(*m);
+            if (auto m = FindFont(config, "sans-serif", w.lang, false)) candidates.push_back(*m);
         bool placed = false;
         for (const Match& m : candidates) {
             const bool known = std::any_of(faces_.begin(), faces_.end(),
@@ -220,9 +218,11 @@ bool TextRenderer::Init(std::string* error) {
             eng::Log::Warningf("Text: no {} font found; such text shows empty boxes", RoleName(w.role));
         if (faces_.empty()) {
             if (error) *error = "no Latin font found with fontconfig";
+            FcConfigDestroy(config);
             return false;
         }
     }
+    FcConfigDestroy(config);
     eng::Log::Infof("Text fonts: {}", summary);
     return true;
 }

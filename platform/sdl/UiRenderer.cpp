@@ -37,9 +37,10 @@ void main() {
 )";
 
 const char* kFragmentShader = R"(#version 330 core
-precision mediump float;
+precision highp float;
 uniform sampler2D uAtlas;
 uniform vec2 uTexel;
+uniform float uPixel;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vParams;
@@ -47,20 +48,18 @@ layout(location = 0) out vec4 fragColor;
 const vec2 kRing[8] = vec2[8](vec2(1.0, 0.0), vec2(0.7071, 0.7071), vec2(0.0, 1.0), vec2(-0.7071, 0.7071),
                               vec2(-1.0, 0.0), vec2(-0.7071, -0.7071), vec2(0.0, -1.0), vec2(0.7071, -0.7071));
 void main() {
-    // Signed distance to a rounded rectangle, computed for every quad so fwidth stays in uniform flow.
-    vec2 q = abs(vUv) - vParams.yz + vParams.w;
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.w;
-    float aa = max(fwidth(d), 0.0001);
     float a = 1.0;
     if (vParams.x > 2.5) {
-        a = clamp(0.5 - d / aa, 0.0, 1.0);
+        // Signed distance to a rounded rectangle, smoothed over one screen pixel (uPixel canvas units).
+        vec2 q = abs(vUv) - vParams.yz + vParams.w;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.w;
+        a = clamp(0.5 - d / uPixel, 0.0, 1.0);
     } else if (vParams.x > 1.5) {
+        // The halo: coverage spread over a ring of p0 texels, a little softer on the inner ring.
         vec2 r = uTexel * vParams.y;
         float o = texture(uAtlas, vUv).r;
-        for (int i = 0; i < 8; ++i) {
-            o = max(o, texture(uAtlas, vUv + kRing[i] * r).r);
-            o = max(o, 0.8 * texture(uAtlas, vUv + kRing[i] * r * 0.5).r);
-        }
+        for (int i = 0; i < 8; ++i) o = max(o, texture(uAtlas, vUv + kRing[i] * r).r);
+        for (int i = 0; i < 8; i += 2) o = max(o, 0.8 * texture(uAtlas, vUv + kRing[i] * r * 0.5).r);
         a = o;
     } else if (vParams.x > 0.5) {
         a = texture(uAtlas, vUv).r;
@@ -119,6 +118,7 @@ bool UiRenderer::Init(std::string* error) {
     uCanvas_ = glGetUniformLocation(program_, "uCanvas");
     uAtlas_ = glGetUniformLocation(program_, "uAtlas");
     uTexel_ = glGetUniformLocation(program_, "uTexel");
+    uPixel_ = glGetUniformLocation(program_, "uPixel");
 
     GLint previousVao = 0, previousBuffer = 0;
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &previousVao);
@@ -288,6 +288,7 @@ void UiRenderer::Draw(const eng::Rect& viewport) {
     glUniform1i(uAtlas_, 0);
     const float texel = text_.atlasSize() > 0 ? 1.0f / static_cast<float>(text_.atlasSize()) : 0.0f;
     glUniform2f(uTexel_, texel, texel);
+    glUniform1f(uPixel_, 1.0f / ppu);
     glBindTexture(GL_TEXTURE_2D, text_.atlasTexture());
     glBindVertexArray(vao_);
     EnsureIndices(quads);

@@ -59,7 +59,7 @@ private:
 
     TextRenderer& text_;
     unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
-    int uCanvas_ = -1, uAtlas_ = -1, uTexel_ = -1;
+    int uCanvas_ = -1, uAtlas_ = -1, uTexel_ = -1, uPixel_ = -1;
     size_t vboBytes_ = 0, indexQuads_ = 0;
 
     std::vector<Vertex> vertices_;

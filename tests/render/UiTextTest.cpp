@@ -165,6 +165,7 @@ TEST(UiTextShaping, BadBytesBecomeReplacementsOrVanish) {
         {"controls", std::string("x\0y\r\t\x7f", 6), "xy "},
         {"newline as space", "a\nb", "a b"},
         {"empty", "", ""},
+        {"four-byte character kept", "a\xf0\x9f\x98\x80", "a\xf0\x9f\x98\x80"},
     };
     for (const Case& c : cases) {
         const ShapedLine line = Text().Shape(c.in, 32.0f);

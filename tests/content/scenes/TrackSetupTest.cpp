@@ -1,6 +1,8 @@
 #include "content/scenes/TrackSetup.h"
 
 #include "content/models/ItemModels.h"
+#include "engine/render/Render.h"
+#include "game/core/GameManager.h"
 #include "engine/object/SceneManager.h"
 #include "game/core/PlayerScript.h"
 #include "game/track/ObjectPoolingManager.h"
@@ -13,9 +15,13 @@ using eng::GameObject;
 namespace {
 class TrackSetupTest : public EngineTest {
 protected:
+    static constexpr eng::Vec4 kCurve{0, -0.002f, 0, 0};
     void SetUp() override {
         EngineTest::SetUp();
         GameObject::Create("Player").AddComponent<PlayerScript>().SetEnabled(false);
+        auto& gm = GameObject::Create("GameManager").AddComponent<GameManager>();
+        gm.SetEnabled(false); // only its tuning is wanted
+        gm.platformCurveAmount = kCurve;
         BuildTrack(*eng::SceneManager::ActiveScene());
     }
 };
@@ -33,7 +39,7 @@ TEST_F(TrackSetupTest, EveryPoolFieldIsFilledWithItsTemplates) {
     }
 }
 
-TEST_F(TrackSetupTest, RingOfFourStartsBehindTheRunner) {
+TEST_F(TrackSetupTest, RingOfFourStartsBehindTheRunnerAndBendsWithTheWorld) {
     Frames(1);
     ASSERT_TRUE(PlatformManager::instance);
     EXPECT_TRUE(PowerUpGenerator::instance);
@@ -43,4 +49,11 @@ TEST_F(TrackSetupTest, RingOfFourStartsBehindTheRunner) {
         EXPECT_FLOAT_EQ(p->transform().position().z, -20.0f + 200.0f * static_cast<float>(i));
     }
     EXPECT_FLOAT_EQ(PlatformManager::instance->spawnPoint.z, 780.0f);
+
+    // Every material of the platforms takes the curve, or scenery would float over a bent ground.
+    std::vector<eng::MeshRenderer*> renderers;
+    GameObject::Find("Path # 2")->GetComponentsInChildren(renderers);
+    ASSERT_FALSE(renderers.empty());
+    for (const auto* r : renderers) EXPECT_EQ(r->sharedMaterial->GetVector("_QOffset"), kCurve) << r->gameObject().name;
+    EXPECT_FALSE(eng::Log::Contains("SetShaderOffsets"));
 }

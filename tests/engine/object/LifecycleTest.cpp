@@ -5,6 +5,7 @@
 #include "engine/object/Prefab.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/World.h"
+#include "engine/input/Input.h"
 #include "tests/EngineFixture.h"
 
 using namespace eng;
@@ -199,4 +200,32 @@ TEST_F(LifecycleTest, ComponentsWithoutFrameHooksLeaveTheTickLists) {
     for (int i = 0; i < 100; ++i) GameObject::Create("idle").AddComponent<Idle>();
     Frames(2);
     EXPECT_EQ(World::TickListSize(), 0u);
+}
+
+TEST_F(LifecycleTest, FocusChangesReachEveryAwokenComponentOnce) {
+    struct Focus : Behaviour {
+        std::vector<bool> seen;
+        void OnApplicationFocus(bool f) override { seen.push_back(f); }
+    };
+    auto& f = GameObject::Create("f").AddComponent<Focus>();
+    Engine::SetApplicationFocus(false);
+    Engine::SetApplicationFocus(false); // no change, no second call
+    Engine::SetApplicationFocus(true);
+    EXPECT_EQ(f.seen, (std::vector<bool>{false, true}));
+}
+
+TEST_F(LifecycleTest, APressAndAReleaseQueuedTogetherAreSeenInTwoFrames) {
+    Input::QueuePointerDown({10, 20});
+    Input::QueuePointerUp({30, 40});
+    Input::QueueKeyDown(Key::Left);
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetMouseButtonDown());
+    EXPECT_FALSE(Input::GetMouseButtonUp());
+    EXPECT_FALSE(Input::GetKeyDown(Key::Left)); // queued after the release, so it waits behind it
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetMouseButtonUp());
+    EXPECT_EQ(Input::mousePosition(), Vec2(30, 40));
+    EXPECT_TRUE(Input::GetKeyDown(Key::Left));
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::GetMouseButtonUp());
 }

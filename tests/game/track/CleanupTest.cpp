@@ -48,6 +48,21 @@ TEST_F(CleanupTest, ItemLevelWithTheCameraStaysOneAFractionBehindGoesAtItsNextCh
     EXPECT_EQ(pool_->GetObject().Get(), &item);
 }
 
+TEST_F(CleanupTest, FirstCheckComesOneSecondAfterTheStartStep) {
+    GameObject& item = Place(-2000); // already behind the camera
+    GameObject& power = GameObject::Create("magnet");
+    power.transform().localPosition = {0, 0, -2000};
+    GameObject::Create("Clean Up", &power.transform()).AddComponent<DestroyPowerUp>();
+    const Ref<GameObject> powerRef = &power;
+    Frames(1);
+    Advance(0.9);
+    EXPECT_TRUE(item.activeSelf());
+    EXPECT_TRUE(powerRef.IsAlive());
+    Advance(0.2);
+    EXPECT_FALSE(item.activeSelf());
+    EXPECT_FALSE(powerRef.IsAlive());
+}
+
 TEST_F(CleanupTest, EveryMarkerKeepsItsOwnPhase) {
     GameObject& early = Place(10);
     Advance(0.5);

@@ -114,6 +114,16 @@ TEST_F(PlatformManagerTest, MarkerLevelWithTheCameraStaysOneUnitBehindGoesAtItsN
     EXPECT_EQ(Path(0).transform().position().z, -20 + 4 * kLength);
 }
 
+TEST_F(PlatformManagerTest, FirstCheckComesOneSecondAfterTheRingIsBuilt) {
+    Manager(4);
+    CameraAt(-20 + kLength + 1); // platform 0 is behind from the start
+    Frames(1);
+    Advance(0.9);
+    EXPECT_EQ(Path(0).transform().position().z, -20);
+    Advance(0.2);
+    EXPECT_EQ(Path(0).transform().position().z, -20 + 4 * kLength);
+}
+
 TEST_F(PlatformManagerTest, RingStaysContiguousAndInOrderOverALongRun) {
     PlatformManager& pm = Manager(4);
     Frames(1);

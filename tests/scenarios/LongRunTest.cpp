@@ -1,0 +1,22 @@
+// A long run headless: the endless track must hold a constant number of objects.
+#include "engine/object/SceneManager.h"
+#include "game/core/PlayerScript.h"
+#include "game/track/PlatformManager.h"
+#include "tests/game/GameFixture.h"
+
+class LongRunTest : public GameTest {};
+
+TEST_F(LongRunTest, TenMinutesOfRunningHoldAConstantNumberOfObjectsAndTheRingStaysAhead) {
+    LoadRun();
+    Tap();
+    Advance(5.0);
+    const size_t objects = eng::SceneManager::LiveObjectCount();
+    for (int minute = 0; minute < 10; ++minute) {
+        Advance(60.0);
+        EXPECT_EQ(eng::SceneManager::LiveObjectCount(), objects) << "after minute " << minute + 1;
+        // The platform ring always reaches past the runner.
+        EXPECT_GT(PlatformManager::instance->spawnPoint.z, PlayerScript::instance->transform().position().z + 300.0f);
+    }
+    EXPECT_NEAR(PlayerScript::instance->transform().position().z, 50.0f * 605.0f, 60.0f);
+    EXPECT_FALSE(eng::Log::Contains("Exception"));
+}
