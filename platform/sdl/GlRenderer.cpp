@@ -18,6 +18,8 @@
 #include "platform/sdl/GlShaders.h"
 #include "platform/sdl/GpuMeshCache.h"
 #include "platform/sdl/ProceduralTextures.h"
+#include "platform/sdl/ShaderProgram.h"
+#include "platform/sdl/ViewVolume.h"
 
 namespace platform {
 namespace {
@@ -25,56 +27,10 @@ namespace {
 constexpr uint64_t kPruneEvery = 240;  // frames between sweeps for unused batches and meshes
 constexpr uint64_t kKeepUnused = 240;  // frames a batch survives without being drawn
 constexpr GLuint kModelLocation = GpuMesh::kInstanceLocation; // aModelView takes 3..6
-// Objects whose bounding sphere is smaller than this on screen (radius, pixels) are drawn from a
-// coarse copy when their mesh has at least kCoarseMinTriangles: far props cost a tenth.
-constexpr float kCoarsePixels = 20.0f;
-constexpr int kCoarseMinTriangles = 64;
+constexpr int kCoarseMinTriangles = 40; // simpler meshes gain little from a coarse copy
+constexpr float kBendPixels = 0.5f;     // how far a sliced copy may stray from the true bend on screen
 
 // --- Shader programs -------------------------------------------------------------------------
-
-GLuint CompileStage(GLenum type, std::initializer_list<const char*> parts, std::string& error) {
-    std::vector<const char*> sources(parts);
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, static_cast<GLsizei>(sources.size()), sources.data(), nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok) return shader;
-    GLint len = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &len);
-    std::string log(static_cast<size_t>(std::max(len, 1)), '\0');
-    glGetShaderInfoLog(shader, len, nullptr, log.data());
-    error = fmt::format("{} shader does not compile: {}", type == GL_VERTEX_SHADER ? "vertex" : "fragment", log.c_str());
-    glDeleteShader(shader);
-    return 0;
-}
-
-GLuint Link(const char* name, std::initializer_list<const char*> vertex, std::initializer_list<const char*> fragment,
-            std::string& error) {
-    const GLuint vs = CompileStage(GL_VERTEX_SHADER, vertex, error);
-    const GLuint fs = vs ? CompileStage(GL_FRAGMENT_SHADER, fragment, error) : 0;
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        error = fmt::format("{} program: {}", name, error);
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok) return program;
-    GLint len = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &len);
-    std::string log(static_cast<size_t>(std::max(len, 1)), '\0');
-    glGetProgramInfoLog(program, len, nullptr, log.data());
-    error = fmt::format("{} program does not link: {}", name, log.c_str());
-    glDeleteProgram(program);
-    return 0;
-}
 
 struct MeshProgram {
     GLuint id = 0;
@@ -124,7 +80,7 @@ struct ShadowProgram {
 // --- Batches ---------------------------------------------------------------------------------
 
 struct BatchKey {
-    const GpuMesh* mesh; // a mesh, or one sliced copy of it
+    const GpuMesh* mesh; // a mesh as built, or its sliced or coarse copy
     const eng::Material* material;
     bool operator==(const BatchKey&) const = default;
 };
@@ -148,36 +104,6 @@ struct Batch {
 
 struct Disc {
     float x, z, radius, opacity;
-};
-
-bool Bends(const eng::Vec4& q) { return q.x != 0.0f || q.y != 0.0f || q.z != 0.0f; }
-
-// This frame's view, for culling and choosing coarse copies on the CPU.
-struct ViewVolume {
-    glm::mat4 view{1.0f};
-    float tanX = 1, tanY = 1, secX = 1, secY = 1; // half-angle tangents and 1 / cos
-    float nearClip = 0.3f, farClip = 1000.0f;
-    float fogEnd = 0.0f; // > 0: anything wholly beyond is fog-coloured, so it is not drawn
-    float pixelsAtDepthOne = 1.0f;
-
-    // Is the sphere (world centre, radius) on screen after the bend? Sets `depth` (view-space,
-    // positive ahead) for the level-of-detail choice.
-    bool Sees(const glm::vec3& worldCentre, float r, const eng::Vec4& bend, float& depth) const {
-        glm::vec3 c = glm::vec3(view * glm::vec4(worldCentre, 1.0f));
-        depth = -c.z;
-        if (fogEnd > 0.0f && glm::length(c) - r > fogEnd) return false;
-        if (Bends(bend)) {
-            // The centre moves with the bend; the sphere's far side moves further (the bend grows
-            // with depth), so the sphere grows by the difference.
-            const auto f = [](float d) { return d > 0.0f ? d * d : 0.0f; };
-            c += glm::vec3(bend) * (shaders::kBendScale * f(depth));
-            r += glm::length(glm::vec3(bend)) * shaders::kBendScale * (f(depth + r) - f(depth));
-        }
-        if (depth + r < nearClip || depth - r > farClip) return false;
-        if ((c.x - tanX * depth) / secX > r || (-c.x - tanX * depth) / secX > r) return false;
-        if ((c.y - tanY * depth) / secY > r || (-c.y - tanY * depth) / secY > r) return false;
-        return true;
-    }
 };
 
 void SetVec3(GLint loc, const eng::Vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
@@ -204,7 +130,7 @@ struct GlRenderer::State {
     bool haveWorldBend = false;
     float shadowFadeHeight = 30.0f;
     ViewVolume volume;
-    float meshSegment = 16.0f; // longest cell of a sliced copy: a bend of -0.002 strays < 0.01 from it
+    DetailSettings detail;
     int culled = 0;
     uint64_t frame = 0;
 
@@ -231,10 +157,26 @@ void GlRenderer::State::AddRenderer(const eng::MeshRenderer& r, const glm::mat4&
         ++culled;
         return;
     }
-    const SliceCounts slices = Bends(bend) ? MeshSlicer::CountsFor(entry.bounds, scale, meshSegment) : SliceCounts{};
-    const bool coarse = slices.none() && entry.triangles >= kCoarseMinTriangles && depth > radius &&
-                        radius / depth * volume.pixelsAtDepthOne < kCoarsePixels;
-    GpuMesh* gpu = meshes.Copy(entry, slices, coarse, frame);
+    SliceCounts slices;
+    if (Bends(bend)) {
+        // The bend grows with depth alone, so only the mesh's extent along the view matters, and a
+        // straight cell of length L strays |q| L^2 / 4 from the curve: keep that under kBendPixels
+        // on screen at the nearest depth of the object, but never cut finer than bendSegment.
+        const float q = glm::length(glm::vec3(bend)) * shaders::kBendScale;
+        const float nearest = std::max(depth - radius, 0.0f);
+        const float segment =
+            std::max(detail.bendSegment, std::sqrt(4.0f * kBendPixels * nearest / (q * volume.pixelsAtDepthOne)));
+        const eng::Vec3 alongView(glm::dot(glm::vec3(model[0]), volume.forward),
+                                  glm::dot(glm::vec3(model[1]), volume.forward),
+                                  glm::dot(glm::vec3(model[2]), volume.forward));
+        slices = MeshSlicer::CountsFor(entry.bounds, alongView, segment);
+    }
+    int level = 0;
+    if (slices.none() && entry.triangles >= kCoarseMinTriangles && depth > radius) {
+        const float pixels = radius / depth * volume.pixelsAtDepthOne;
+        level = pixels < detail.coarsePixels * 0.25f ? 2 : pixels < detail.coarsePixels ? 1 : 0;
+    }
+    GpuMesh* gpu = meshes.Copy(entry, slices, level, frame);
     auto it = batches.find(BatchKey{gpu, material.get()});
     if (it == batches.end()) {
         it = batches.emplace(BatchKey{gpu, material.get()}, Batch{}).first;
@@ -261,7 +203,8 @@ void GlRenderer::State::Collect(eng::GameObject& g) {
         const eng::Transform& t = g.transform();
         position = t.position();
         scale = t.lossyScale();
-        model = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(t.rotation()) * glm::scale(glm::mat4(1.0f), scale);
+        model = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(t.rotation()) *
+                glm::scale(glm::mat4(1.0f), scale);
     };
     for (const auto& c : g.components()) {
         if (!c->IsAlive() || !c->enabled()) continue;
@@ -307,9 +250,9 @@ bool GlRenderer::Init(std::string& error) {
         error = "the 3D renderer needs a current OpenGL context";
         return false;
     }
-    if (epoxy_is_desktop_gl() && epoxy_gl_version() < 33) {
-        error = fmt::format("the 3D renderer needs OpenGL 3.3, the context has {}.{}", epoxy_gl_version() / 10,
-                            epoxy_gl_version() % 10);
+    if (epoxy_gl_version() < (epoxy_is_desktop_gl() ? 33 : 30)) {
+        error = fmt::format("the 3D renderer needs OpenGL 3.3 or GL ES 3.0, the context has {}.{}",
+                            epoxy_gl_version() / 10, epoxy_gl_version() % 10);
         return false;
     }
 #if defined(__GLIBC__) && defined(M_TRIM_THRESHOLD)
@@ -320,11 +263,13 @@ bool GlRenderer::Init(std::string& error) {
     if (name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"))) mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
     using namespace shaders;
+    const char* version = epoxy_is_desktop_gl() ? kGlslCore : kGlslEs;
     auto s = std::make_unique<State>();
-    s->mesh.id = Link("mesh", {kGlslVersion, kBendFunction, kMeshVertex}, {kGlslVersion, kMeshFragment}, error);
-    if (s->mesh.id) s->sky.id = Link("sky", {kGlslVersion, kSkyVertex}, {kGlslVersion, kSkyFragment}, error);
+    s->mesh.id = ShaderProgram::Link("mesh", {version, kBendFunction, kMeshVertex}, {version, kMeshFragment}, error);
+    if (s->mesh.id) s->sky.id = ShaderProgram::Link("sky", {version, kSkyVertex}, {version, kSkyFragment}, error);
     if (s->sky.id)
-        s->shadow.id = Link("shadow", {kGlslVersion, kBendFunction, kShadowVertex}, {kGlslVersion, kShadowFragment}, error);
+        s->shadow.id =
+            ShaderProgram::Link("shadow", {version, kBendFunction, kShadowVertex}, {version, kShadowFragment}, error);
     s_ = std::move(s);
     if (!s_->shadow.id) {
         Shutdown();
@@ -417,9 +362,11 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
     s.haveWorldBend = false;
     s.worldBend = eng::Vec4(0.0f);
     s.shadowFadeHeight = lighting.shadowFadeHeight;
+    s.detail = detail;
     s.culled = 0;
     ViewVolume& vv = s.volume;
     vv.view = view;
+    vv.forward = camRot * eng::Vec3(0, 0, 1);
     vv.tanY = std::tan(fovY * 0.5f);
     vv.tanX = vv.tanY * aspect;
     vv.secX = std::sqrt(1.0f + vv.tanX * vv.tanX);
@@ -436,7 +383,8 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
         b->first = s.staging.size();
         s.staging.insert(s.staging.end(), b->models.begin(), b->models.end());
     }
-    if (!s.staging.empty()) Stream(s.instanceVbo, s.instanceCapacity, s.staging.data(), s.staging.size(), sizeof(glm::mat4));
+    if (!s.staging.empty())
+        Stream(s.instanceVbo, s.instanceCapacity, s.staging.data(), s.staging.size(), sizeof(glm::mat4));
     if (!s.discs.empty()) Stream(s.shadowVbo, s.shadowCapacity, s.discs.data(), s.discs.size(), sizeof(Disc));
 
     // Opaque meshes first, then the sky only where they left the far depth (no shading of sky

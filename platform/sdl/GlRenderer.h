@@ -1,19 +1,21 @@
 // GlRenderer: the 3D pass of the window, of headless screenshots and of the render tests.
 //
 // Each Render() draws what the main camera (the first active camera tagged "MainCamera") sees into
-// the framebuffer bound at the time: a sky gradient, then every visible MeshRenderer of an active
-// object, batched by (mesh, material) and drawn instanced, then the blob shadows, then materials
-// whose colour alpha is below 1. Light: one warm directional light, a sky/ground ambient and a
-// little rim light; distance fog from the camera; the curved world from each material's "_QOffset"
-// (formula in GlShaders.h). Meshes are drawn two-sided: some procedural meshes wind inconsistently.
+// the framebuffer bound at the time: every visible MeshRenderer of an active object, batched by
+// (mesh, material) and drawn instanced; then the sky gradient wherever no mesh was drawn; then the
+// blob shadows; then materials whose colour alpha is below 1. Light: one warm directional light, a
+// sky/ground ambient and a little rim light; distance fog from the camera; the curved world from
+// each material's "_QOffset" (formula in GlShaders.h). Meshes are drawn two-sided: some procedural
+// meshes wind inconsistently.
 //
-// Meshes drawn long (a 200-long platform) under a bent material are drawn from a sliced copy, so
-// they curve instead of tilting (MeshSlicer). Instances off screen (after the bend) or wholly in the
-// fog are skipped; detailed meshes a few pixels big are drawn from a coarse copy (MeshSimplifier):
-// software GL pays per triangle. Needs a current OpenGL 3.3 core context from Init()
-// to destruction. Once the scene's batches have been seen, a frame allocates nothing on the heap.
-// Batches and uploaded meshes nobody has drawn for a few seconds are released, so a long run holds
-// only what it shows.
+// Software GL (llvmpipe) pays per triangle, so the CPU does some work first: instances off screen
+// (after the bend) or wholly in the fog are skipped; detailed meshes only a few pixels big are drawn
+// from a coarse copy (MeshSimplifier); a long mesh under a bent material (a 200-long platform) is
+// drawn from a copy sliced along the view (MeshSlicer), so it curves instead of tilting.
+//
+// Needs a current OpenGL 3.3 core or GL ES 3.0 context from Init() to destruction. Once the scene's batches have
+// been seen, a frame allocates nothing on the heap. Batches and mesh copies nobody has drawn for a
+// few seconds are released, so a long run holds only what it shows.
 #pragma once
 #include <memory>
 #include <string>
@@ -26,7 +28,7 @@ namespace platform {
 struct RenderStats {
     int drawCalls = 0; ///< sky + one per batch + one for all blob shadows
     int instances = 0; ///< mesh instances drawn
-    int batches = 0;   ///< distinct (mesh, material) pairs drawn
+    int batches = 0;   ///< (mesh copy, material) pairs drawn; a copy: as built, sliced, coarse or tiny
     int shadows = 0;   ///< blob-shadow discs drawn
     int culled = 0;    ///< mesh instances left out: off screen or wholly in the fog
     int triangles = 0; ///< mesh triangles submitted (software GL's cost grows with these)
@@ -35,7 +37,7 @@ struct RenderStats {
 /// Light and colour settings of the pass; read at every Render(), the defaults suit the meadow.
 struct Lighting {
     eng::Vec3 lightDirection{0.35f, -0.8f, 0.5f}; ///< the way the light travels: down and forward
-    eng::Vec3 lightColor{0.76f, 0.70f, 0.60f};   ///< with the sky ambient, a face turned up shows its own colour
+    eng::Vec3 lightColor{0.76f, 0.70f, 0.60f};    ///< with the sky ambient, an upward face shows its own colour
     eng::Vec3 skyAmbient{0.40f, 0.45f, 0.53f};
     eng::Vec3 groundAmbient{0.30f, 0.27f, 0.22f};
     eng::Vec3 rimColor{0.22f, 0.22f, 0.20f};
@@ -43,6 +45,18 @@ struct Lighting {
     float skyHeight = 0.26f;   ///< sine of the elevation where the sky reaches the camera's clear colour
     float shadowY = 0.05f;     ///< height of the shadow discs above the ground plane
     float shadowFadeHeight = 30.0f; ///< a shadow's object this high above the ground casts none
+};
+
+/// Level-of-detail settings; read at every Render().
+struct DetailSettings {
+    /// Meshes of 40 triangles or more whose bounding sphere is smaller on screen than this radius
+    /// (pixels) are drawn from a coarse copy, below a quarter of it from a tiny one; 0 draws
+    /// everything as built.
+    float coarsePixels = 20.0f;
+    /// Shortest cell, in world units, of a sliced copy (a bend of 0.002 strays about 0.01 units from a
+    /// straight 16-unit cell); far objects get longer cells, as long as the bend strays less than
+    /// half a pixel from them.
+    float bendSegment = 16.0f;
 };
 
 class GlRenderer {
@@ -56,6 +70,7 @@ public:
     /// Compiles the shaders and makes the shared buffers in the current context. False and `error`
     /// (with the driver's log) on failure; Render() then draws nothing.
     bool Init(std::string& error);
+    /// True between a successful Init() and Shutdown().
     bool ready() const;
     /// Draws the main camera's view into the bound framebuffer, viewport (0, 0, width, height).
     /// Without a main camera it clears to black. Leaves depth test, blending and scissor off, no
@@ -69,7 +84,10 @@ public:
     /// Frees the GL objects now (before the context goes); Init() may be called again afterwards.
     void Shutdown();
 
+    /// Light and colours; change at any time, the next Render() uses them.
     Lighting lighting;
+    /// Level of detail; change at any time, the next Render() uses it.
+    DetailSettings detail;
 
 private:
     struct State;

@@ -1,12 +1,13 @@
 // GLSL sources of the 3D renderer. Each body is written without its #version line: GlRenderer puts
-// kGlslVersion in front, "#version 330 core" here and "#version 300 es" on a phone build. The bodies
-// keep to what both dialects accept: explicit locations only on vertex inputs and fragment outputs,
-// float maths with explicit precision, gl_VertexID for full-screen and quad passes.
+// kGlslCore in front on desktop GL and kGlslEs on GL ES (a phone). The bodies keep to what both
+// dialects accept: explicit locations only on vertex inputs and fragment outputs, float maths with
+// explicit precision, gl_VertexID for full-screen and quad passes; a render test draws with both.
 #pragma once
 
 namespace platform::shaders {
 
-inline constexpr const char* kGlslVersion = "#version 330 core\n";
+inline constexpr const char* kGlslCore = "#version 330 core\n";
+inline constexpr const char* kGlslEs = "#version 300 es\n";
 
 // The curved world. Every vertex moves in view space by _QOffset.xyz times a tenth of the square
 // of its depth ahead of the camera, in world units: offset = _QOffset.xyz * d * d / 10, with

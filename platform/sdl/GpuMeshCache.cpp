@@ -1,5 +1,6 @@
 #include "platform/sdl/GpuMeshCache.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <epoxy/gl.h>
 
@@ -21,18 +22,22 @@ GpuMeshCache::Entry& GpuMeshCache::Find(const eng::MeshPtr& mesh) {
     return e;
 }
 
-GpuMesh* GpuMeshCache::Copy(Entry& e, SliceCounts slices, bool coarse, uint64_t frame) {
+GpuMesh* GpuMeshCache::Copy(Entry& e, SliceCounts slices, int detail, uint64_t frame) {
+    detail = std::clamp(detail, 0, 2);
     for (const auto& c : e.copies)
-        if (c->slices == slices && c->coarse == coarse) {
+        if (c->slices == slices && c->detail == detail) {
             c->lastFrame = frame;
             return c.get();
         }
     const eng::Mesh& source = *e.mesh;
     std::unique_ptr<GpuMesh> g;
-    if (coarse) g = Upload(MeshSimplifier::Cluster(slices.none() ? source : MeshSlicer::Slice(source, slices), kCoarseCells));
-    else g = Upload(slices.none() ? source : MeshSlicer::Slice(source, slices));
+    if (slices.none() && detail == 0) g = Upload(source);
+    else {
+        eng::Mesh m = slices.none() ? source : MeshSlicer::Slice(source, slices);
+        g = Upload(detail == 0 ? m : MeshSimplifier::Cluster(m, kCells[detail]));
+    }
     g->slices = slices;
-    g->coarse = coarse;
+    g->detail = detail;
     g->lastFrame = frame;
     e.copies.push_back(std::move(g));
     return e.copies.back().get();
@@ -62,6 +67,20 @@ size_t GpuMeshCache::copies() const {
     return n;
 }
 
+namespace {
+
+void PointVertexAttributes() {
+    const auto attribute = [](GLuint location, GLint size, size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(eng::Vertex), reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 3, offsetof(eng::Vertex, position));
+    attribute(1, 3, offsetof(eng::Vertex, normal));
+    attribute(2, 2, offsetof(eng::Vertex, uv));
+}
+
+} // namespace
+
 std::unique_ptr<GpuMesh> GpuMeshCache::Upload(const eng::Mesh& m) {
     auto g = std::make_unique<GpuMesh>();
     glGenVertexArrays(1, &g->vao);
@@ -70,13 +89,7 @@ std::unique_ptr<GpuMesh> GpuMeshCache::Upload(const eng::Mesh& m) {
     glBindBuffer(GL_ARRAY_BUFFER, g->vertices);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(eng::Vertex)), m.vertices.data(),
                  GL_STATIC_DRAW);
-    const auto attribute = [](GLuint location, GLint size, size_t offset) {
-        glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(eng::Vertex), reinterpret_cast<void*>(offset));
-    };
-    attribute(0, 3, offsetof(eng::Vertex, position));
-    attribute(1, 3, offsetof(eng::Vertex, normal));
-    attribute(2, 2, offsetof(eng::Vertex, uv));
+    PointVertexAttributes();
     for (GLuint i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(GpuMesh::kInstanceLocation + i);
         glVertexAttribDivisor(GpuMesh::kInstanceLocation + i, 1);

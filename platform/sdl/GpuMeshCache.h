@@ -1,7 +1,7 @@
 // GpuMeshCache: the GL copies (vertex array, vertex and index buffers) of the engine's meshes, made
-// on first use. Besides the mesh as built, a mesh can have a sliced copy for the curved world
-// (MeshSlicer: a long mesh under a bent material) and a coarse copy for objects a few pixels big
-// (MeshSimplifier). Copies nobody drew for a while are freed. Needs the GL context current for
+// on first use. Besides the mesh as built, a mesh can have sliced copies for the curved world
+// (MeshSlicer: a long mesh under a bent material) and coarse and tiny copies for objects a few
+// pixels big (MeshSimplifier). Copies nobody drew for a while are freed. Needs the GL context current for
 // every call that makes or frees copies.
 #pragma once
 #include <cstdint>
@@ -22,7 +22,7 @@ struct GpuMesh {
     int count = 0; // indices, or vertices when not indexed
     bool indexed = true;
     SliceCounts slices;
-    bool coarse = false;
+    int detail = 0; // 0 as built, 1 coarse, 2 tiny (see GpuMeshCache::kCells)
     uint64_t lastFrame = 0;
 };
 
@@ -37,8 +37,8 @@ public:
         int triangles = 0;
         std::vector<std::unique_ptr<GpuMesh>> copies;
     };
-    /// Coarse copies use this many cells per axis.
-    static constexpr int kCoarseCells = 4;
+    /// Cells per axis of the coarse (detail 1) and tiny (detail 2) copies.
+    static constexpr int kCells[3] = {0, 4, 2};
 
     GpuMeshCache() = default;
     ~GpuMeshCache() { Clear(); }
@@ -47,9 +47,9 @@ public:
 
     /// The entry of `mesh`, made on first use (no GL work). Valid until Prune() or Clear().
     Entry& Find(const eng::MeshPtr& mesh);
-    /// The copy of `entry` with these slices (and coarse or not), made on first use; marks it used
-    /// in `frame`. Valid until Prune() or Clear() frees it.
-    GpuMesh* Copy(Entry& entry, SliceCounts slices, bool coarse, uint64_t frame);
+    /// The copy of `entry` with these slices and detail (0 as built, 1 coarse, 2 tiny), made on
+    /// first use; marks it used in `frame`. Valid until Prune() or Clear() frees it.
+    GpuMesh* Copy(Entry& entry, SliceCounts slices, int detail, uint64_t frame);
     /// Frees the copies not used in the last `keepUnused` frames, and entries left with none.
     void Prune(uint64_t frame, uint64_t keepUnused);
     void Clear();

@@ -10,8 +10,9 @@ class MeshSimplifier {
 public:
     /// Vertex clustering: the bounding box is split into `cells` per axis and the vertices of each
     /// cell merge into one at their mean position; triangles with two corners in one cell vanish.
-    /// Normals are merged per cell and main direction, so the faces of a box keep their hard edges.
-    /// Positions are shared by every triangle of a cell, so the copy has no cracks.
+    /// Normals are merged per cell, or per cell and main direction where the cell holds a crease, so
+    /// a ball stays smooth and a box keeps its hard edges. Positions are shared by every triangle of
+    /// a cell, so the copy has no cracks.
     static eng::Mesh Cluster(const eng::Mesh& mesh, int cells);
 };
 

@@ -36,7 +36,9 @@ eng::Vertex Cut(const eng::Vertex& a, const eng::Vertex& b, int axis, float c) {
 // Keeps the part of `in` on one side of the plane (above = keep values >= c).
 int Clip(const Polygon& in, int n, const std::array<eng::Vertex, 3>& tri, int axis, float c, bool above, Polygon& out) {
     int m = 0;
-    const auto inside = [&](const ClipVertex& cv) { return above ? cv.v.position[axis] >= c : cv.v.position[axis] <= c; };
+    const auto inside = [&](const ClipVertex& cv) {
+        return above ? cv.v.position[axis] >= c : cv.v.position[axis] <= c;
+    };
     for (int i = 0; i < n; ++i) {
         const ClipVertex& cur = in[static_cast<size_t>(i)];
         const ClipVertex& next = in[static_cast<size_t>((i + 1) % n)];
@@ -48,8 +50,9 @@ int Clip(const Polygon& in, int n, const std::array<eng::Vertex, 3>& tri, int ax
         int ends[2] = {0, 0}, k = 0;
         for (int corner = 0; corner < 3 && k < 2; ++corner)
             if (edge & (1u << corner)) ends[k++] = corner;
-        const eng::Vertex v = k == 2 && edge != 7 ? Cut(tri[static_cast<size_t>(ends[0])], tri[static_cast<size_t>(ends[1])], axis, c)
-                                                  : Cut(cur.v, next.v, axis, c);
+        const eng::Vertex v = k == 2 && edge != 7
+                                  ? Cut(tri[static_cast<size_t>(ends[0])], tri[static_cast<size_t>(ends[1])], axis, c)
+                                  : Cut(cur.v, next.v, axis, c);
         out[static_cast<size_t>(m++)] = {v, edge};
     }
     return m;
@@ -69,7 +72,8 @@ void Emit(const Polygon& poly, int n, eng::Mesh& out) {
     const auto base = static_cast<uint32_t>(out.vertices.size());
     for (int i = 0; i < m; ++i) out.vertices.push_back(*pts[static_cast<size_t>(i)]);
     for (int i = 1; i + 1 < m; ++i)
-        for (uint32_t idx : {base, base + static_cast<uint32_t>(i), base + static_cast<uint32_t>(i + 1)}) out.indices.push_back(idx);
+        for (uint32_t idx : {base, base + static_cast<uint32_t>(i), base + static_cast<uint32_t>(i + 1)})
+            out.indices.push_back(idx);
 }
 
 // One pass: every triangle of `in` cut by the planes lo + k * step, k = 1 .. count-1, on one axis.
@@ -88,7 +92,8 @@ eng::Mesh SliceAxis(const eng::Mesh& in, int axis, float lo, float step, int cou
         const Polygon whole = {ClipVertex{tri[0], 1}, ClipVertex{tri[1], 2}, ClipVertex{tri[2], 4}};
         // Cells k whose planes cross the triangle's extent; the planes are computed the same way for
         // every triangle so neighbours cut at identical values.
-        int first = static_cast<int>(std::floor((tmin - lo) / step)), last = static_cast<int>(std::floor((tmax - lo) / step));
+        int first = static_cast<int>(std::floor((tmin - lo) / step)),
+            last = static_cast<int>(std::floor((tmax - lo) / step));
         first = std::clamp(first, 0, count - 1);
         last = std::clamp(last, 0, count - 1);
         if (first == last) {

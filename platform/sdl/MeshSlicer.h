@@ -16,7 +16,9 @@ struct SliceCounts {
     bool operator==(const SliceCounts&) const = default;
     bool none() const { return x == 1 && y == 1 && z == 1; }
     /// The counts as one number, for cache keys (each count is at most 255).
-    uint32_t key() const { return static_cast<uint32_t>(x) | static_cast<uint32_t>(y) << 8 | static_cast<uint32_t>(z) << 16; }
+    uint32_t key() const {
+        return static_cast<uint32_t>(x) | static_cast<uint32_t>(y) << 8 | static_cast<uint32_t>(z) << 16;
+    }
 };
 
 struct MeshBounds {
@@ -29,9 +31,10 @@ public:
     static constexpr int kMaxCount = 64;
 
     static MeshBounds Bounds(const eng::Mesh& mesh);
-    /// Counts for a mesh drawn with world scale `scale`: each axis longer than `segment` world units is
-    /// cut into a power-of-two number of cells (so nearby scales share one sliced copy) no longer
-    /// than `segment`, at most kMaxCount.
+    /// Counts for a mesh whose local axes stretch to `scale` world units per local unit (signs are
+    /// ignored; the GL renderer passes the stretch along the view direction): each axis longer than
+    /// `segment` is cut into a power-of-two number of cells (so nearby sizes share one sliced copy)
+    /// no longer than `segment`, at most kMaxCount.
     static SliceCounts CountsFor(const MeshBounds& bounds, const eng::Vec3& scale, float segment);
     /// The mesh with every triangle cut by the planes that split its bounding box into `counts`
     /// cells. A cut edge is split at the same point in both triangles that share it, so the bent

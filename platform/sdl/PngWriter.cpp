@@ -22,9 +22,11 @@ void WriteChunk(void* context, void* data, int size) {
 
 } // namespace
 
-bool PngWriter::Write(const std::string& path, int width, int height, std::span<const uint8_t> rgba, std::string& error) {
+bool PngWriter::Write(const std::string& path, int width, int height, std::span<const uint8_t> rgba,
+                      std::string& error) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-        error = fmt::format("cannot write {}: {} bytes do not make a {}x{} RGBA picture", path, rgba.size(), width, height);
+        error =
+            fmt::format("cannot write {}: {} bytes do not make a {}x{} RGBA picture", path, rgba.size(), width, height);
         return false;
     }
     // stb reports no reason for a failure, so the file is opened here, where errno still tells it.

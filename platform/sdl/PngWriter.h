@@ -10,7 +10,8 @@ class PngWriter {
 public:
     /// Writes `rgba` (width * height * 4 bytes, top row first) to `path`. Returns false and sets
     /// `error` (naming the path and the reason) when the size is wrong or the file cannot be written.
-    static bool Write(const std::string& path, int width, int height, std::span<const uint8_t> rgba, std::string& error);
+    static bool Write(const std::string& path, int width, int height, std::span<const uint8_t> rgba,
+                      std::string& error);
 };
 
 } // namespace platform

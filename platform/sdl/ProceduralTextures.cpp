@@ -19,7 +19,9 @@ uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed) {
     return h;
 }
 
-float Hash01(uint32_t x, uint32_t y, uint32_t seed) { return static_cast<float>(Hash(x, y, seed) & 0xffffu) / 65535.0f; }
+float Hash01(uint32_t x, uint32_t y, uint32_t seed) {
+    return static_cast<float>(Hash(x, y, seed) & 0xffffu) / 65535.0f;
+}
 
 // Value noise on a lattice of `cells` per side that wraps around, so the texture tiles seamlessly.
 float Noise(float u, float v, int cells, uint32_t seed) {
@@ -137,8 +139,9 @@ struct Entry {
 };
 
 const std::vector<Entry>& Table() {
-    static const std::vector<Entry> table = {{"grass", Grass}, {"path", Path},       {"wood", Wood}, {"checker", Checker},
-                                             {"dots", Dots},   {"stripes", Stripes}, {"noise", Noise}};
+    static const std::vector<Entry> table = {{"grass", Grass},     {"path", Path}, {"wood", Wood},
+                                             {"checker", Checker}, {"dots", Dots}, {"stripes", Stripes},
+                                             {"noise", Noise}};
     return table;
 }
 
@@ -166,7 +169,8 @@ unsigned ProceduralTextures::Upload(const TextureImage& image) {
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

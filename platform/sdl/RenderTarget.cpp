@@ -34,7 +34,8 @@ std::unique_ptr<RenderTarget> RenderTarget::Create(int width, int height, std::s
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        error = fmt::format("the driver rejects a {}x{} RGBA8 + depth24 framebuffer (status 0x{:x})", width, height, status);
+        error = fmt::format("the driver rejects a {}x{} RGBA8 + depth24 framebuffer (status 0x{:x})", width, height,
+                            status);
         return nullptr; // the destructor frees what was made
     }
     return t;

@@ -2,6 +2,7 @@
 // the sky, the curved world, blob shadows, textures and batching. Colours are checked with margins
 // wide enough for drivers to differ in rounding.
 #include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "engine/object/GameObject.h"
@@ -223,6 +224,7 @@ TEST_F(RenderTest, MaterialTextureTintsTheColour) {
 
 TEST_F(RenderTest, DrawCallsFollowMeshMaterialPairsNotObjects) {
     TestScene s = BuildScene();
+    renderer_.detail.coarsePixels = 0; // far posts would otherwise form a batch of coarse copies
     Draw();
     EXPECT_EQ(stats_.batches, 3);
     EXPECT_EQ(stats_.instances, 8);
@@ -271,4 +273,97 @@ TEST_F(RenderTest, WithoutAMainCameraTheTargetIsClearedToBlack) {
     const Picture p = Draw();
     EXPECT_EQ(stats_.drawCalls, 0);
     EXPECT_LT(Luma(p.Mean(0, 0, kWidth, kHeight)), 0.001f);
+}
+
+TEST_F(RenderTest, CullingLeavesOutWhatCannotShowAndKeepsWhatTheBendBringsIntoView) {
+    BuildScene();
+    const auto ball = [](Vec3 at, const MaterialPtr& m) {
+        GameObject& g = GameObject::Create("ball");
+        g.transform().localPosition = at;
+        auto& r = g.AddComponent<MeshRenderer>();
+        r.mesh = meshes::Sphere();
+        r.sharedMaterial = m;
+        return &g;
+    };
+    const auto plain = std::make_shared<Material>("Ball", Vec4(1, 1, 0, 1));
+    ball({0, 2, -40}, plain);   // behind the camera
+    ball({200, 2, 60}, plain);  // far off to the side
+    ball({0, 2, 700}, plain);   // beyond the end of the fog
+    Draw();
+    EXPECT_EQ(stats_.culled, 3);
+    EXPECT_EQ(stats_.instances, 8);
+
+    // Just above the top edge of the view 250 ahead: only a downward bend brings it on screen, and
+    // then it must be drawn.
+    const auto red = std::make_shared<Material>("Red", Vec4(1, 0, 0, 1));
+    GameObject* high = ball({0, 0, 0}, red);
+    const Transform& cam = Camera::main()->gameObject().transform();
+    const Vec3 ahead = cam.forward() * 250.0f;
+    const Vec3 up = cam.TransformDirection({0, 1, 0});
+    high->transform().localPosition = cam.position() + ahead + up * (250.0f * std::tan(glm::radians(30.0f)) + 9.0f);
+    high->transform().localScale = Vec3(6);
+    Draw();
+    EXPECT_EQ(stats_.culled, 4);
+    red->SetVector("_QOffset", kBend);
+    const Picture p = Draw();
+    EXPECT_EQ(stats_.culled, 3);
+    EXPECT_GT(p.Share(0, 0, kWidth, 20, [](const Vec3& c) { return c.r > c.g + 0.3f && c.r > c.b + 0.3f; }), 0.0f);
+}
+
+TEST_F(RenderTest, FarDetailedMeshesUseACoarseCopyThatCoversTheSamePixels) {
+    const TestScene s = BuildScene();
+    for (MeshRenderer* r : GameObject::FindObjectsOfType<MeshRenderer>())
+        if (r->sharedMaterial == s.post) r->visible = false; // only the ball may change its detail
+    GameObject& g = GameObject::Create("far ball");
+    g.transform().localPosition = {0, 4, 150};
+    g.transform().localScale = Vec3(8);
+    auto& r = g.AddComponent<MeshRenderer>();
+    r.mesh = meshes::Sphere();
+    r.sharedMaterial = std::make_shared<Material>("Yellow", Vec4(1, 0.9f, 0, 1));
+    const auto yellow = [](const Vec3& c) { return c.r > 0.5f && c.g > 0.45f && c.b < 0.3f; };
+
+    renderer_.detail.coarsePixels = 0;
+    const Picture full = Draw();
+    const int fullTriangles = stats_.triangles;
+    renderer_.detail.coarsePixels = 40;
+    const Picture coarse = Draw();
+    EXPECT_LT(stats_.triangles, fullTriangles - 300);
+    const float a = full.Share(0, 0, kWidth, kHeight, yellow), b = coarse.Share(0, 0, kWidth, kHeight, yellow);
+    EXPECT_GT(a, 0.001f);
+    EXPECT_NEAR(b, a, a * 0.25f);
+
+    // Near, the same mesh is drawn as built.
+    g.transform().localPosition = {0, 4, 10};
+    Draw();
+    EXPECT_EQ(stats_.triangles, fullTriangles);
+}
+
+TEST_F(RenderTest, GlEs30DrawsTheSamePicture) {
+    // The phone build runs these shaders as GLSL ES 3.00; Mesa offers GL ES here too.
+    TestScene s = BuildScene();
+    s.ground->SetVector("_QOffset", kBend);
+    s.ground->texture = "grass";
+    const Picture core = Draw();
+
+    std::string error;
+    auto es = platform::OffscreenContext::Create(error, platform::GlApi::Es30);
+    ASSERT_TRUE(es) << error;
+    Picture other{kWidth, kHeight, {}};
+    {
+        auto target = platform::RenderTarget::Create(kWidth, kHeight, error);
+        ASSERT_TRUE(target) << error;
+        platform::GlRenderer renderer;
+        ASSERT_TRUE(renderer.Init(error)) << error;
+        target->Bind();
+        renderer.Render(kWidth, kHeight);
+        other.rgba = target->ReadPixels();
+    }
+    es.reset();
+    context_->MakeCurrent();
+
+    ASSERT_EQ(other.rgba.size(), core.rgba.size());
+    int differing = 0;
+    for (size_t i = 0; i < core.rgba.size(); ++i) differing += std::abs(core.rgba[i] - other.rgba[i]) > 3 ? 1 : 0;
+    EXPECT_LT(differing, static_cast<int>(core.rgba.size() / 200)) << "GL ES picture differs from the desktop one";
+    EXPECT_GT(other.Share(0, kHeight / 2, kWidth, kHeight, Greenish), 0.75f);
 }
