@@ -60,7 +60,7 @@ void Shadow(eng::GameObject& g, float radius) { g.AddComponent<eng::BlobShadow>(
 
 eng::MeshPtr Cube() { return eng::meshes::Box(eng::Vec3(1)); }
 eng::MeshPtr SoftCube() { return eng::meshes::RoundedBox(eng::Vec3(1), 0.18f); }
-eng::MeshPtr Ball() { return eng::meshes::Sphere(); }
+eng::MeshPtr Ball() { return eng::meshes::Sphere(8, 12); }
 eng::MeshPtr Gem() { return eng::meshes::Sphere(2, 6); }
 eng::MeshPtr Tube() { return eng::meshes::Cylinder(); }
 eng::MeshPtr Spike() { return eng::meshes::Cone(); }
