@@ -64,6 +64,7 @@ void BM_GamePlayWindowFrame(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = stats.drawCalls + ui.lastDrawCalls();
     state.counters["instances"] = stats.instances;
+    state.counters["triangles"] = stats.triangles;
     state.counters["objects"] = static_cast<double>(eng::SceneManager::LiveObjectCount());
     ui.Release();
     eng::SceneManager::Reset();
