@@ -112,12 +112,13 @@ std::string HeadlessRunner::Usage() {
     return "usage: meadowrun [--headless] [--seed N] [--prefs FILE|:memory:] [--dt SECONDS] [--script FILE|-]\n"
            "       meadowrun --help\n"
            "\n"
-           "  --headless        run without a window (the window is not built yet: every run is headless)\n"
+           "  --headless        run without a window, no GPU, no sound card\n"
            "  --seed N          seed of the game's random generator (default 1)\n"
            "  --prefs FILE      preference store; :memory: keeps nothing (default: the profile in the\n"
            "                    user's data folder)\n"
            "  --dt SECONDS      time of every frame (default 1/60)\n"
-           "  --script FILE     session script to run, - for standard input (default: a short demo)\n"
+           "  --script FILE     session script to run, - for standard input (default: a short demo when\n"
+           "                    headless; in the window, the player plays)\n"
            "\n"
            "Script commands, one a line, # starts a comment:\n" +
            ScriptParser::CommandSummary();
@@ -125,29 +126,39 @@ std::string HeadlessRunner::Usage() {
 
 std::string_view HeadlessRunner::DemoScript() { return kDemo; }
 
-void HeadlessRunner::BeginSession(uint64_t seed) {
+bool HeadlessRunner::ReadScript(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+void HeadlessRunner::BeginSession(uint64_t seed, const std::string& platformName) {
     eng::Random::Seed(seed);
-    eng::App::SetPlatformName("Headless");
+    eng::App::SetPlatformName(platformName);
     eng::Engine::SetInputHook([] { eng::UIRouter::RoutePointer(); });
     eng::SceneManager::LoadSceneNow(0);
 }
 
-int HeadlessRunner::Run(const HeadlessOptions& options, bool announceDemo) {
+void HeadlessRunner::EndSession() {
+    eng::Engine::Shutdown();
+    eng::SceneManager::Reset();
+    eng::Prefs::Use(nullptr);
+    std::cout.flush();
+}
+
+int HeadlessRunner::Run(const HeadlessOptions& options) {
     // Read the script before anything starts, so a missing file costs no start-up and no store.
     std::string scriptText;
     const bool fromStdin = options.script == "-";
-    if (!options.script.empty() && !fromStdin) {
-        std::ifstream in(options.script, std::ios::binary);
-        if (!in) {
-            std::cerr << fmt::format("meadowrun: cannot read the script {}\n", options.script);
-            return kUsageError;
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
-        scriptText = text.str();
+    if (!options.script.empty() && !fromStdin && !ReadScript(options.script, scriptText)) {
+        std::cerr << fmt::format("meadowrun: cannot read the script {}\n", options.script);
+        return kUsageError;
     }
     if (options.script.empty()) {
-        if (announceDemo) std::cerr << "meadowrun: no --script given; running the built-in demo script\n";
+        std::cerr << "meadowrun: no --script given; running the built-in demo script\n";
         scriptText = kDemo;
     }
 
@@ -163,12 +174,6 @@ int HeadlessRunner::Run(const HeadlessOptions& options, bool announceDemo) {
     ScriptInterpreter interpreter(options.frameSeconds, std::cout, std::cerr, ads);
     const int code = fromStdin ? interpreter.RunStream(std::cin) : interpreter.RunText(scriptText);
 
-    eng::Engine::Shutdown();
-    // Tear the scenes down while the engine's registries still exist: left to static destruction
-    // at exit, objects would be freed after the handle table they unregister from.
-    eng::SceneManager::Reset();
-    // Close the store now (its last commit, a truncated write-ahead log) rather than at exit.
-    eng::Prefs::Use(nullptr);
-    std::cout.flush();
+    EndSession();
     return code;
 }

@@ -35,10 +35,15 @@ public:
     /// Makes the store of `choice` current: a file path, ":memory:", or "" for the user's default file.
     static void UsePrefs(const std::string& choice);
 
+    /// The whole text of a script file; false when it cannot be read.
+    static bool ReadScript(const std::string& path, std::string& text);
+
     /// After the scenes are registered and a preference store is in use: seeds the generator,
     /// names the platform, routes the pointer through the UI and loads build position 0.
-    static void BeginSession(uint64_t seed);
+    static void BeginSession(uint64_t seed, const std::string& platformName = "Headless");
+    /// OnApplicationQuit, then the scenes are torn down and the store closed (its last commit),
+    /// while the engine's registries still exist rather than in static destruction at exit.
+    static void EndSession();
     /// The whole process: store, scenes, session, script, shutdown. Returns the exit code.
-    /// `announceDemo` says on stderr that the demo runs when no script was given.
-    static int Run(const HeadlessOptions& options, bool announceDemo = true);
+    static int Run(const HeadlessOptions& options);
 };

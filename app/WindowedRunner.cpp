@@ -5,9 +5,7 @@
 #include <epoxy/gl.h>
 #include <filesystem>
 #include <fmt/format.h>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/AdsFake.h"
 #include "app/ScriptInterpreter.h"
@@ -17,8 +15,6 @@
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/object/SceneManager.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/services/App.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/RenderTarget.h"
 #include "platform/sdl/SdlAudio.h"
@@ -36,12 +32,8 @@ struct View {
 
     // The game view into the window: letterboxed 3D pass, then the UI on top.
     void DrawToWindow() {
-        const eng::Vec2 size = window.DrawableSize();
+        window.BeginFrame();
         const eng::Rect vp = window.ViewportRect();
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         scene.Render(static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.w), static_cast<int>(vp.h));
         ui->Draw(vp);
     }
@@ -73,20 +65,11 @@ std::string ScreenshotPath() {
     return fmt::format("screenshots/meadowrun-{}.png", ms);
 }
 
-bool ReadScript(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
-}
-
 } // namespace
 
 int WindowedRunner::Run(const HeadlessOptions& options) {
     std::string scriptText;
-    if (!options.script.empty() && options.script != "-" && !ReadScript(options.script, scriptText)) {
+    if (!options.script.empty() && options.script != "-" && !HeadlessRunner::ReadScript(options.script, scriptText)) {
         std::cerr << fmt::format("meadowrun: cannot read the script {}\n", options.script);
         return HeadlessRunner::kUsageError;
     }
@@ -113,8 +96,7 @@ int WindowedRunner::Run(const HeadlessOptions& options) {
 
     HeadlessRunner::UsePrefs(options.prefs);
     RegisterScenes();
-    HeadlessRunner::BeginSession(options.seed);
-    eng::App::SetPlatformName("Linux");
+    HeadlessRunner::BeginSession(options.seed, "Linux");
     eng::Engine::SetRenderHook([&view] { view.DrawToWindow(); });
     view.window.SetFocusCallback([](bool focused) { eng::Engine::SetApplicationFocus(focused); });
 
@@ -148,11 +130,8 @@ int WindowedRunner::Run(const HeadlessOptions& options) {
         }
     }
 
-    eng::Engine::Shutdown();
+    HeadlessRunner::EndSession();
     eng::Engine::SetRenderHook(nullptr);
-    eng::SceneManager::Reset();
     eng::Audio::UseBackend(nullptr);
-    eng::Prefs::Use(nullptr);
-    std::cout.flush();
     return code;
 }

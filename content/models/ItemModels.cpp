@@ -80,30 +80,12 @@ void RainbowItem(GameObject& root) {
 }
 } // namespace
 
-const eng::Prefab& CoinTemplate() {
-    static const eng::Prefab p = model::WorldPrefab("coin", Coin);
-    return p;
-}
-const eng::Prefab& GemTemplate() {
-    static const eng::Prefab p = model::WorldPrefab("gem", Gem);
-    return p;
-}
-const eng::Prefab& ChocolateTemplate() {
-    static const eng::Prefab p = model::WorldPrefab("chocolate", Chocolate);
-    return p;
-}
-const eng::Prefab& SweetTemplate() {
-    static const eng::Prefab p = model::WorldPrefab("sweet", Sweet);
-    return p;
-}
-const eng::Prefab& PaperCandyTemplate() {
-    static const eng::Prefab p = model::WorldPrefab("paper_candy", PaperCandy);
-    return p;
-}
-const eng::Prefab& RainbowItemTemplate() {
-    static const eng::Prefab p = model::WorldPrefab("rainbow_item", RainbowItem);
-    return p;
-}
+MODEL_TEMPLATE(CoinTemplate, "coin", Coin)
+MODEL_TEMPLATE(GemTemplate, "gem", Gem)
+MODEL_TEMPLATE(ChocolateTemplate, "chocolate", Chocolate)
+MODEL_TEMPLATE(SweetTemplate, "sweet", Sweet)
+MODEL_TEMPLATE(PaperCandyTemplate, "paper_candy", PaperCandy)
+MODEL_TEMPLATE(RainbowItemTemplate, "rainbow_item", RainbowItem)
 
 const std::vector<PoolContent>& PoolTemplates() {
     static const std::vector<PoolContent> pools{

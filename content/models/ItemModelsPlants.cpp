@@ -191,39 +191,12 @@ void Daisies(GameObject& root) {
 }
 } // namespace
 
-const eng::Prefab& FlowerArchTemplate() {
-    static const eng::Prefab p = model::WorldPrefab("flower_arch", FlowerArch);
-    return p;
-}
-const eng::Prefab& RedMushroom1Template() {
-    static const eng::Prefab p = model::WorldPrefab("red_mushroom_1", RedMushroom1);
-    return p;
-}
-const eng::Prefab& RedMushroom2Template() {
-    static const eng::Prefab p = model::WorldPrefab("red_mushroom_2", RedMushroom2);
-    return p;
-}
-const eng::Prefab& GreenMushroomTemplate() {
-    static const eng::Prefab p = model::WorldPrefab("green_mushroom", GreenMushroom);
-    return p;
-}
-const eng::Prefab& PalmTreeTemplate() {
-    static const eng::Prefab p = model::WorldPrefab("palm_tree", PalmTree);
-    return p;
-}
-const eng::Prefab& SmallTreeTemplate() {
-    static const eng::Prefab p = model::WorldPrefab("small_tree", SmallTree);
-    return p;
-}
-const eng::Prefab& SunflowerTemplate() {
-    static const eng::Prefab p = model::WorldPrefab("sunflower", Sunflower);
-    return p;
-}
-const eng::Prefab& TulipsTemplate() {
-    static const eng::Prefab p = model::WorldPrefab("tulips", Tulips);
-    return p;
-}
-const eng::Prefab& DaisiesTemplate() {
-    static const eng::Prefab p = model::WorldPrefab("daisies", Daisies);
-    return p;
-}
+MODEL_TEMPLATE(FlowerArchTemplate, "flower_arch", FlowerArch)
+MODEL_TEMPLATE(RedMushroom1Template, "red_mushroom_1", RedMushroom1)
+MODEL_TEMPLATE(RedMushroom2Template, "red_mushroom_2", RedMushroom2)
+MODEL_TEMPLATE(GreenMushroomTemplate, "green_mushroom", GreenMushroom)
+MODEL_TEMPLATE(PalmTreeTemplate, "palm_tree", PalmTree)
+MODEL_TEMPLATE(SmallTreeTemplate, "small_tree", SmallTree)
+MODEL_TEMPLATE(SunflowerTemplate, "sunflower", Sunflower)
+MODEL_TEMPLATE(TulipsTemplate, "tulips", Tulips)
+MODEL_TEMPLATE(DaisiesTemplate, "daisies", Daisies)

@@ -124,27 +124,9 @@ void Hazelnut(GameObject& root) {
 }
 } // namespace
 
-const eng::Prefab& WoodBoxTemplate() {
-    static const eng::Prefab p = model::WorldPrefab("wood_box", WoodBox);
-    return p;
-}
-const eng::Prefab& StairsNormalTemplate() {
-    static const eng::Prefab p = model::WorldPrefab("stairs_normal", StairsNormal);
-    return p;
-}
-const eng::Prefab& StairsBothTemplate() {
-    static const eng::Prefab p = model::WorldPrefab("stairs_both", StairsBoth);
-    return p;
-}
-const eng::Prefab& StairsLongTemplate() {
-    static const eng::Prefab p = model::WorldPrefab("stairs_long", StairsLong);
-    return p;
-}
-const eng::Prefab& StoneTemplate() {
-    static const eng::Prefab p = model::WorldPrefab("stone", Stone);
-    return p;
-}
-const eng::Prefab& HazelnutTemplate() {
-    static const eng::Prefab p = model::WorldPrefab("hazelnut", Hazelnut);
-    return p;
-}
+MODEL_TEMPLATE(WoodBoxTemplate, "wood_box", WoodBox)
+MODEL_TEMPLATE(StairsNormalTemplate, "stairs_normal", StairsNormal)
+MODEL_TEMPLATE(StairsBothTemplate, "stairs_both", StairsBoth)
+MODEL_TEMPLATE(StairsLongTemplate, "stairs_long", StairsLong)
+MODEL_TEMPLATE(StoneTemplate, "stone", Stone)
+MODEL_TEMPLATE(HazelnutTemplate, "hazelnut", Hazelnut)

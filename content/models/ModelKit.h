@@ -34,6 +34,13 @@ void BendWithWorld(eng::GameObject& root);
 /// A prefab whose copies bend with the world (BendWithWorld after `build`).
 eng::Prefab WorldPrefab(std::string name, void (*build)(eng::GameObject&));
 
+/// Defines `const eng::Prefab& Accessor()`: the template of that name, made once on first use.
+#define MODEL_TEMPLATE(Accessor, name, build)                              \
+    const eng::Prefab& Accessor() {                                        \
+        static const eng::Prefab p = model::WorldPrefab(name, build);      \
+        return p;                                                          \
+    }
+
 /// A soft ground shadow of `radius` under `g`.
 void Shadow(eng::GameObject& g, float radius);
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/audio/SoundBank.h"
+#include "content/models/ModelKit.h"
 #include "content/models/RunnerClips.h"
 #include "content/models/RunnerModel.h"
 #include "content/scenes/TrackSetup.h"
@@ -35,27 +36,27 @@ using eng::Vec4;
 namespace {
 constexpr int kRunnerLayer = 10;
 
-GameObject& Child(GameObject& parent, const char* name, Vec3 local = Vec3(0), bool active = true) {
-    GameObject& g = GameObject::Create(name, &parent.transform());
-    g.transform().localPosition = local;
-    g.SetActive(active);
+// A child that starts switched off (power-up looks and the characters wait to be shown).
+GameObject& HiddenChild(GameObject& parent, const char* name, Vec3 local = Vec3(0)) {
+    GameObject& g = model::Node(parent, name, local);
+    g.SetActive(false);
     return g;
 }
 
 // One selectable character: the limbs the clips pose. Meshes and dresses come with the models.
-GameObject& Character(GameObject& model, const char* name) {
-    GameObject& c = Child(model, name, Vec3(0), false);
-    Child(c, "Body", {0, 3.2f, 0});
-    Child(c, "Head", {0, 5.8f, 0});
-    Child(c, "ArmL", {-1.1f, 4.6f, 0});
-    Child(c, "ArmR", {1.1f, 4.6f, 0});
-    Child(c, "LegL", {-0.5f, 2.2f, 0});
-    Child(c, "LegR", {0.5f, 2.2f, 0});
+GameObject& Character(GameObject& fbx, const char* name) {
+    GameObject& c = HiddenChild(fbx, name);
+    model::Node(c, "Body", {0, 3.2f, 0});
+    model::Node(c, "Head", {0, 5.8f, 0});
+    model::Node(c, "ArmL", {-1.1f, 4.6f, 0});
+    model::Node(c, "ArmR", {1.1f, 4.6f, 0});
+    model::Node(c, "LegL", {-0.5f, 2.2f, 0});
+    model::Node(c, "LegR", {0.5f, 2.2f, 0});
     return c;
 }
 
 eng::AudioSource& Source(GameObject& parent, const char* name, eng::AudioClipPtr clip, bool loop = false) {
-    GameObject& g = Child(parent, name);
+    GameObject& g = model::Node(parent, name);
     auto& s = g.AddComponent<eng::AudioSource>();
     s.clip = std::move(clip);
     s.loop = loop;
@@ -79,17 +80,17 @@ Runner BuildRunner() {
     auto& ps = player.AddComponent<PlayerScript>();
     ps.controller = &cc;
 
-    GameObject& fbx = Child(player, "playerFBX");
+    GameObject& fbx = model::Node(player, "playerFBX");
     auto& anim = fbx.AddComponent<eng::Animation>();
     for (auto& clip : RunnerClips()) anim.AddClip(clip);
     fbx.AddComponent<PlayerAnimationController>();
     ps.playerFBX = &fbx;
 
-    ps.magnetObject = &Child(player, "magnet", {0, 6, 0}, false);
-    ps.jetPackObject = &Child(player, "butterfly wings", {0, 4.5f, -1}, false);
-    ps.boomStickObject = &Child(player, "boomstick", {0, 1, 0}, false);
-    ps.unicorn = &Child(player, "unicorn", {0, 0, 0}, false);
-    ps.rainBow = &Child(player, "rainbow", {0, 0, 20}, false);
+    ps.magnetObject = &HiddenChild(player, "magnet", {0, 6, 0});
+    ps.jetPackObject = &HiddenChild(player, "butterfly wings", {0, 4.5f, -1});
+    ps.boomStickObject = &HiddenChild(player, "boomstick", {0, 1, 0});
+    ps.unicorn = &HiddenChild(player, "unicorn", {0, 0, 0});
+    ps.rainBow = &HiddenChild(player, "rainbow", {0, 0, 20});
     return {&player, &ps};
 }
 } // namespace

@@ -32,9 +32,6 @@ State& S() {
 }
 
 constexpr Axis kAxes[3] = {Axis::X, Axis::Y, Axis::Z};
-// Frame times and durations are floats: three frames of 0.1 s add up a few nanoseconds short of a
-// 0.3 s delay. Without this slack such a tween would begin, or end, one frame late.
-constexpr double kSlack = 1e-5;
 
 Vec3 Read(const Transform& t, const TweenParams& p) {
     const bool world = p.space == TweenSpace::World;
@@ -204,13 +201,13 @@ void Tweens::Step() {
             continue;
         }
         tw.elapsed += dt;
-        if (tw.elapsed + kSlack < tw.p.delay) continue;
+        if (tw.elapsed + Time::kSlack < tw.p.delay) continue;
         const double active = std::max(0.0, tw.elapsed - tw.p.delay);
         Transform& t = g->transform();
         if (!tw.begun) Begin(tw, t);
 
         const double len = tw.p.time;
-        if (len <= 0.0 || (tw.p.loop == TweenLoop::None && active + kSlack >= len)) {
+        if (len <= 0.0 || (tw.p.loop == TweenLoop::None && active + Time::kSlack >= len)) {
             Apply(tw, t, 1.0f, true);
             tw.dead = true;
             if (tw.p.onComplete.method.empty()) continue;

@@ -1,5 +1,7 @@
 #include "engine/object/GameObject.h"
 
+#include <algorithm>
+
 #include "engine/object/Behaviour.h"
 #include "engine/object/Scene.h"
 #include "engine/object/SceneManager.h"
@@ -113,10 +115,21 @@ void GameObject::DontDestroyOnLoad(GameObject& obj) {
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
+    // One remembered object per tag asked for; a game asks for a handful of tags.
+    struct Found {
+        std::string tag;
+        Ref<GameObject> object;
+    };
+    static std::vector<Found> remembered;
+    auto it = std::find_if(remembered.begin(), remembered.end(), [&](const Found& f) { return f.tag == tag; });
+    if (it != remembered.end())
+        if (GameObject* g = it->object.Get(); g && g->activeInHierarchy_ && g->tag == tag) return g;
     GameObject* found = nullptr;
     SceneManager::ForEachObject([&](GameObject& g) {
         if (!found && g.activeInHierarchy_ && g.tag == tag) found = &g;
     });
+    if (it != remembered.end()) it->object = found;
+    else remembered.push_back({std::string(tag), found});
     return found;
 }
 

@@ -31,7 +31,9 @@ public:
     /// Marks a root object (and its children) to survive scene loads.
     static void DontDestroyOnLoad(GameObject& obj);
 
-    /// First active object with this tag in any loaded scene, or nullptr.
+    /// An active object with this tag in any loaded scene, or nullptr. The object a tag found last
+    /// is returned again while it stays alive, active and tagged, so asking every frame or from
+    /// hundreds of markers costs no scene walk; otherwise the first in creation order is found.
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
     /// First active object with this name, or nullptr.

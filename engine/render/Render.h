@@ -1,9 +1,9 @@
 // Render data: cameras, mesh renderers, shared materials and procedural meshes. The headless
 // platform draws nothing; the window's renderer reads these components every frame.
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -31,15 +31,20 @@ public:
     std::string name;
     Vec4 color;
     std::string texture; // name of a procedural texture, "" for none
-    void SetVector(const std::string& property, Vec4 v) { vectors_[property] = v; }
-    Vec4 GetVector(const std::string& property) const {
-        auto it = vectors_.find(property);
-        return it == vectors_.end() ? Vec4(0) : it->second;
-    }
-    bool HasVector(const std::string& property) const { return vectors_.count(property) > 0; }
+
+    /// The id of a property name, the same for every material. Code that reads a property every
+    /// frame (the renderer) looks its id up once and reads by id: no string compares per draw.
+    static int PropertyId(std::string_view property);
+    void SetVector(int id, Vec4 v);
+    /// The property's value, zero when the material has none.
+    Vec4 GetVector(int id) const;
+    bool HasVector(int id) const;
+    void SetVector(std::string_view property, Vec4 v) { SetVector(PropertyId(property), v); }
+    Vec4 GetVector(std::string_view property) const { return GetVector(PropertyId(property)); }
+    bool HasVector(std::string_view property) const { return HasVector(PropertyId(property)); }
 
 private:
-    std::map<std::string, Vec4> vectors_;
+    std::vector<std::pair<int, Vec4>> vectors_; // a material holds one or two properties
 };
 using MaterialPtr = std::shared_ptr<Material>;
 

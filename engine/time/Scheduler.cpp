@@ -10,7 +10,6 @@
 
 namespace eng {
 namespace {
-constexpr double kTimeSlack = 1e-6;
 
 struct CallEntry {
     Ref<Behaviour> target;
@@ -95,8 +94,8 @@ bool Routine::promise_type::Ready() const {
     switch (wait) {
     case Wait::None: return true;
     case Wait::Frame: return Time::frameCount() > frame;
-    case Wait::Scaled: return Time::timeAsDouble() + kTimeSlack >= until;
-    case Wait::Unscaled: return Time::unscaledTimeAsDouble() + kTimeSlack >= until;
+    case Wait::Scaled: return Time::timeAsDouble() + Time::kSlack >= until;
+    case Wait::Unscaled: return Time::unscaledTimeAsDouble() + Time::kSlack >= until;
     case Wait::Until: return !predicate || predicate();
     }
     return true;
@@ -161,9 +160,7 @@ bool Scheduler::IsPending(const Behaviour& target, std::string_view name) {
 
 void Scheduler::RunDue() {
     auto& s = S();
-    // Frame times such as 1/60 s never sum exactly to a delay like 0.5 s; a microsecond of slack
-    // keeps a call from slipping a whole frame late.
-    const double now = Time::timeAsDouble() + kTimeSlack;
+    const double now = Time::timeAsDouble() + Time::kSlack;
     const uint64_t seqLimit = s.nextSeq;
     s.deferred.clear();
     while (!s.heap.empty() && s.heap.front().due <= now) {

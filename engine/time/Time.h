@@ -24,6 +24,10 @@ public:
     static int64_t frameCount() { return frameCount_; }
     /// The longest frame the loop accepts; longer frames are clamped to it.
     static constexpr double kMaxFrameTime = 1.0 / 3.0;
+    /// Slack for comparing clocks with delays: frame times such as 1/60 s (or float ones such as
+    /// 0.1 s) never sum exactly to a delay like 0.5 s, and without it a timed call, routine wait or
+    /// tween would begin or end a whole frame late.
+    static constexpr double kSlack = 1e-5;
 
     // Frame loop only.
     static void BeginFrame(double unscaledSeconds);

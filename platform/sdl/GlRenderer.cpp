@@ -108,6 +108,12 @@ struct Disc {
 
 void SetVec3(GLint loc, const eng::Vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
 
+// The material property the curved world reads, by id: it is read for every renderer every frame.
+int QOffsetId() {
+    static const int id = eng::Material::PropertyId("_QOffset");
+    return id;
+}
+
 } // namespace
 
 struct GlRenderer::State {
@@ -142,7 +148,7 @@ struct GlRenderer::State {
 
 void GlRenderer::State::AddRenderer(const eng::MeshRenderer& r, const glm::mat4& model, const eng::Vec3& scale) {
     const eng::MaterialPtr& material = r.sharedMaterial ? r.sharedMaterial : defaultMaterial;
-    const eng::Vec4 bend = material->GetVector("_QOffset");
+    const eng::Vec4 bend = material->GetVector(QOffsetId());
     // The world's bend for what has no material (the shadows) is the first bent material's.
     if (!haveWorldBend && Bends(bend)) {
         worldBend = bend;
@@ -263,7 +269,7 @@ bool GlRenderer::Init(std::string& error) {
     if (name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"))) mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
     using namespace shaders;
-    const char* version = epoxy_is_desktop_gl() ? kGlslCore : kGlslEs;
+    const char* version = ShaderProgram::VersionLine();
     auto s = std::make_unique<State>();
     s->mesh.id = ShaderProgram::Link("mesh", {version, kBendFunction, kMeshVertex}, {version, kMeshFragment}, error);
     if (s->mesh.id) s->sky.id = ShaderProgram::Link("sky", {version, kSkyVertex}, {version, kSkyFragment}, error);
@@ -415,7 +421,7 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
             }
             glBindTexture(GL_TEXTURE_2D, b->texture);
             glUniform4fv(s.mesh.color, 1, glm::value_ptr(m.color));
-            const eng::Vec4 q = m.GetVector("_QOffset");
+            const eng::Vec4 q = m.GetVector(QOffsetId());
             glUniform4fv(s.mesh.qOffset, 1, glm::value_ptr(q));
             glBindVertexArray(b->gpu->vao);
             glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);

@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 #include <vector>
 
+#include "platform/sdl/GlShaders.h"
+
 namespace platform {
 namespace {
 
@@ -27,6 +29,8 @@ GLuint CompileStage(GLenum type, std::initializer_list<const char*> parts, std::
 }
 
 } // namespace
+
+const char* ShaderProgram::VersionLine() { return epoxy_is_desktop_gl() ? shaders::kGlslCore : shaders::kGlslEs; }
 
 unsigned ShaderProgram::Link(const char* name, std::initializer_list<const char*> vertex,
                              std::initializer_list<const char*> fragment, std::string& error) {

@@ -12,6 +12,9 @@ public:
     /// stage and the driver's log.
     static unsigned Link(const char* name, std::initializer_list<const char*> vertex,
                          std::initializer_list<const char*> fragment, std::string& error);
+    /// The #version line for shader bodies written without one: GLSL 3.30 core on desktop GL,
+    /// GLSL ES 3.00 on GL ES. Needs a current context.
+    static const char* VersionLine();
 };
 
 } // namespace platform

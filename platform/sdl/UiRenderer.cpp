@@ -8,6 +8,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
+#include "platform/sdl/ShaderProgram.h"
 
 namespace platform {
 namespace {
@@ -18,8 +19,9 @@ constexpr float kGlyph = 1.0f;   // coverage from the atlas
 constexpr float kOutline = 2.0f; // coverage from the atlas spread by p0 texels: the dark halo behind text
 constexpr float kShape = 3.0f;   // rounded rectangle: uv is the position from the centre, p0/p1 half size, p2 radius
 
-// GLSL 3.30 core, kept to what GLSL ES 3.00 also takes (explicit precision, no implicit conversions).
-const char* kVertexShader = R"(#version 330 core
+// Written without a #version line (ShaderProgram::VersionLine goes in front) and kept to what
+// GLSL 3.30 core and GLSL ES 3.00 both take: explicit precision, no implicit conversions.
+const char* kVertexShader = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -36,7 +38,7 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+const char* kFragmentShader = R"(
 precision highp float;
 uniform sampler2D uAtlas;
 uniform vec2 uTexel;
@@ -68,20 +70,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* source, std::string* error) {
-    const GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (ok) return s;
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    if (error) *error = std::string("UI shader: ") + log;
-    glDeleteShader(s);
-    return 0;
-}
-
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 } // namespace
@@ -92,27 +80,11 @@ UiRenderer::~UiRenderer() = default; // GL objects need the context: Release() i
 
 bool UiRenderer::Init(std::string* error) {
     if (program_) return true;
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
-    if (!vs) return false;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-        if (error) *error = std::string("UI shader link: ") + log;
-        glDeleteProgram(program_);
-        program_ = 0;
+    std::string linkError;
+    const char* version = ShaderProgram::VersionLine();
+    program_ = ShaderProgram::Link("UI", {version, kVertexShader}, {version, kFragmentShader}, linkError);
+    if (!program_) {
+        if (error) *error = linkError;
         return false;
     }
     uCanvas_ = glGetUniformLocation(program_, "uCanvas");
