@@ -8,7 +8,7 @@ namespace eng {
 namespace {
 struct LogState {
     std::mutex mutex;
-    std::deque<std::string> lines;
+    std::deque<LogLine> lines;
     size_t taken = 0; // index into `lines` of the first line not yet taken by TakeNew()
     bool echo = true;
 };
@@ -22,7 +22,7 @@ constexpr size_t kMaxLines = 10000;
 void Log::Write(LogLevel level, std::string_view line) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    s.lines.emplace_back(line);
+    s.lines.push_back({level, std::string(line)});
     if (s.lines.size() > kMaxLines) {
         s.lines.pop_front();
         if (s.taken > 0) --s.taken;
@@ -36,13 +36,24 @@ void Log::Write(LogLevel level, std::string_view line) {
 std::vector<std::string> Log::Lines() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
+    std::vector<std::string> out;
+    out.reserve(s.lines.size());
+    for (const auto& l : s.lines) out.push_back(l.text);
+    return out;
+}
+
+std::vector<LogLine> Log::Entries() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
     return {s.lines.begin(), s.lines.end()};
 }
 
 std::vector<std::string> Log::TakeNew() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    std::vector<std::string> out(s.lines.begin() + static_cast<long>(s.taken), s.lines.end());
+    std::vector<std::string> out;
+    out.reserve(s.lines.size() - s.taken);
+    for (size_t i = s.taken; i < s.lines.size(); ++i) out.push_back(s.lines[i].text);
     s.taken = s.lines.size();
     return out;
 }
@@ -51,7 +62,7 @@ bool Log::Contains(std::string_view text) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     for (const auto& l : s.lines)
-        if (l.find(text) != std::string::npos) return true;
+        if (l.text.find(text) != std::string::npos) return true;
     return false;
 }
 

@@ -1,8 +1,9 @@
 // Log: the engine's diagnostic log.
 //
-// Every line is kept in memory (bounded) so tests and the headless `dump` can read what was written,
-// and is echoed to stderr unless echo is switched off. Lines are plain text; game code that quotes
-// a line from its design writes it exactly.
+// Every line is kept in memory (bounded) with its level, so tests can tell an error from a remark
+// and the headless `dump` can read what was written; it is echoed to stderr unless echo is switched
+// off. The text is plain and carries no level prefix: game code that quotes a line from its design
+// writes it exactly, and that exact text is what readers of the log see.
 #pragma once
 #include <string>
 #include <string_view>
@@ -12,6 +13,12 @@
 namespace eng {
 
 enum class LogLevel { Info, Warning, Error };
+
+/// One kept line: its level and its text as written.
+struct LogLine {
+    LogLevel level = LogLevel::Info;
+    std::string text;
+};
 
 class Log {
 public:
@@ -27,6 +34,8 @@ public:
 
     /// Every line written since the last Clear() (oldest first, at most the last 10,000).
     static std::vector<std::string> Lines();
+    /// The same lines with their levels.
+    static std::vector<LogLine> Entries();
     /// Lines written since the previous call of TakeNew() (the headless `dump` uses this).
     static std::vector<std::string> TakeNew();
     /// True when some kept line contains `text`.

@@ -1,4 +1,5 @@
-// A long run headless: the endless track must hold a constant number of objects.
+// A long run headless: the endless track must hold a constant number of objects, and nothing in
+// ten minutes of play may write an error line (the fixture fails the test on any at teardown).
 #include "engine/object/SceneManager.h"
 #include "game/core/PlayerScript.h"
 #include "game/track/PlatformManager.h"
@@ -18,5 +19,4 @@ TEST_F(LongRunTest, TenMinutesOfRunningHoldAConstantNumberOfObjectsAndTheRingSta
         EXPECT_GT(PlatformManager::instance->spawnPoint.z, PlayerScript::instance->transform().position().z + 300.0f);
     }
     EXPECT_NEAR(PlayerScript::instance->transform().position().z, 50.0f * 605.0f, 60.0f);
-    EXPECT_FALSE(eng::Log::Contains("Exception"));
 }

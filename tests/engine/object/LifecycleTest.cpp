@@ -123,16 +123,16 @@ TEST_F(LifecycleTest, DeadRefThrowsMissingReferenceWhichTheEngineCatchesAndLogs)
     user.target = &victim;
     GameObject::Destroy(&victim);
     EXPECT_THROW((void)user.target->name, MissingReference);
+    ExpectError("RefUser.Update: The object of type 'eng::GameObject' has been destroyed");
     Frames(2); // the Update that dereferences it must not stop the frame loop
-    EXPECT_TRUE(Log::Contains("RefUser.Update: The object of type 'eng::GameObject' has been destroyed"));
 }
 
 TEST_F(LifecycleTest, ExceptionInOneComponentDoesNotStopOthers) {
     GameObject::Create("t").AddComponent<Thrower>();
     GameObject::Create("p").AddComponent<Probe>("p");
+    ExpectError("Thrower.Update: boom");
     Frames(3);
     EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "p.Update"), 3);
-    EXPECT_TRUE(Log::Contains("Thrower.Update: boom"));
 }
 
 TEST_F(LifecycleTest, SlotReuseNeverRevivesAnOldRef) {
@@ -177,8 +177,8 @@ TEST_F(LifecycleTest, SceneLoadByNameAndPositionKeepsSurvivors) {
     EXPECT_TRUE(keeper);
     EXPECT_FALSE(temp);
     EXPECT_NE(GameObject::Find("second-only"), nullptr);
+    ExpectError("Scene \"Nowhere\" is not in the build list");
     EXPECT_FALSE(SceneManager::LoadScene("Nowhere"));
-    EXPECT_TRUE(Log::Contains("Scene \"Nowhere\" is not in the build list"));
 }
 
 TEST_F(LifecycleTest, WorldTransformsFollowParents) {

@@ -127,9 +127,9 @@ TEST_F(SchedulerTest, TimeScaleZeroHoldsCallsButNotFrameSteps) {
 
 TEST_F(SchedulerTest, UnknownNameLogsOneLineAndSchedulesNothing) {
     Timed& t = Make();
+    ExpectError("Timed has no method \"Nope\"");
     t.Invoke("Nope", 0.1f);
     EXPECT_FALSE(t.IsInvoking("Nope"));
-    EXPECT_TRUE(Log::Contains("Timed has no method \"Nope\""));
     EXPECT_EQ(Scheduler::PendingCount(), 0u);
 }
 
@@ -206,7 +206,7 @@ TEST_F(SchedulerTest, ExceptionInARoutineIsLoggedAndEndsOnlyThatRoutine) {
     auto& r = GameObject::Create("r").AddComponent<Runner>();
     r.StartCoroutine(r.Thrower());
     r.StartCoroutine(r.Walk());
+    ExpectError("Runner routine: routine broke");
     Advance(1.0);
-    EXPECT_TRUE(Log::Contains("Runner routine: routine broke"));
     EXPECT_EQ(r.steps.back(), "next-frame");
 }

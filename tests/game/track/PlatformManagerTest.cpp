@@ -150,6 +150,7 @@ TEST_F(PlatformManagerTest, FailedRecycleIsLoggedAndTriedAgainEachSecond) {
     Frames(1);
     GameObject::Destroy(&PlatformManager::instance->gameObject());
     CameraAt(-20 + kLength + 1);
+    ExpectError("'PlatformManager' has been destroyed");
     Advance(2.2);
     const std::string message = eng::MissingReference("PlatformManager").what();
     int failures = 0;
