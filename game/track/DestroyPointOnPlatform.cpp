@@ -1,9 +1,7 @@
 #include "game/track/DestroyPointOnPlatform.h"
 
-#include <exception>
 #include <stdexcept>
 
-#include "engine/base/Log.h"
 #include "game/track/BehindCamera.h"
 #include "game/track/PlatformManager.h"
 
@@ -13,13 +11,11 @@ DestroyPointOnPlatform::DestroyPointOnPlatform() {
 
 void DestroyPointOnPlatform::Start() { InvokeRepeating("CheckForCameraPosition", 1.0f, 1.0f); }
 
+// A failing recycle throws out of the timed call: the engine logs it with this class and method in
+// the line, and the repeating call comes round again a second later.
 void DestroyPointOnPlatform::CheckForCameraPosition() {
-    try {
-        if (!track::IsBehindMainCamera(transform())) return;
-        eng::Transform* platform = transform().parent();
-        if (!platform) throw std::runtime_error("recycle marker '" + gameObject().name + "' has no platform above it");
-        PlatformManager::instance->RePosition(platform->gameObject());
-    } catch (const std::exception& e) {
-        eng::Log::Error(e.what());
-    }
+    if (!track::IsBehindMainCamera(transform())) return;
+    eng::Transform* platform = transform().parent();
+    if (!platform) throw std::runtime_error("recycle marker '" + gameObject().name + "' has no platform above it");
+    PlatformManager::instance->RePosition(platform->gameObject());
 }

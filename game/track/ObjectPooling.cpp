@@ -14,14 +14,18 @@ eng::Quat TemplateRotation(const std::string& name) {
 } // namespace
 
 eng::Ref<eng::GameObject> ObjectPooling::GetObject() {
-    for (const auto& member : objectArrayList) {
-        try {
-            if (!member->activeSelf()) return member;
-        } catch (const eng::MissingReference& e) {
+    for (size_t i = 0; i < objectArrayList.size();) {
+        const eng::Ref<eng::GameObject>& member = objectArrayList[i];
+        if (!member) {
             // Stairs remove themselves in caves and the unicorn sweeps them; such a member is gone
-            // for good and only its empty slot is left in the list.
-            eng::Log::Warning(e.what());
+            // for good. Said once and dropped, so that later scans neither stumble on it again
+            // nor grow the log every time a block is laid.
+            eng::Log::Warningf("{}: a member destroyed elsewhere leaves the pool", gameObject().name);
+            objectArrayList.erase(objectArrayList.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
         }
+        if (!member->activeSelf()) return member;
+        ++i;
     }
 
     if (objectToPool.empty())

@@ -21,10 +21,10 @@ protected:
         for (const auto& n : names) pool.objectToPool.push_back(&prefabs_.emplace_back(eng::Prefab{n, active, nullptr}));
         return pool;
     }
-    static int DestroyedLines() {
-        const std::string message = eng::MissingReference(eng::TypeName(typeid(GameObject))).what();
+    static int DroppedLines() {
         int n = 0;
-        for (const auto& l : eng::Log::Lines()) n += l == message;
+        for (const auto& l : eng::Log::Entries())
+            n += l.level == eng::LogLevel::Warning && l.text == "pool: a member destroyed elsewhere leaves the pool";
         return n;
     }
     std::deque<eng::Prefab> prefabs_;
@@ -105,7 +105,7 @@ TEST_F(ObjectPoolingTest, FreeMeansTheMembersOwnFlagNotItsHierarchy) {
     EXPECT_EQ(pool.objectArrayList.size(), 2u);
 }
 
-TEST_F(ObjectPoolingTest, DestroyedMemberIsNeverReturnedAndLogsOncePerScan) {
+TEST_F(ObjectPoolingTest, DestroyedMemberIsNeverReturnedAndLeavesThePoolWithOneLine) {
     ObjectPooling& pool = Pool({"A"});
     GameObject* gone = pool.GetObject().Get();
     GameObject* kept = pool.GetObject().Get();
@@ -113,17 +113,17 @@ TEST_F(ObjectPoolingTest, DestroyedMemberIsNeverReturnedAndLogsOncePerScan) {
     kept->SetActive(false);
 
     EXPECT_EQ(pool.GetObject().Get(), kept);
-    EXPECT_EQ(DestroyedLines(), 1);
-    Frames(1); // the destroyed member's memory is released; its entry still reads as gone
+    EXPECT_EQ(DroppedLines(), 1);
+    EXPECT_EQ(pool.objectArrayList.size(), 1u);
+    Frames(1); // the destroyed member's memory is released; later scans must not meet it again
     EXPECT_EQ(pool.GetObject().Get(), kept);
-    EXPECT_EQ(DestroyedLines(), 2);
 
     kept->SetActive(true);
     GameObject* fresh = pool.GetObject().Get();
     EXPECT_NE(fresh, kept);
     EXPECT_NE(fresh, nullptr);
-    EXPECT_EQ(DestroyedLines(), 3);
-    EXPECT_EQ(pool.objectArrayList.size(), 3u);
+    EXPECT_EQ(DroppedLines(), 1);
+    EXPECT_EQ(pool.objectArrayList.size(), 2u);
 }
 
 TEST_F(ObjectPoolingTest, PoolWithoutTemplatesFailsLoudly) {

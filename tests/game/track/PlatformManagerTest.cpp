@@ -150,11 +150,11 @@ TEST_F(PlatformManagerTest, FailedRecycleIsLoggedAndTriedAgainEachSecond) {
     Frames(1);
     GameObject::Destroy(&PlatformManager::instance->gameObject());
     CameraAt(-20 + kLength + 1);
-    ExpectError("'PlatformManager' has been destroyed");
+    const std::string line =
+        "DestroyPointOnPlatform.CheckForCameraPosition: " + std::string(eng::MissingReference("PlatformManager").what());
+    ExpectError(line);
     Advance(2.2);
-    const std::string message = eng::MissingReference("PlatformManager").what();
     int failures = 0;
-    for (const auto& l : eng::Log::Lines()) failures += l == message;
+    for (const auto& l : eng::Log::Entries()) failures += l.level == eng::LogLevel::Error && l.text == line;
     EXPECT_EQ(failures, 2);
-    EXPECT_FALSE(eng::Log::Contains("DestroyPointOnPlatform.CheckForCameraPosition")); // caught by the check itself
 }
