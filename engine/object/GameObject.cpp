@@ -81,7 +81,6 @@ void GameObject::KillTree() {
     }
     for (Transform* c : transform_.children())
         if (c->IsAlive()) c->gameObject_->KillTree();
-    // Kill after cancelling: CancelAll finds entries through the component's live Ref.
     for (auto& c : components_) static_cast<Object&>(*c).Kill();
     transform_.Kill();
     Kill();

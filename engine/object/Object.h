@@ -3,7 +3,12 @@
 //
 // Destroying an object bumps the generation of its slot at once, so every Ref to it reads as gone
 // from that moment, although the memory is only released at the end of the frame. Dereferencing a
-// dead Ref throws MissingReference naming the type; the engine catches it around every callback.
+// dead Ref throws MissingReference naming the type; the engine catches it around every callback,
+// but code that can meet a dead Ref tests it (`if (!ref)`) instead of catching.
+//
+// The slot and generation together are the object's identity (ObjectId): it outlives the object,
+// so a registry can still find and drop its entries for an object that is already gone, and no
+// later object that reuses the slot ever shares it.
 #pragma once
 #include <cstdint>
 #include <stdexcept>
@@ -22,6 +27,17 @@ public:
 
 /// Readable name of a C++ type ("GameManager", "eng::Transform").
 std::string TypeName(const std::type_info& t);
+
+/// Which object, for as long as anyone asks: stays the same and keeps comparing after the object
+/// is destroyed. The default (slot 0) is no object.
+struct ObjectId {
+    uint32_t slot = 0;
+    uint32_t generation = 0;
+    bool operator==(const ObjectId&) const = default;
+    auto operator<=>(const ObjectId&) const = default;
+    /// Both halves in one number (for sorted keys).
+    uint64_t Key() const { return (static_cast<uint64_t>(generation) << 32) | slot; }
+};
 
 namespace detail {
 struct Slot {
@@ -45,8 +61,7 @@ public:
 
     /// False once the object has been destroyed (it may still be in memory until the frame ends).
     bool IsAlive() const { return detail::Slots()[slot_].generation == generation_; }
-    uint32_t SlotIndex() const { return slot_; }
-    uint32_t Generation() const { return generation_; }
+    ObjectId Id() const { return {slot_, generation_}; }
 
 protected:
     friend class GameObject; // destroys components and transforms of a tree
@@ -67,17 +82,15 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p) {
-        if (p) {
-            slot_ = p->SlotIndex();
-            generation_ = p->Generation();
-        }
+        if (p) id_ = p->Id();
     }
+    /// Keeps the identity even when `other` is already gone.
     template <class U>
         requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    Ref(const Ref<U>& other) : ptr_(other.Get()), id_(other.Id()) {}
 
     /// True while the object exists.
-    bool IsAlive() const { return ptr_ && detail::Slots()[slot_].generation == generation_; }
+    bool IsAlive() const { return ptr_ && detail::Slots()[id_.slot].generation == id_.generation; }
     explicit operator bool() const { return IsAlive(); }
     /// The object, or nullptr when it is gone.
     T* Get() const { return IsAlive() ? ptr_ : nullptr; }
@@ -85,9 +98,14 @@ public:
     T& operator*() const { return *Checked(); }
     T* operator->() const { return Checked(); }
     /// Was this Ref ever set (alive or not)?
-    bool IsSet() const { return ptr_ != nullptr; }
+    bool IsSet() const { return id_.slot != 0; }
+    /// The identity of the object it was set to, alive or not; the default id when never set.
+    ObjectId Id() const { return id_; }
 
-    bool operator==(const Ref& o) const { return Get() == o.Get(); }
+    /// Same object, alive or not: two Refs to one destroyed object still compare equal, two to
+    /// different destroyed objects do not.
+    bool operator==(const Ref& o) const { return id_ == o.id_; }
+    /// Points at `p` now (a gone Ref equals only nullptr).
     bool operator==(const T* p) const { return Get() == p; }
 
 private:
@@ -95,9 +113,8 @@ private:
         if (!IsAlive()) throw MissingReference(TypeName(typeid(T)));
         return ptr_;
     }
-    T* ptr_ = nullptr;
-    uint32_t slot_ = 0;
-    uint32_t generation_ = 0;
+    T* ptr_ = nullptr; // valid only while the slot's generation matches
+    ObjectId id_;
 };
 
 } // namespace eng

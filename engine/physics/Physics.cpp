@@ -15,19 +15,10 @@
 namespace eng {
 namespace {
 
-// A weak handle that also keeps the address, so an entry can still be found by identity once its
-// object is destroyed (a Ref would only say "gone" by then).
-template <class T> struct Handle {
-    T* ptr;
-    uint32_t slot, generation;
-    explicit Handle(T& o) : ptr(&o), slot(o.SlotIndex()), generation(o.Generation()) {}
-    bool alive() const { return detail::Slots()[slot].generation == generation; }
-    bool is(const T& o) const { return ptr == &o && slot == o.SlotIndex() && generation == o.Generation(); }
-    uint64_t key() const { return (static_cast<uint64_t>(generation) << 32) | slot; }
-};
-
+// Entries are found by the collider's identity, which still holds once it is destroyed: Unregister
+// also runs from OnDestroy, when every Ref to the collider already reads as gone.
 struct ColliderEntry {
-    Handle<Collider> h;
+    Ref<Collider> h;
     CharacterController* controller; // set when the collider is one
     uint64_t order;                  // registration order; switching back on registers anew
 };
@@ -68,7 +59,7 @@ constexpr float kLongZ = 64.0f;
 
 struct State {
     std::vector<ColliderEntry> colliders; // registration order
-    std::vector<Handle<KinematicBody>> bodies;
+    std::vector<Ref<KinematicBody>> bodies;
     uint64_t nextOrder = 1;
     std::array<uint32_t, Physics::kLayerCount> ignore{}; // bit b of ignore[a]: layers a and b pass
     // Scratch of the step, kept between steps so that a warmed-up step does not allocate.
@@ -119,18 +110,18 @@ void CollectItems(State& s) {
     s.longOnes.clear();
     s.bodyObjects.clear();
     for (const auto& k : s.bodies)
-        if (k.alive() && k.ptr->isActiveAndEnabled()) s.bodyObjects.push_back(&k.ptr->gameObject());
+        if (const KinematicBody* b = k.Get(); b && b->isActiveAndEnabled()) s.bodyObjects.push_back(&b->gameObject());
     std::sort(s.bodyObjects.begin(), s.bodyObjects.end(), std::less<>());
     for (const ColliderEntry& e : s.colliders) {
-        if (!e.h.alive()) continue;
-        Collider& c = *e.h.ptr;
-        if (!c.isActiveAndEnabled()) continue;
+        Collider* live = e.h.Get();
+        if (!live || !live->isActiveAndEnabled()) continue;
+        Collider& c = *live;
         const Bounds box = c.bounds();
         // A broken transform (NaN) would break the z order for everyone; such a collider sits out.
         if (!Finite(box)) continue;
         const bool body = e.controller ||
                           std::binary_search(s.bodyObjects.begin(), s.bodyObjects.end(), &c.gameObject(), std::less<>());
-        s.items.push_back({&c, e.controller, box, e.order, e.h.key(), c.isTrigger, body});
+        s.items.push_back({&c, e.controller, box, e.order, e.h.Id().Key(), c.isTrigger, body});
     }
     s.maxShortZ = 0.0f;
     for (uint32_t i = 0; i < s.items.size(); ++i) {
@@ -211,8 +202,8 @@ void DeliverSide(GameObject& g, const Ref<Collider>& about) {
 
 void Physics::Step(float /*dt*/) {
     auto& s = S();
-    std::erase_if(s.colliders, [](const ColliderEntry& e) { return !e.h.alive(); });
-    std::erase_if(s.bodies, [](const Handle<KinematicBody>& b) { return !b.alive(); });
+    std::erase_if(s.colliders, [](const ColliderEntry& e) { return !e.h; });
+    std::erase_if(s.bodies, [](const Ref<KinematicBody>& b) { return !b; });
     CollectItems(s);
     s.found.clear();
     for (uint32_t i = 0; i < s.items.size(); ++i)
@@ -293,8 +284,9 @@ bool Physics::Raycast(Vec3 origin, Vec3 dir, float maxDist, RaycastHit* hit, boo
     int bestAxis = 0;
     // Registration order: on a tie the earlier collider wins.
     for (const ColliderEntry& e : S().colliders) {
-        if (!e.h.alive()) continue;
-        Collider& c = *e.h.ptr;
+        Collider* live = e.h.Get();
+        if (!live) continue;
+        Collider& c = *live;
         if (!c.isActiveAndEnabled() || (c.isTrigger && !hitTriggers)) continue;
         float t = 0.0f;
         int axis = -1;
@@ -318,17 +310,17 @@ bool Physics::Raycast(Vec3 origin, Vec3 dir, float maxDist, RaycastHit* hit, boo
 void Physics::Register(Collider& c) {
     auto& s = S();
     for (const ColliderEntry& e : s.colliders)
-        if (e.h.is(c)) return;
+        if (e.h.Id() == c.Id()) return;
     auto* cc = dynamic_cast<CharacterController*>(&c);
     if (cc) cc->stepPosition_ = cc->transform().position(); // its first step starts where it is
-    s.colliders.push_back({Handle<Collider>(c), cc, s.nextOrder++});
+    s.colliders.push_back({Ref<Collider>(&c), cc, s.nextOrder++});
 }
 
 void Physics::Unregister(Collider& c) {
     auto& s = S();
-    const auto it = std::find_if(s.colliders.begin(), s.colliders.end(), [&](const ColliderEntry& e) { return e.h.is(c); });
+    const auto it = std::find_if(s.colliders.begin(), s.colliders.end(), [&](const ColliderEntry& e) { return e.h.Id() == c.Id(); });
     if (it == s.colliders.end()) return;
-    const uint64_t key = it->h.key();
+    const uint64_t key = it->h.Id().Key();
     s.colliders.erase(it);
     std::erase_if(s.previous, [&](const PairKey& p) { return p.lo == key || p.hi == key; });
 }
@@ -336,19 +328,20 @@ void Physics::Unregister(Collider& c) {
 void Physics::RegisterBody(KinematicBody& b) {
     auto& s = S();
     for (const auto& h : s.bodies)
-        if (h.is(b)) return;
-    s.bodies.push_back(Handle<KinematicBody>(b));
+        if (h.Id() == b.Id()) return;
+    s.bodies.push_back(Ref<KinematicBody>(&b));
 }
 
 void Physics::UnregisterBody(KinematicBody& b) {
-    std::erase_if(S().bodies, [&](const Handle<KinematicBody>& h) { return h.is(b); });
+    std::erase_if(S().bodies, [&](const Ref<KinematicBody>& h) { return h.Id() == b.Id(); });
 }
 
 void Physics::SolidsNear(const CharacterController& mover, const Bounds& region, std::vector<Bounds>& out) {
     out.clear();
     for (const ColliderEntry& e : S().colliders) {
-        if (!e.h.alive()) continue;
-        const Collider& c = *e.h.ptr;
+        const Collider* live = e.h.Get();
+        if (!live) continue;
+        const Collider& c = *live;
         if (&c == &mover || c.isTrigger || !c.isActiveAndEnabled()) continue;
         const Bounds b = c.bounds();
         if (b.Intersects(region) && MayInteract(mover, c)) out.push_back(b);

@@ -135,8 +135,9 @@ bool Scheduler::Schedule(Behaviour& target, std::string_view name, double delay,
 
 void Scheduler::Cancel(const Behaviour& target, std::string_view name) {
     auto& s = S();
+    const ObjectId id = target.Id();
     for (auto& e : s.entries)
-        if (e.alive && e.target.Get() == &target && e.method->name == name) {
+        if (e.alive && e.target.Id() == id && e.method->name == name) {
             e.alive = false;
             --s.pending;
         }
@@ -144,17 +145,21 @@ void Scheduler::Cancel(const Behaviour& target, std::string_view name) {
 
 void Scheduler::CancelAll(const Behaviour& target) {
     auto& s = S();
-    // Destroyed targets already read as gone through their Ref, so compare slots, not pointers.
+    // By identity, which still holds once the target is destroyed; the calls of other targets,
+    // dead or alive, are theirs to keep (a dead one's are dropped unrun when they come due).
+    const ObjectId id = target.Id();
     for (auto& e : s.entries)
-        if (e.alive && (e.target.Get() == &target || !e.target.IsAlive())) {
+        if (e.alive && e.target.Id() == id) {
             e.alive = false;
             --s.pending;
         }
 }
 
 bool Scheduler::IsPending(const Behaviour& target, std::string_view name) {
+    if (!target.IsAlive()) return false;
+    const ObjectId id = target.Id();
     for (const auto& e : S().entries)
-        if (e.alive && e.target.Get() == &target && e.method->name == name) return true;
+        if (e.alive && e.target.Id() == id && e.method->name == name) return true;
     return false;
 }
 
@@ -215,15 +220,16 @@ RoutineHandle Scheduler::Start(Behaviour& owner, Routine routine) {
 
 void Scheduler::Stop(const Behaviour& owner, RoutineHandle handle) {
     for (auto& r : S().routines)
-        if (r.id == handle.id && r.owner.Get() == &owner) {
+        if (r.id == handle.id && r.owner.Id() == owner.Id()) {
             if (r.running) r.killed = true;
             else DestroyRoutine(r);
         }
 }
 
 void Scheduler::StopAllOf(const Behaviour& owner) {
+    const ObjectId id = owner.Id();
     for (auto& r : S().routines)
-        if (r.handle && (r.owner.Get() == &owner || !r.owner.IsAlive())) {
+        if (r.handle && r.owner.Id() == id) {
             if (r.running) r.killed = true;
             else DestroyRoutine(r);
         }

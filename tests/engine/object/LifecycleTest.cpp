@@ -144,6 +144,35 @@ TEST_F(LifecycleTest, SlotReuseNeverRevivesAnOldRef) {
     EXPECT_EQ(old.Get(), nullptr);
 }
 
+TEST_F(LifecycleTest, RefIdentityOutlivesItsObjectAndIsNeverReused) {
+    GameObject& a = GameObject::Create("a");
+    GameObject& b = GameObject::Create("b");
+    Ref<GameObject> a1(&a), a2(&a), b1(&b);
+    Ref<Probe> probe(&a.AddComponent<Probe>("p"));
+    const ObjectId aId = a.Id();
+    GameObject::Destroy(&a);
+    GameObject::Destroy(&b);
+    Frames(1); // freed: their slots go to the next objects made
+
+    EXPECT_FALSE(a1);
+    EXPECT_TRUE(a1.IsSet());
+    EXPECT_EQ(a1.Id(), aId);
+    EXPECT_EQ(a1, a2);
+    EXPECT_NE(a1, b1); // both gone, yet two objects
+    EXPECT_NE(a1, Ref<GameObject>());
+    const Ref<Behaviour> asBase = probe; // converting a gone Ref keeps whom it named
+    EXPECT_EQ(asBase.Id(), probe.Id());
+
+    bool slotReused = false;
+    for (int i = 0; i < 10; ++i) {
+        const Ref<GameObject> fresh(&GameObject::Create("new"));
+        EXPECT_NE(fresh, a1);
+        EXPECT_NE(fresh, b1);
+        slotReused |= fresh.Id().slot == aId.slot;
+    }
+    EXPECT_TRUE(slotReused);
+}
+
 TEST_F(LifecycleTest, PrefabAwakesAfterItsBuildFunctionWiredTheFields) {
     struct Wired : Behaviour {
         int value = 0;

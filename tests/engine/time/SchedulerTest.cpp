@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,11 +85,56 @@ TEST_F(SchedulerTest, ScheduleInsideACallRunsInALaterFrame) {
 }
 
 TEST_F(SchedulerTest, RepeatingCallReArmsByItsPeriodWithoutDrift) {
+    struct Case {
+        double frame, seconds;
+        int firings;
+    };
+    // 1/60 s frames: frame 60 (t = 1.0 s) to frame 6000 (t = 100 s), exactly 100 firings.
+    // 0.3 s frames do not divide the period, so each call runs up to 0.2 s late; it must keep its
+    // phase (due at 1, 2, ... 10 s) rather than re-arm from the late moment, which gives 8.
+    for (Case c : {Case{1.0 / 60.0, 100.0, 100}, Case{0.3, 10.2, 10}}) {
+        Clean();
+        log.clear();
+        Make().InvokeRepeating("A", 1.0f, 1.0f);
+        Advance(c.seconds, c.frame);
+        EXPECT_EQ(Count(log, "A"), c.firings) << c.frame << " s frames";
+    }
+}
+
+TEST_F(SchedulerTest, CancelInvokeByNameLeavesTheOtherNamesPending) {
     Timed& t = Make();
-    t.InvokeRepeating("A", 1.0f, 1.0f);
-    Advance(100.0, 1.0 / 60.0);
-    // Frame 60 (t = 1.0 s) to frame 6000 (t = 100 s): exactly 100 firings.
-    EXPECT_EQ(Count(log, "A"), 100);
+    t.Invoke("A", 0.1f);
+    t.InvokeRepeating("A", 0.1f, 0.1f);
+    t.Invoke("B", 0.1f);
+    t.CancelInvoke("A");
+    EXPECT_FALSE(t.IsInvoking("A"));
+    EXPECT_TRUE(t.IsInvoking("B"));
+    Advance(0.5);
+    EXPECT_EQ(log, std::vector<std::string>{"B@6"});
+}
+
+TEST_F(SchedulerTest, CancellingAllOfOneTargetKeepsEveryOtherTargetsCalls) {
+    Timed& live = Make("live");
+    Timed& other = Make("other");
+    // A target whose handle dies while it still has a call pending, with no destruction pass to
+    // cancel it: the scheduler must tell it apart from the target being cancelled.
+    auto loose = std::make_unique<Timed>();
+    loose->log = &log;
+    live.Invoke("A", 0.1f);
+    live.InvokeRepeating("B", 0.1f, 0.1f);
+    other.Invoke("B", 0.2f);
+    loose->Invoke("A", 0.1f);
+    loose.reset();
+    GameObject::Create("reuses the freed slot");
+
+    live.CancelInvoke();
+    EXPECT_FALSE(live.IsInvoking("A"));
+    EXPECT_FALSE(live.IsInvoking("B"));
+    EXPECT_TRUE(other.IsInvoking("B"));
+    EXPECT_EQ(Scheduler::PendingCount(), 2u); // the other's call and the dead target's
+    Advance(0.5);
+    EXPECT_EQ(log, std::vector<std::string>{"B@12"}); // the dead target's call was dropped, not run
+    EXPECT_EQ(Scheduler::PendingCount(), 0u);
 }
 
 TEST_F(SchedulerTest, DeactivationCancelsNothingButDestructionCancelsAll) {
@@ -123,6 +169,20 @@ TEST_F(SchedulerTest, TimeScaleZeroHoldsCallsButNotFrameSteps) {
     Time::SetTimeScale(1.0f);
     Advance(0.2);
     EXPECT_EQ(Count(log, "A"), 1);
+}
+
+TEST_F(SchedulerTest, FixedStepsFollowScaledTime) {
+    struct Fixed : Behaviour {
+        int steps = 0;
+        void FixedUpdate() override { ++steps; }
+    };
+    auto& f = GameObject::Create("f").AddComponent<Fixed>();
+    Time::SetTimeScale(0.0f);
+    Advance(1.0);
+    EXPECT_EQ(f.steps, 0);
+    Time::SetTimeScale(0.5f);
+    Advance(2.0);
+    EXPECT_NEAR(f.steps, 50, 1); // one second of scaled time at 0.02 s a step
 }
 
 TEST_F(SchedulerTest, UnknownNameLogsOneLineAndSchedulesNothing) {
@@ -176,6 +236,23 @@ TEST_F(SchedulerTest, RoutineRunsToFirstWaitAtOnceThenResumesAfterUpdate) {
     Frames(1);
     EXPECT_EQ(r.steps.back(), "until");
     EXPECT_EQ(Scheduler::RoutineCount(), 0u);
+}
+
+TEST_F(SchedulerTest, RoutineStartedInsideUpdateResumesFromNextFrameOneFrameLater) {
+    struct Starter : Behaviour {
+        std::vector<int64_t> frames;
+        Routine OneFrame() {
+            frames.push_back(Time::frameCount());
+            co_await NextFrame{};
+            frames.push_back(Time::frameCount());
+        }
+        void Update() override {
+            if (frames.empty()) StartCoroutine(OneFrame());
+        }
+    };
+    auto& s = GameObject::Create("s").AddComponent<Starter>();
+    Frames(3);
+    EXPECT_EQ(s.frames, (std::vector<int64_t>{1, 2}));
 }
 
 TEST_F(SchedulerTest, TimeScaleZeroHoldsRoutineWaits) {
