@@ -57,7 +57,7 @@ void Engine::SetApplicationFocus(bool focused) {
     SceneManager::ForEachObject([focused](GameObject& g) {
         for (size_t i = 0; i < g.components().size(); ++i) {
             Behaviour& b = *g.components()[i];
-            if (b.IsAlive() && b.awoken_) World::Safe(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(focused); });
+            if (b.IsAlive() && b.awoken()) World::Safe(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(focused); });
         }
     });
 }
@@ -71,7 +71,7 @@ void Engine::Shutdown() {
     SceneManager::ForEachObject([](GameObject& g) {
         for (size_t i = 0; i < g.components().size(); ++i) {
             Behaviour& b = *g.components()[i];
-            if (b.IsAlive() && b.awoken_) World::Safe(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); });
+            if (b.IsAlive() && b.awoken()) World::Safe(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); });
         }
     });
     Prefs::CommitFrame();

@@ -6,6 +6,9 @@
 //   Start       once, at the next frame's start pass, before the component's first Update
 //   FixedUpdate at every fixed step (0.02 s of scaled time), before the physics step
 //   Update      once per frame;  LateUpdate once per frame after routines and tweens
+// The base FixedUpdate, Update and LateUpdate take the component out of that tick list, which is
+// how a component that does not override them costs nothing; an override that calls the base
+// version drops out of the list too and is never called again.
 //   OnTriggerEnter when a physics step finds a new overlap with a trigger involving this object
 //   OnDisable   when the component or its object is switched off, and on destruction
 //   OnDestroy   at the end of the frame in which the object was destroyed
@@ -46,8 +49,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
+    /// At every fixed step. The base version leaves the fixed tick list for good: never call it.
     virtual void FixedUpdate() { ticks_ &= ~kTickFixed; }
+    /// Once per frame. The base version leaves the frame tick list for good: never call it.
     virtual void Update() { ticks_ &= ~kTickUpdate; }
+    /// Once per frame, after routines and tweens. The base version leaves the list for good.
     virtual void LateUpdate() { ticks_ &= ~kTickLate; }
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnDisable() {}
@@ -81,18 +87,20 @@ public:
 
     /// Readable class name, for log lines.
     std::string ClassName() const;
-
-    // Engine-internal state, read by the frame loop.
-    enum : uint8_t { kTickUpdate = 1, kTickLate = 2, kTickFixed = 4, kTickAll = 7 };
-    uint8_t ticks_ = kTickAll;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool queuedForStart_ = false;
+    /// Awake has run (once, when the object was first active); the later hooks are due only then.
+    bool awoken() const { return awoken_; }
 
 private:
     friend class GameObject;
-    void ExposeImpl(const std::type_info& type, std::string_view name, std::function<void(Behaviour&)> fn);
     friend class Scheduler;
+    friend class World; // the lifecycle and tick lists are the world's to keep
+    void ExposeImpl(const std::type_info& type, std::string_view name, std::function<void(Behaviour&)> fn);
+
+    enum : uint8_t { kTickUpdate = 1, kTickLate = 2, kTickFixed = 4, kTickAll = 7 };
+    uint8_t ticks_ = kTickAll;     // the tick lists this component still belongs to
+    bool awoken_ = false;          // Awake has run
+    bool started_ = false;         // Start has run
+    bool queuedForStart_ = false;  // waiting in the start queue
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     std::vector<const void*> exposedTables_; // MethodTables this component's classes exposed into

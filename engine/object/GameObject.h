@@ -78,7 +78,6 @@ public:
 
     // Engine-internal.
     void OnParentChanged();
-    bool destroyQueued_ = false;
 
 private:
     friend class Scene;

@@ -20,8 +20,10 @@ State& S() {
     return s;
 }
 
+} // namespace
+
 // Runs one tick list; components that do not override the hook drop out of the list.
-template <class Call> void RunList(std::vector<Behaviour*>& list, uint8_t flag, const char* hook, Call call) {
+template <class Call> void World::RunList(std::vector<Behaviour*>& list, uint8_t flag, const char* hook, Call call) {
     const size_t n = list.size();
     size_t w = 0;
     for (size_t r = 0; r < n; ++r) {
@@ -29,14 +31,13 @@ template <class Call> void RunList(std::vector<Behaviour*>& list, uint8_t flag, 
         if (!b->IsAlive() || !(b->ticks_ & flag)) continue;
         list[w++] = b;
         if (!b->isActiveAndEnabled()) continue;
-        World::Safe(*b, hook, [&] { call(*b); });
+        Safe(*b, hook, [&] { call(*b); });
         if (!(b->ticks_ & flag)) --w;
     }
     // Anything appended during the pass (none expected) is kept after the survivors.
     for (size_t r = n; r < list.size(); ++r) list[w++] = list[r];
     list.resize(w);
 }
-} // namespace
 
 void World::BeginBuild() { ++S().buildDepth; }
 

@@ -2,6 +2,7 @@
 // per-frame tick lists and end-of-frame destruction. The frame loop (Engine) drives it; game code
 // never calls it directly.
 #pragma once
+#include <cstdint>
 #include <exception>
 #include <vector>
 
@@ -49,6 +50,9 @@ public:
 
     // Internal: components made during a build, awaiting Awake.
     static void DeferAwake(Behaviour& b);
+
+private:
+    template <class Call> static void RunList(std::vector<Behaviour*>& list, uint8_t flag, const char* hook, Call call);
 };
 
 } // namespace eng

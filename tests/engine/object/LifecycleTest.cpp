@@ -186,7 +186,7 @@ TEST_F(LifecycleTest, PrefabAwakesAfterItsBuildFunctionWiredTheFields) {
     Prefab off{"off", false, [](GameObject& root) { root.AddComponent<Wired>(); }};
     GameObject& o = Instantiate(off);
     EXPECT_FALSE(o.activeSelf());
-    EXPECT_FALSE(o.GetComponent<Wired>()->awoken_);
+    EXPECT_FALSE(o.GetComponent<Wired>()->awoken());
 }
 
 TEST_F(LifecycleTest, SceneLoadByNameAndPositionKeepsSurvivors) {
@@ -230,6 +230,25 @@ TEST_F(LifecycleTest, ComponentsWithoutFrameHooksLeaveTheTickLists) {
     Frames(2);
     EXPECT_EQ(World::TickListSize(), 0u);
 }
+
+TEST_F(LifecycleTest, AnUpdateThatCallsTheBaseVersionRunsOnceAndLeaves) {
+    struct CallsBase : Behaviour {
+        int updates = 0;
+        void Update() override {
+            ++updates;
+            Behaviour::Update();
+        }
+    };
+    auto& c = GameObject::Create("c").AddComponent<CallsBase>();
+    Frames(3);
+    EXPECT_EQ(c.updates, 1);
+}
+
+// The lifecycle flags are the engine's: game code reads awoken() and cannot set any of them.
+template <class B>
+concept LifecycleFlagsReachable = requires(B& b) { b.ticks_; } || requires(B& b) { b.awoken_; } ||
+                                  requires(B& b) { b.started_; } || requires(B& b) { b.queuedForStart_; };
+static_assert(!LifecycleFlagsReachable<Behaviour>);
 
 TEST_F(LifecycleTest, FocusChangesReachEveryAwokenComponentOnce) {
     struct Focus : Behaviour {
