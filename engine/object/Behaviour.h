@@ -6,15 +6,14 @@
 //   Start       once, at the next frame's start pass, before the component's first Update
 //   FixedUpdate at every fixed step (0.02 s of scaled time), before the physics step
 //   Update      once per frame;  LateUpdate once per frame after routines and tweens
-// The base FixedUpdate, Update and LateUpdate take the component out of that tick list, which is
-// how a component that does not override them costs nothing; an override that calls the base
-// version drops out of the list too and is never called again.
 //   OnTriggerEnter when a physics step finds a new overlap with a trigger involving this object
 //   OnDisable   when the component or its object is switched off, and on destruction
 //   OnDestroy   at the end of the frame in which the object was destroyed
 //   OnApplicationFocus when the window gains or loses focus (between frames)
-// A component only costs per-frame time for the hooks it overrides. An exception escaping a hook
-// is caught, logged with the component's type and the hook's name, and the frame goes on.
+// A component only costs per-frame time for the hooks it overrides: the base FixedUpdate, Update
+// and LateUpdate take it out of that tick list, so an override that calls the base version drops
+// out of the list too and is never called again. An exception escaping a hook is caught, logged
+// with the component's type and the hook's name, and the frame goes on.
 #pragma once
 #include <functional>
 #include <string>
