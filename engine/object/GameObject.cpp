@@ -38,7 +38,16 @@ void GameObject::SetActive(bool on) {
 
 void GameObject::OnParentChanged() {
     Transform* p = transform_.parent();
+    // A child lives and dies with its parent's scene: left in its old scene it would be freed with
+    // that scene while the parent, say a survivor of scene loads, still lists it among its children.
+    if (p && p->gameObject().scene_ != scene_) MoveTree(*this, *p->gameObject().scene_);
     Propagate(p ? p->gameObject().activeInHierarchy_ : true);
+}
+
+void GameObject::MoveTree(GameObject& g, Scene& to) {
+    if (g.scene_ != &to)
+        if (auto owned = g.scene_->Release(&g)) to.Adopt(std::move(owned));
+    for (Transform* c : g.transform_.children()) MoveTree(c->gameObject(), to);
 }
 
 void GameObject::Propagate(bool parentActive) {
@@ -104,13 +113,7 @@ void GameObject::DontDestroyOnLoad(GameObject& obj) {
     GameObject& r = root->gameObject();
     Scene& target = SceneManager::PersistentScene();
     if (r.scene_ == &target) return;
-    struct Mover {
-        static void Move(GameObject& g, Scene& to) {
-            if (auto owned = g.scene_->Release(&g)) to.Adopt(std::move(owned));
-            for (Transform* c : g.transform_.children()) Move(c->gameObject(), to);
-        }
-    };
-    Mover::Move(r, target);
+    MoveTree(r, target);
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {

@@ -88,6 +88,8 @@ private:
     void BecameActive();
     void BecameInactive();
     void KillTree();
+    /// Hands `g` and its whole subtree to the scene `to`.
+    static void MoveTree(GameObject& g, Scene& to);
 
     Transform transform_{*this};
     Scene* scene_ = nullptr;

@@ -210,6 +210,39 @@ TEST_F(LifecycleTest, SceneLoadByNameAndPositionKeepsSurvivors) {
     EXPECT_FALSE(SceneManager::LoadScene("Nowhere"));
 }
 
+TEST_F(LifecycleTest, ChildrenFollowTheirParentsSceneAcrossLoads) {
+    // Parenting across scenes hands the child to its parent's scene: a scene object put under a
+    // survivor survives with it, and a survivor put under a scene object dies with that scene.
+    SceneManager::Register("First", [](Scene&) {
+        GameObject& keep = GameObject::Create("keeper");
+        GameObject::DontDestroyOnLoad(keep);
+        GameObject& carried = GameObject::Create("carried");
+        GameObject::Create("carried-child", &carried.transform());
+        carried.transform().SetParent(&keep.transform());
+        GameObject& host = GameObject::Create("host");
+        GameObject& lodger = GameObject::Create("lodger");
+        GameObject::DontDestroyOnLoad(lodger);
+        lodger.transform().SetParent(&host.transform());
+    });
+    SceneManager::Register("Second", [](Scene&) {});
+    ASSERT_TRUE(SceneManager::LoadSceneNow(0));
+    Ref<GameObject> keeper(GameObject::Find("keeper"));
+    Ref<GameObject> carried(GameObject::Find("carried"));
+    Ref<GameObject> lodger(GameObject::Find("lodger"));
+    ASSERT_TRUE(SceneManager::LoadSceneNow(1));
+    ASSERT_TRUE(keeper);
+    ASSERT_TRUE(carried);
+    EXPECT_EQ(carried->scene(), keeper->scene());
+    ASSERT_EQ(carried->transform().children().size(), 1u);
+    EXPECT_EQ(carried->transform().children()[0]->gameObject().name, "carried-child");
+    EXPECT_FALSE(lodger);
+    // Walking the survivor's tree after the load touches only live memory (the sanitizer build
+    // reported a use after free here before).
+    size_t names = 0;
+    for (Transform* c : keeper->transform().children()) names += c->gameObject().name.size();
+    EXPECT_EQ(names, std::string("carried").size());
+}
+
 TEST_F(LifecycleTest, WorldTransformsFollowParents) {
     GameObject& parent = GameObject::Create("parent");
     parent.transform().localPosition = {10, 0, 0};
