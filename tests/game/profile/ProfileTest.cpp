@@ -13,6 +13,7 @@
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Widgets.h"
+#include "game/core/GameManager.h"
 #include "game/profile/DataManager.h"
 #include "game/profile/DataPresistance.h"
 #include "game/profile/PrefsEncoding.h"
@@ -253,6 +254,14 @@ TEST_F(ProfileTest, NoEncodedKeyEqualsAPlainKey) {
 }
 
 // ---------- DataManager singleton ----------
+
+TEST_F(ProfileTest, GamesPlayedWrapsAt32BitsLikeTheLifetimeTotals) {
+    Make<DataManager>();
+    Prefs::SetInt("GP", INT_MAX);
+    Make<GameManager>("GameManager"); // counts the run when it starts
+    eng::Engine::Frame(kFrame);
+    EXPECT_EQ(DataManager::data->GamesPlayed(), INT_MIN);
+}
 
 TEST_F(ProfileTest, SecondDataManagerDestroysItsOwnObject) {
     auto& first = Make<DataManager>("First");
