@@ -69,13 +69,19 @@ ordered_json StoredFloat(float f) {
 
 ordered_json PrefsObject() {
     ordered_json out = ordered_json::object();
-    for (const auto& [key, value] : eng::Prefs::Store().All()) {
+    auto entries = eng::Prefs::Store().All();
+    // The ordered map's own insert searches every key before it appends, which made a large store
+    // quadratic. These keys come sorted and unique, so appending to its vector gives the same
+    // object in one pass.
+    auto& members = out.get_ref<ordered_json::object_t&>();
+    members.reserve(entries.size());
+    for (auto& [key, value] : entries) {
         if (const auto* i = std::get_if<int32_t>(&value))
-            out[key] = *i;
+            members.emplace_back(std::move(key), *i);
         else if (const auto* f = std::get_if<float>(&value))
-            out[key] = StoredFloat(*f);
+            members.emplace_back(std::move(key), StoredFloat(*f));
         else
-            out[key] = std::get<std::string>(value);
+            members.emplace_back(std::move(key), std::move(std::get<std::string>(value)));
     }
     return out;
 }

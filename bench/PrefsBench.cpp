@@ -1,7 +1,9 @@
 // Cost of the preference store on the frame: point reads, one frame's writes with their commit,
 // and opening a filled file at start-up. The file store runs on a real file in the temp folder.
+// Also the headless `dump`, whose prefs object grows with the store.
 #include <benchmark/benchmark.h>
 
+#include "app/StateDump.h"
 #include "engine/base/Log.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/Prefs.h"
@@ -121,5 +123,16 @@ void BM_PrefsOpen_Sqlite(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(eng::SqlitePrefsStore::Open(folder.File()));
 }
 BENCHMARK(BM_PrefsOpen_Sqlite)->Unit(benchmark::kMicrosecond);
+
+// One `dump` line of a store holding state.range(0) keys, nothing else in the scene.
+void BM_DumpLine_Prefs(benchmark::State& state) {
+    eng::Prefs::Use(std::make_unique<eng::MemoryPrefsStore>());
+    const auto keys = static_cast<int>(state.range(0));
+    for (int i = 0; i < keys; ++i) eng::Prefs::SetInt(fmt::format("stats.key{}", i), i);
+    for (auto _ : state) benchmark::DoNotOptimize(StateDump::CaptureLine());
+    state.SetItemsProcessed(state.iterations() * keys);
+    eng::Prefs::Use(nullptr);
+}
+BENCHMARK(BM_DumpLine_Prefs)->Arg(kKeys)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -21,6 +21,8 @@ public:
     void DeleteAll() override;
     /// Any time; sorted here, since only `dump` and tests need the order.
     std::vector<std::pair<std::string, PrefValue>> All() const override;
+    /// Any time; the number of keys.
+    size_t Size() const { return values_.size(); }
 
 private:
     // A transparent hash and std::equal_to<> let find() take a string_view without building a

@@ -1,14 +1,14 @@
 #include "engine/prefs/SqlitePrefsStore.h"
 
 #include "engine/base/Log.h"
+#include "engine/prefs/PrefsFile.h"
+#include "engine/prefs/PrefsRow.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <limits>
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -19,34 +19,24 @@ namespace eng {
 namespace {
 namespace fs = std::filesystem;
 
-enum class Kind : int { Int = 0, Float = 1, String = 2 };
-
-constexpr const char* kCreateTable =
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT)"
-    " WITHOUT ROWID";
-
-struct Column {
-    const char* name;
-    const char* type;
-    int pk;
-};
-constexpr Column kColumns[] = {
-    {"key", "TEXT", 1}, {"kind", "INTEGER", 0}, {"ival", "INTEGER", 0}, {"fval", "REAL", 0}, {"sval", "TEXT", 0},
-};
-
 // Commit runs on the main thread between frames: waiting long for another process's lock would
 // stall the game, and the queued writes are retried next frame anyway. Opening happens once, at
 // start-up, where giving up would mean a whole run without saving.
 constexpr int kCommitBusyTimeoutMs = 50;
 constexpr int kOpenBusyTimeoutMs = 2000;
 
-// Files that belong to a database and must travel with it when it is moved aside: a stale log
-// left next to a fresh file would be replayed into it.
-constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
-
 bool IsDamage(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Failures of a read that wants to write beside the file: the shared-memory index of the log, or
+// the rollback of a journal left behind. A folder that cannot be written refuses both, a full
+// disk too.
+bool NeedsWritableFolder(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL ||
+           primary == SQLITE_IOERR;
 }
 
 // Runs `sql` to the end and keeps the first column of the first row (how PRAGMAs answer).
@@ -72,111 +62,44 @@ int StepOnce(sqlite3_stmt* st) {
     return rc;
 }
 
-std::string ColumnString(sqlite3_stmt* st, int col) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(st, col))) : std::string();
-}
-
-bool Exists(const std::string& p) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(p, ec));
-}
-
-bool TakenAsTarget(const std::string& p) {
-    if (Exists(p)) return true;
-    for (const char* s : kSidecars)
-        if (Exists(p + s)) return true;
-    return false;
-}
-
-// Renames the file (and its sidecars) to the first free `<path>.damaged[.N]`; nullopt with
-// `error` set when the file itself could not be moved.
-std::optional<std::string> MoveAside(const std::string& path, std::string& error) {
-    std::string target = path + ".damaged";
-    for (int n = 1; TakenAsTarget(target); ++n) {
-        if (n > 999) {
-            error = "a thousand damaged copies are already there";
-            return std::nullopt;
-        }
-        target = fmt::format("{}.damaged.{}", path, n);
-    }
-    if (std::rename(path.c_str(), target.c_str()) != 0) {
-        error = std::strerror(errno);
-        return std::nullopt;
-    }
-    for (const char* s : kSidecars) {
-        const std::string from = path + s;
-        if (!Exists(from)) continue;
-        if (std::rename(from.c_str(), (target + s).c_str()) != 0) ::unlink(from.c_str());
-    }
-    return target;
-}
-
-void BindValue(sqlite3_stmt* st, const std::string& key, const PrefValue& value) {
-    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(st, 2, static_cast<int>(value.index())); // variant order is Kind's order
-    if (const auto* i = std::get_if<int32_t>(&value)) {
-        sqlite3_bind_int(st, 3, *i);
-    } else if (const auto* f = std::get_if<float>(&value)) {
-        // SQLite keeps NaN as NULL; loading maps NULL back to NaN.
-        if (!std::isnan(*f)) sqlite3_bind_double(st, 4, static_cast<double>(*f));
-    } else {
-        const auto& s = std::get<std::string>(value);
-        sqlite3_bind_text(st, 5, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
-    }
-}
-
-// One row as a value; nullopt for a row this version cannot read (left in the file untouched).
-std::optional<PrefValue> ReadRow(sqlite3_stmt* st) {
-    switch (static_cast<Kind>(sqlite3_column_int(st, 1))) {
-    case Kind::Int: {
-        if (sqlite3_column_type(st, 2) != SQLITE_INTEGER) return std::nullopt;
-        const sqlite3_int64 v = sqlite3_column_int64(st, 2);
-        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
-        return PrefValue(static_cast<int32_t>(v));
-    }
-    case Kind::Float:
-        if (sqlite3_column_type(st, 3) == SQLITE_NULL) return PrefValue(std::numeric_limits<float>::quiet_NaN());
-        return PrefValue(static_cast<float>(sqlite3_column_double(st, 3)));
-    case Kind::String:
-        if (sqlite3_column_type(st, 4) == SQLITE_NULL) return std::nullopt;
-        return PrefValue(ColumnString(st, 4));
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
-SqlitePrefsStore::SqlitePrefsStore(std::string path) : path_(std::move(path)) {}
+SqlitePrefsStore::SqlitePrefsStore(std::string path) : path_(std::move(path)), keepsFile_(path_ != ":memory:") {}
 
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path) {
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(path));
-    if (path == ":memory:") return store; // asked for, so not worth a line; never a file of that name
+    if (!store->keepsFile_) return store; // asked for, so not worth a line; never a file of that name
     std::string reason;
-    const OpenResult first = store->TryOpen(reason);
-    if (first == OpenResult::Ok) return store;
-    if (first == OpenResult::Unavailable) {
-        Log::Errorf("prefs: cannot use {} ({}); keeping preferences in memory only for this run", path, reason);
+    if (!store->PrepareFile(reason)) {
+        store->Detach(fmt::format(
+            "prefs: cannot use {} ({}); keeping preferences in memory only and trying again at each commit", path,
+            reason));
         return store;
     }
-    std::string moveError;
-    const auto aside = MoveAside(path, moveError);
-    if (!aside) {
-        Log::Errorf("prefs: {} is damaged ({}) and could not be moved aside ({}); keeping preferences in memory only "
-                    "for this run",
-                    path, reason, moveError);
+    bool journalInTheWay = false;
+    OpenResult result = store->Load(reason, journalInTheWay);
+    if (result == OpenResult::Unavailable) {
+        store->Detach(fmt::format(
+            "prefs: cannot read {} ({}); keeping preferences in memory only and trying again at each commit", path,
+            reason));
         return store;
     }
-    std::string freshError;
-    if (store->TryOpen(freshError) != OpenResult::Ok) {
-        store->CloseDb();
-        Log::Errorf("prefs: moved damaged store {} aside to {} ({}), but a fresh store cannot be created ({}); keeping "
-                    "preferences in memory only for this run",
-                    path, *aside, reason, freshError);
+    if (result == OpenResult::Ok && journalInTheWay) {
+        // Our store never writes a rollback journal, so one beside it is not ours to replay.
+        result = OpenResult::Damaged;
+        reason = "a rollback journal beside it that is not ours";
+    }
+    bool created = false;
+    if (result == OpenResult::Ok) result = store->Connect(reason, created);
+    if (result == OpenResult::Unavailable) {
+        store->Detach(fmt::format("prefs: cannot write {} ({}); playing on with its {} preferences in memory only "
+                                  "and trying again at each commit",
+                                  path, reason, store->values_.Size()));
         return store;
     }
-    Log::Warningf("prefs: moved damaged store {} aside to {} ({}); starting with empty preferences", path, *aside,
-                  reason);
+    // The values read go into the fresh file now, not at the first frame's end: a crash before it
+    // must not leave an empty profile where a readable one was.
+    if (result == OpenResult::Damaged && store->SetAside(reason, true)) store->Commit();
     return store;
 }
 
@@ -190,16 +113,14 @@ std::string SqlitePrefsStore::DefaultPath() {
     return {};
 }
 
-SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(std::string& reason) {
-    CloseDb();
-    values_.DeleteAll();
+bool SqlitePrefsStore::PrepareFile(std::string& reason) {
     const fs::path parent = fs::path(path_).parent_path();
     if (!parent.empty()) {
         std::error_code ec;
         fs::create_directories(parent, ec);
         if (ec) {
             reason = fmt::format("cannot create folder {}: {}", parent.string(), ec.message());
-            return OpenResult::Unavailable;
+            return false;
         }
     }
     // Created here rather than by SQLite so that the profile is private from its first byte;
@@ -208,115 +129,155 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::TryOpen(std::string& reason) {
     if (fd >= 0) {
         ::fchmod(fd, 0600); // in case the umask took bits away from the owner
         ::close(fd);
-    } else if (errno != EEXIST) {
-        reason = fmt::format("cannot create the file: {}", std::strerror(errno));
-        return OpenResult::Unavailable;
+        return true;
     }
+    const int error = errno;
+    if (error == EEXIST || ::access(path_.c_str(), F_OK) == 0) return true; // a read-only place may still hold it
+    reason = fmt::format("cannot create the file: {}", std::strerror(error));
+    return false;
+}
 
-    // Inspect through a read-only connection: closing a read-write one lets SQLite delete the
-    // -wal of a damaged file, and that log belongs with what is moved aside.
-    bool fresh = false;
-    sqlite3* reader = nullptr;
-    int rc = sqlite3_open_v2(path_.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr);
-    OpenResult result = OpenResult::Ok;
-    if (rc != SQLITE_OK) {
-        reason = reader ? sqlite3_errmsg(reader) : sqlite3_errstr(rc);
-        result = IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
-    } else {
-        sqlite3_busy_timeout(reader, kOpenBusyTimeoutMs);
-        result = Inspect(reader, fresh, reason);
+SqlitePrefsStore::OpenResult SqlitePrefsStore::Load(std::string& reason, bool& journalInTheWay) {
+    values_.DeleteAll();
+    if (auto unreadable = prefsfile::UnreadableHeader(path_)) {
+        reason = std::move(*unreadable);
+        return OpenResult::Damaged;
     }
-    sqlite3_close_v2(reader);
-    if (result == OpenResult::Ok) {
-        rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-        if (rc != SQLITE_OK) {
-            reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-            result = IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
-        } else {
-            result = SetUpForWriting(fresh, reason);
+    int code = SQLITE_OK;
+    OpenResult result = Read(false, reason, code);
+    // With no log to miss, the file alone holds every committed value, and reading it as a file
+    // nothing changes needs nothing written beside it.
+    if (result == OpenResult::Unavailable && NeedsWritableFolder(code) && !prefsfile::HasLogContent(path_)) {
+        std::string again;
+        int ignored = SQLITE_OK;
+        values_.DeleteAll();
+        const OpenResult second = Read(true, again, ignored);
+        if (second != OpenResult::Unavailable) {
+            result = second;
+            if (second == OpenResult::Damaged) reason = std::move(again);
+            journalInTheWay = code == SQLITE_READONLY_ROLLBACK;
         }
     }
-    if (result != OpenResult::Ok) {
-        CloseDb();
-        values_.DeleteAll();
-    }
+    if (result != OpenResult::Ok) values_.DeleteAll();
     return result;
 }
 
-SqlitePrefsStore::OpenResult SqlitePrefsStore::Inspect(sqlite3* db, bool& fresh, std::string& reason) {
-    const auto sqliteFailure = [&](int rc) {
+SqlitePrefsStore::OpenResult SqlitePrefsStore::Read(bool immutable, std::string& reason, int& code) {
+    // Read through a read-only connection: closing a read-write one lets SQLite delete the -wal
+    // of a damaged file, and that log belongs with what is moved aside.
+    sqlite3* reader = nullptr;
+    const std::string target = immutable ? prefsfile::ImmutableUri(path_) : path_;
+    const int rc = sqlite3_open_v2(target.c_str(), &reader, SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0),
+                                   nullptr);
+    OpenResult result = OpenResult::Ok;
+    if (rc != SQLITE_OK) {
+        reason = reader ? sqlite3_errmsg(reader) : sqlite3_errstr(rc);
+        code = reader ? sqlite3_extended_errcode(reader) : rc;
+        result = IsDamage(code) ? OpenResult::Damaged : OpenResult::Unavailable;
+    } else {
+        sqlite3_busy_timeout(reader, kOpenBusyTimeoutMs);
+        result = Inspect(reader, reason, code);
+    }
+    sqlite3_close_v2(reader);
+    return result;
+}
+
+SqlitePrefsStore::OpenResult SqlitePrefsStore::Inspect(sqlite3* db, std::string& reason, int& code) {
+    const auto sqliteFailure = [&] {
         reason = sqlite3_errmsg(db);
-        return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
+        code = sqlite3_extended_errcode(db);
+        return IsDamage(code) ? OpenResult::Damaged : OpenResult::Unavailable;
     };
     std::string check;
-    if (const int rc = RunAll(db, "PRAGMA quick_check", &check); rc != SQLITE_OK) return sqliteFailure(rc);
+    if (RunAll(db, "PRAGMA quick_check", &check) != SQLITE_OK) return sqliteFailure();
     if (check != "ok") {
         reason = "integrity check failed: " + check;
         return OpenResult::Damaged;
     }
     std::string objects;
-    if (const int rc = RunAll(db, "SELECT count(*) FROM sqlite_master", &objects); rc != SQLITE_OK)
-        return sqliteFailure(rc);
-    fresh = objects == "0";
-    if (fresh) return OpenResult::Ok;
+    if (RunAll(db, "SELECT count(*) FROM sqlite_master", &objects) != SQLITE_OK) return sqliteFailure();
+    if (objects == "0") return OpenResult::Ok; // a fresh file: Connect makes the table
+
+    std::string problem;
+    if (prefsrow::CheckLayout(db, problem) != SQLITE_OK) return sqliteFailure();
+    if (!problem.empty()) {
+        reason = std::move(problem);
+        return OpenResult::Damaged;
+    }
 
     sqlite3_stmt* st = nullptr;
-    if (const int rc = sqlite3_prepare_v2(db, "SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid", -1,
-                                          &st, nullptr);
-        rc != SQLITE_OK)
-        return sqliteFailure(rc);
-    size_t n = 0;
-    bool same = true;
+    if (sqlite3_prepare_v2(db, "SELECT key, kind, ival, fval, sval FROM prefs", -1, &st, nullptr) != SQLITE_OK)
+        return sqliteFailure();
+    size_t unreadable = 0;
     int rc = SQLITE_OK;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        same = same && n < std::size(kColumns) && ColumnString(st, 0) == kColumns[n].name &&
-               sqlite3_stricmp(ColumnString(st, 1).c_str(), kColumns[n].type) == 0 &&
-               sqlite3_column_int(st, 2) == kColumns[n].pk;
-        ++n;
-    }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) return sqliteFailure(rc);
-    if (n == 0) {
-        reason = "it holds no prefs table";
-        return OpenResult::Damaged;
-    }
-    if (!same || n != std::size(kColumns)) {
-        reason = "its prefs table has an unexpected layout";
-        return OpenResult::Damaged;
-    }
-
-    if (rc = sqlite3_prepare_v2(db, "SELECT key, kind, ival, fval, sval FROM prefs", -1, &st, nullptr);
-        rc != SQLITE_OK)
-        return sqliteFailure(rc);
-    size_t unreadable = 0;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        auto value = ReadRow(st);
+        auto value = prefsrow::ReadRow(st);
         if (!value) {
             ++unreadable;
             continue;
         }
-        values_.Set(ColumnString(st, 0), std::move(*value));
+        values_.Set(prefsrow::ColumnString(st, 0), std::move(*value));
     }
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) return sqliteFailure(rc);
+    if (rc != SQLITE_DONE) return sqliteFailure();
     if (unreadable > 0)
         Log::Warningf("prefs: {} rows in {} hold values this version cannot read; they are left as they are",
                       unreadable, path_);
     return OpenResult::Ok;
 }
 
-SqlitePrefsStore::OpenResult SqlitePrefsStore::SetUpForWriting(bool fresh, std::string& reason) {
+SqlitePrefsStore::OpenResult SqlitePrefsStore::Connect(std::string& reason, bool& created) {
+    CloseDb();
+    created = false;
+    // SQLite would open such a file and refuse only the first write; asking the header is clearer.
+    if (auto unwritable = prefsfile::UnwritableHeader(path_)) {
+        reason = std::move(*unwritable);
+        return OpenResult::Damaged;
+    }
+    OpenResult result = OpenResult::Ok;
+    if (const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr); rc != SQLITE_OK) {
+        reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        result = IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
+    } else if (sqlite3_db_readonly(db_, "main") == 1) {
+        // SQLite falls back to reading when the system refuses to open the file for writing.
+        reason = "the system lets it be read but not written";
+        result = OpenResult::Unavailable;
+    } else {
+        result = SetUpForWriting(reason, created);
+    }
+    if (result != OpenResult::Ok) CloseDb();
+    return result;
+}
+
+SqlitePrefsStore::OpenResult SqlitePrefsStore::SetUpForWriting(std::string& reason, bool& created) {
+    const auto sqliteFailure = [&] {
+        reason = sqlite3_errmsg(db_);
+        return IsDamage(sqlite3_extended_errcode(db_)) ? OpenResult::Damaged : OpenResult::Unavailable;
+    };
     sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
     // Write-ahead logging with NORMAL sync survives a killed process without an fsync per frame;
     // the size limit keeps the log from staying at its high-water mark after a burst of writes.
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA journal_size_limit=1048576",
-                            fresh ? kCreateTable : ""}) {
-        if (const int rc = RunAll(db_, sql); rc != SQLITE_OK) {
-            reason = sqlite3_errmsg(db_);
-            return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
+    for (const char* sql :
+         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA journal_size_limit=1048576"})
+        if (RunAll(db_, sql) != SQLITE_OK) return sqliteFailure();
+    std::string objects;
+    if (RunAll(db_, "SELECT count(*) FROM sqlite_master", &objects) != SQLITE_OK) return sqliteFailure();
+    created = objects == "0";
+    std::string problem;
+    if (created) {
+        if (RunAll(db_, prefsrow::kCreateTable) != SQLITE_OK) return sqliteFailure();
+    } else {
+        if (prefsrow::CheckLayout(db_, problem) != SQLITE_OK) return sqliteFailure();
+        if (!problem.empty()) {
+            reason = std::move(problem);
+            return OpenResult::Damaged;
         }
     }
     if (!Prepare(reason)) return OpenResult::Unavailable;
+    // Taking the write lock is the first step that needs the folder, the file and the disk to
+    // accept writes; finding out now beats finding out at the first frame's end.
+    if (StepOnce(begin_) != SQLITE_DONE) return sqliteFailure();
+    RunAll(db_, "ROLLBACK");
     sqlite3_busy_timeout(db_, kCommitBusyTimeoutMs);
     return OpenResult::Ok;
 }
@@ -347,9 +308,69 @@ void SqlitePrefsStore::CloseDb() {
     db_ = nullptr;
 }
 
+void SqlitePrefsStore::Detach(const std::string& line) {
+    CloseDb();
+    if (!saidDetached_) Log::Error(line);
+    saidDetached_ = true;
+}
+
+void SqlitePrefsStore::QueueEverything() {
+    pending_.clear();
+    pendingDeleteAll_ = false;
+    for (auto& [key, value] : values_.All()) pending_.emplace(std::move(key), std::move(value));
+}
+
+bool SqlitePrefsStore::SetAside(const std::string& why, bool atOpen) {
+    CloseDb();
+    std::string error;
+    const auto aside = prefsfile::MoveAside(path_, error);
+    if (!aside) {
+        Detach(fmt::format("prefs: {} is damaged ({}) and could not be moved aside ({}); keeping preferences in memory "
+                           "only and trying again at each commit",
+                           path_, why, error));
+        return false;
+    }
+    bool created = false;
+    if (!PrepareFile(error) || Connect(error, created) != OpenResult::Ok) {
+        Detach(fmt::format("prefs: moved damaged store {} aside to {} ({}), but a fresh store cannot be created ({}); "
+                           "keeping preferences in memory only and trying again at each commit",
+                           path_, *aside, why, error));
+        return false;
+    }
+    QueueEverything();
+    if (!atOpen)
+        Log::Warningf("prefs: {} was damaged while in use ({}); moved it aside to {} and saving every preference to a "
+                      "fresh store",
+                      path_, why, *aside);
+    else if (values_.Size() == 0)
+        Log::Warningf("prefs: moved damaged store {} aside to {} ({}); starting with empty preferences", path_, *aside,
+                      why);
+    else
+        Log::Warningf("prefs: moved damaged store {} aside to {} ({}); carrying its {} preferences into a fresh store",
+                      path_, *aside, why, values_.Size());
+    return true;
+}
+
+bool SqlitePrefsStore::Reconnect() {
+    std::string reason;
+    if (!PrepareFile(reason)) return false;
+    bool created = false;
+    switch (Connect(reason, created)) {
+    case OpenResult::Ok:
+        // Memory is what the player has; a file made just now has none of it yet.
+        if (created) QueueEverything();
+        return true;
+    case OpenResult::Damaged:
+        return SetAside(reason, false);
+    case OpenResult::Unavailable:
+        return false;
+    }
+    return false;
+}
+
 SqlitePrefsStore::~SqlitePrefsStore() {
+    Commit();
     if (db_) {
-        Commit();
         if (!pending_.empty() || pendingDeleteAll_)
             Log::Errorf("prefs: {} changes could not be saved to {} before closing and are lost ({})",
                         pending_.size() + (pendingDeleteAll_ ? 1 : 0), path_, lastError_);
@@ -361,7 +382,7 @@ SqlitePrefsStore::~SqlitePrefsStore() {
 const PrefValue* SqlitePrefsStore::Find(std::string_view key) const { return values_.Find(key); }
 
 void SqlitePrefsStore::Set(std::string_view key, PrefValue value) {
-    if (db_) {
+    if (keepsFile_) {
         const auto it = pending_.find(key);
         if (it != pending_.end())
             it->second = value;
@@ -374,7 +395,7 @@ void SqlitePrefsStore::Set(std::string_view key, PrefValue value) {
 void SqlitePrefsStore::Delete(std::string_view key) {
     // Queued even when the key is absent in memory: a row this version could not read may sit
     // under it in the file, and the caller asked for the key to be gone.
-    if (db_) {
+    if (keepsFile_) {
         const auto it = pending_.find(key);
         if (it != pending_.end())
             it->second.reset();
@@ -387,21 +408,22 @@ void SqlitePrefsStore::Delete(std::string_view key) {
 void SqlitePrefsStore::DeleteAll() {
     values_.DeleteAll();
     pending_.clear();
-    pendingDeleteAll_ = db_ != nullptr;
+    pendingDeleteAll_ = keepsFile_;
 }
 
 std::vector<std::pair<std::string, PrefValue>> SqlitePrefsStore::All() const { return values_.All(); }
 
 void SqlitePrefsStore::Commit() {
-    if (!db_) return;
     if (pending_.empty() && !pendingDeleteAll_) return;
-    const size_t changes = pending_.size() + (pendingDeleteAll_ ? 1 : 0);
+    // In memory only: every commit with something to save is a chance that the place was fixed.
+    if (!db_ && !(keepsFile_ && Reconnect())) return;
     std::string reason;
     int code = SQLITE_OK;
     bool saved = WritePending(reason, code);
     // Everything is still in memory, so a file damaged under us loses nothing if it is replaced now.
-    if (!saved && IsDamage(code) && ReplaceDamagedFile(reason)) saved = WritePending(reason, code);
-    if (!db_) return; // the damage left nowhere to write; ReplaceDamagedFile said so
+    if (!saved && IsDamage(code) && SetAside(reason, false)) saved = WritePending(reason, code);
+    if (!db_) return; // the damage left nowhere to write; SetAside said so
+    const size_t changes = pending_.size() + (pendingDeleteAll_ ? 1 : 0);
     if (!saved) {
         lastError_ = reason;
         // A full disk fails every frame; one line says so, the next success says it is over.
@@ -410,46 +432,14 @@ void SqlitePrefsStore::Commit() {
                         changes, path_, reason);
         return;
     }
-    if (failedCommits_ > 0)
+    if (saidDetached_)
+        Log::Infof("prefs: {} can be written again; saved the {} changes kept in memory", path_, changes);
+    else if (failedCommits_ > 0)
         Log::Infof("prefs: saved {} queued changes to {} after {} failed attempts", changes, path_, failedCommits_);
+    saidDetached_ = false;
     failedCommits_ = 0;
     pending_.clear();
     pendingDeleteAll_ = false;
-}
-
-bool SqlitePrefsStore::ReplaceDamagedFile(const std::string& why) {
-    const auto kept = values_.All();
-    CloseDb();
-    pending_.clear();
-    pendingDeleteAll_ = false;
-    const auto restore = [&] {
-        for (const auto& [key, value] : kept) {
-            values_.Set(key, value);
-            if (db_) pending_.insert_or_assign(key, value);
-        }
-    };
-    std::string error;
-    const auto aside = MoveAside(path_, error);
-    if (!aside) {
-        restore();
-        Log::Errorf("prefs: {} was damaged while in use ({}) and could not be moved aside ({}); keeping preferences in "
-                    "memory only for this run",
-                    path_, why, error);
-        return false;
-    }
-    const bool reopened = TryOpen(error) == OpenResult::Ok;
-    if (!reopened) CloseDb();
-    restore();
-    if (!reopened) {
-        Log::Errorf("prefs: {} was damaged while in use ({}) and was moved aside to {}, but a fresh store cannot be "
-                    "created ({}); keeping preferences in memory only for this run",
-                    path_, why, *aside, error);
-        return false;
-    }
-    Log::Warningf("prefs: {} was damaged while in use ({}); moved it aside to {} and saving every preference to a "
-                  "fresh store",
-                  path_, why, *aside);
-    return true;
 }
 
 bool SqlitePrefsStore::WritePending(std::string& reason, int& code) {
@@ -463,7 +453,7 @@ bool SqlitePrefsStore::WritePending(std::string& reason, int& code) {
     if (pendingDeleteAll_ && StepOnce(eraseAll_) != SQLITE_DONE) return fail();
     for (const auto& [key, value] : pending_) {
         if (value) {
-            BindValue(upsert_, key, *value);
+            prefsrow::BindValue(upsert_, key, *value);
             if (StepOnce(upsert_) != SQLITE_DONE) return fail();
             continue;
         }

@@ -2,10 +2,12 @@
 //
 // Every row is loaded when the file opens; reads never touch the disk. Writes change the in-memory
 // copy at once and are queued; Commit() writes the queue as one transaction, so a crash keeps either
-// all or none of one frame's writes. A file that is not a healthy store of ours is moved aside (never
-// deleted) and a fresh one is started; one found damaged while in use is replaced the same way and
-// refilled from memory. When no file can be used at all the store keeps working in memory only.
-// Every one of those events is one log line. Use from one thread.
+// all or none of one frame's writes. A file that is not a healthy store of ours, or one that can be
+// read but never written (a header from a newer writer, a leftover journal), is moved aside (never
+// deleted) and a fresh one is started with whatever could be read from it; one found damaged while
+// in use is replaced the same way and refilled from memory. When the folder or the disk refuses to
+// be written, the store plays on in memory with the values read and tries the file again at every
+// commit that has something to save. Every one of those events is one log line. Use from one thread.
 #pragma once
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/Prefs.h"
@@ -42,34 +44,46 @@ public:
     void DeleteAll() override;
     /// Any time; served from memory.
     std::vector<std::pair<std::string, PrefValue>> All() const override;
-    /// Once per frame; a failure is logged and the writes stay queued for the next call.
+    /// Once per frame; a failure is logged once and the writes stay queued for the next call, which
+    /// also tries to reach the file again when the store is in memory only.
     void Commit() override;
 
     /// The file this store was opened on.
     const std::string& Path() const { return path_; }
-    /// True when no file could be used and nothing will outlive the process.
+    /// True while no file can be written: what is set now outlives the process only if a later
+    /// commit reaches the file.
     bool InMemoryOnly() const { return db_ == nullptr; }
     /// Keys written or deleted since the last successful commit.
     size_t PendingCount() const { return pending_.size(); }
 
 private:
+    // Damaged: the file is at fault and is set aside. Unavailable: the folder, the disk or the
+    // system is; the file is left alone and tried again later.
     enum class OpenResult { Ok, Damaged, Unavailable };
 
     explicit SqlitePrefsStore(std::string path);
-    OpenResult TryOpen(std::string& reason);
-    OpenResult Inspect(sqlite3* db, bool& fresh, std::string& reason);
-    OpenResult SetUpForWriting(bool fresh, std::string& reason);
+    bool PrepareFile(std::string& reason);
+    OpenResult Load(std::string& reason, bool& journalInTheWay);
+    OpenResult Read(bool immutable, std::string& reason, int& code);
+    OpenResult Inspect(sqlite3* db, std::string& reason, int& code);
+    OpenResult Connect(std::string& reason, bool& created);
+    OpenResult SetUpForWriting(std::string& reason, bool& created);
     bool Prepare(std::string& reason);
+    bool Reconnect();
+    bool SetAside(const std::string& why, bool atOpen);
     bool WritePending(std::string& reason, int& code);
-    bool ReplaceDamagedFile(const std::string& why);
+    void QueueEverything();
+    void Detach(const std::string& line);
     void CloseDb();
 
     std::string path_;
+    bool keepsFile_ = true; // false for ":memory:"
     MemoryPrefsStore values_;
     // A key maps to its new value, or to nullopt when it was deleted.
     std::map<std::string, std::optional<PrefValue>, std::less<>> pending_;
     bool pendingDeleteAll_ = false;
     int failedCommits_ = 0; // consecutive; only the first of a run is logged
+    bool saidDetached_ = false; // the line saying the store went to memory only, once per outage
     std::string lastError_;
 
     sqlite3* db_ = nullptr;

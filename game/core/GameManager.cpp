@@ -44,7 +44,7 @@ void GameManager::Start() {
     MagnetpowerDuration = Prefs::GetFloat("MagnetTime", 0.0f);
     JetPackPowerDuration = Prefs::GetFloat("Booster", 0.0f);
     MultiplierDuration = Prefs::GetFloat("DoubleCoins", 0.0f);
-    DataManager::data->GamesPlayed(DataManager::data->GamesPlayed() + 1);
+    DataManager::data->GamesPlayed(stats::WrappingSum(DataManager::data->GamesPlayed(), 1));
     if (auto* p = rewadedVideoPanel.Get()) p->SetActive(false);
 }
 

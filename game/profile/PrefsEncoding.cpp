@@ -1,5 +1,6 @@
 #include "game/profile/PrefsEncoding.h"
 
+#include "engine/base/Log.h"
 #include "engine/prefs/Prefs.h"
 
 namespace {
@@ -42,6 +43,12 @@ void PrefsEncoding::SetBool(std::string_view key, bool value) { eng::Prefs::SetI
 std::vector<bool> PrefsEncoding::GetBoolArray(std::string_view key) {
     const int32_t n = eng::Prefs::GetInt(ArrayLengthKey(key), 0);
     if (n <= 0) return {};
+    if (n > MaxArrayLength) {
+        // Honouring it would allocate and read up to two billion elements at the caller's frame.
+        eng::Log::Warningf("prefs: the stored length {} of the array {} is beyond {}; reading it as empty", n, key,
+                           MaxArrayLength);
+        return {};
+    }
     std::vector<bool> out(static_cast<size_t>(n));
     for (size_t i = 0; i < out.size(); ++i)
         out[i] = GetBool(ElementName(key, i), false);

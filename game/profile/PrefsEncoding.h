@@ -9,6 +9,7 @@
 // a plain one.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,9 @@ public:
     static constexpr std::string_view BoolPrefix = "meadow:bool:";
     static constexpr std::string_view ArrLenPrefix = "meadowArr:Bool:L:";
     static constexpr std::string_view ArrElemPrefix = "meadowArr:Bool:";
+    /// The longest array a read builds: far above any list of characters, dresses or letters, so
+    /// a stored length beyond it is a hand-edited or damaged profile, not one the game wrote.
+    static constexpr int32_t MaxArrayLength = 4096;
 
     /// The store key holding the boolean `key`.
     static std::string BoolKey(std::string_view key);
@@ -30,7 +34,8 @@ public:
     static bool GetBool(std::string_view key, bool def);
     static void SetBool(std::string_view key, bool value);
 
-    /// The stored array; empty when never written (a negative stored length also reads as empty).
+    /// The stored array; empty when never written (a negative stored length, or one beyond
+    /// MaxArrayLength, also reads as empty).
     static std::vector<bool> GetBoolArray(std::string_view key);
     /// Writes the length, then every element in index order. Elements past a shorter new length
     /// are left in the store: they are never read, and deleting them would cost a write per slot.

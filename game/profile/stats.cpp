@@ -10,9 +10,7 @@ using eng::Prefs;
 
 namespace {
 void AddWrapping(const std::string& key, int amount) {
-    const int64_t sum = int64_t{Prefs::GetInt(key, 0)} + amount;
-    // int64 -> uint32 keeps the low 32 bits; uint32 -> int32 is modular since C++20.
-    Prefs::SetInt(key, static_cast<int32_t>(static_cast<uint32_t>(sum)));
+    Prefs::SetInt(key, stats::WrappingSum(Prefs::GetInt(key, 0), amount));
 }
 
 void RaiseTo(const std::string& key, int value) {
@@ -47,6 +45,12 @@ void stats::Awake() {
 }
 
 void stats::Start() { Instance = this; }
+
+int stats::WrappingSum(int total, int amount) {
+    const int64_t sum = int64_t{total} + amount;
+    // int64 -> uint32 keeps the low 32 bits; uint32 -> int32 is modular since C++20.
+    return static_cast<int32_t>(static_cast<uint32_t>(sum));
+}
 
 void stats::AddTotalCoins(int coins) { AddWrapping(totalCoinsString, coins); }
 void stats::AddTotalGames() { AddWrapping(totalGamesString, 1); }

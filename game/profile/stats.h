@@ -48,6 +48,8 @@ public:
     void AddTotalCoins(int coins);
     void AddTotalGames();
     void AddTotalDistance(int distance);
+    /// The sum those totals store, wrapped the same way; for other counters kept as plain ints.
+    static int WrappingSum(int total, int amount);
     // Bests only ever grow: a value equal to or below the stored one changes nothing.
     void UpdateHighestScore(int score);
     void UpdateBestDistance(int distance);

@@ -1,6 +1,8 @@
 #include "engine/prefs/Prefs.h"
 
+#include "engine/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/object/GameObject.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "tests/engine/prefs/PrefsTestSupport.h"
@@ -92,6 +94,37 @@ TEST_F(PrefsFacade, UseCommitsThePreviousStoreAndNullMeansAnEmptyMemoryStore) {
     Prefs::Use(SqlitePrefsStore::Open(path));
     EXPECT_EQ(Prefs::GetInt("best"), 1200);
     Prefs::Use(nullptr); // close the file before its folder goes
+}
+
+// A component that saves progress from its frame step, as the game's own components do.
+class SavesInUpdate : public Behaviour {
+public:
+    void Update() override { Prefs::SetInt("TotalCoins", ++saved); }
+    int saved = 0;
+};
+
+TEST_F(PrefsFacade, WritesOfAFrameReachTheFileWhenTheFrameEnds) {
+    const QuietLog quiet;
+    const TempDir dir;
+    const std::string path = dir.File("profile.sqlite3");
+    Engine::ResetForTests();
+    Prefs::Use(SqlitePrefsStore::Open(path));
+    const auto inFile = [&] {
+        const auto other = SqlitePrefsStore::Open(path); // what a crash right now would leave
+        const PrefValue* v = other->Find("TotalCoins");
+        return v ? std::get<int32_t>(*v) : -1;
+    };
+
+    GameObject::Create("saver").AddComponent<SavesInUpdate>();
+    EXPECT_EQ(inFile(), -1);
+    Engine::Frame(1.0 / 60);
+    EXPECT_EQ(inFile(), 1);
+    Engine::Frame(1.0 / 60);
+    EXPECT_EQ(inFile(), 2);
+
+    Engine::ResetForTests();
+    Prefs::Use(nullptr);
+    EXPECT_TRUE(Log::Lines().empty());
 }
 
 // The behaviour every store shares; the file store is also closed and reopened where a restart

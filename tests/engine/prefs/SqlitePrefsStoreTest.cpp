@@ -6,14 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <random>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -34,6 +41,13 @@ std::string ReadBytes(const std::string& path) {
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void SetByte(const std::string& path, size_t offset, unsigned char value) {
+    std::string bytes = ReadBytes(path);
+    ASSERT_GT(bytes.size(), offset) << path;
+    bytes[offset] = static_cast<char>(value);
+    WriteBytes(path, bytes);
 }
 
 std::string RandomBytes(size_t n, unsigned seed) {
@@ -210,7 +224,13 @@ INSTANTIATE_TEST_SUITE_P(
                }},
         Damage{"OtherSchema", [](const std::string& p) { Sql(p, "CREATE TABLE scores(name TEXT, points INTEGER)"); }},
         Damage{"PrefsTableOfAnotherLayout",
-               [](const std::string& p) { Sql(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT)"); }}),
+               [](const std::string& p) { Sql(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT)"); }},
+        // SQLite refuses to read a schema format from the future ("unsupported file format").
+        Damage{"UnsupportedSchemaFormat",
+               [](const std::string& p) {
+                   WriteHealthyStore(p);
+                   SetByte(p, 47, 0xff);
+               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SqlitePrefsFile, MovingAsideNeverOverwritesAnEarlierCopyAndTakesTheLogAlong) {
@@ -320,6 +340,216 @@ TEST_F(SqlitePrefsFile, AFailedCommitIsLoggedOnceAndRetriedUntilItSucceeds) {
     ASSERT_NE(reopened->Find("big"), nullptr);
     EXPECT_EQ(std::get<std::string>(*reopened->Find("big")).size(), 512u * 1024u);
 }
+
+// ---------- A store that can be read but not written ----------
+
+// What a player would lose if a store that cannot be written were treated as empty.
+const std::vector<std::pair<std::string, PrefValue>> kProgress = {
+    {"Booster", 7.5f}, {"CurrentLang", std::string("German")}, {"TotalCoins", int32_t{1234}}};
+
+void ExpectProgress(const PrefsStore& store, const char* when) {
+    for (const auto& [key, value] : kProgress) {
+        const PrefValue* got = store.Find(key);
+        ASSERT_NE(got, nullptr) << key << ", " << when;
+        EXPECT_EQ(*got, value) << key << ", " << when;
+    }
+}
+
+// Mounts made here stay inside this process: the first call moves it into a mount namespace of
+// its own, so a test that dies leaves nothing mounted behind. Empty, or why that is not possible.
+std::string PrivateMounts() {
+    static const std::string error = []() -> std::string {
+        if (::unshare(CLONE_NEWNS) != 0) return fmt::format("no mount namespace of our own ({})", std::strerror(errno));
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return fmt::format("mounts cannot be made private ({})", std::strerror(errno));
+        return {};
+    }();
+    return error;
+}
+
+bool CanCreateFileIn(const std::string& folder) {
+    const std::string probe = folder + "/probe";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+// The inode flag that stops even root from creating files in a folder; empty, or why it cannot be set.
+std::string SetImmutable(const std::string& folder, bool on) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return std::strerror(errno);
+    int flags = 0;
+    std::string error;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) error = std::strerror(errno);
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    if (error.empty() && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0) error = std::strerror(errno);
+    ::close(fd);
+    return error;
+}
+
+enum class Blame {
+    File,     // set aside like a damaged store, its values carried into a fresh one
+    Location, // the file is left alone; the store plays on in memory and retries
+};
+
+// Everything a case changes outside the store, undone when the test ends however it ends, so
+// that the folder can be removed.
+using Undo = std::vector<std::function<void()>>;
+
+struct WriteBlock {
+    const char* name;
+    Blame blame;
+    // Run on the empty folder before the store is written there; why it cannot be done, or empty.
+    std::function<std::string(const std::string& folder, Undo& undo)> prepare;
+    // Run on the written and closed store; why it cannot be done, or empty.
+    std::function<std::string(const std::string& path, Undo& undo)> block;
+    // Gives a blamed location back.
+    std::function<void(const std::string& path)> lift;
+};
+
+void PrintTo(const WriteBlock& b, std::ostream* os) { *os << b.name; }
+
+std::string Folder(const std::string& path) { return fs::path(path).parent_path().string(); }
+
+class UnwritablePrefsFile : public SqlitePrefsFile, public ::testing::WithParamInterface<WriteBlock> {
+protected:
+    ~UnwritablePrefsFile() override {
+        for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) (*it)();
+    }
+    Undo undo_;
+    const std::string file_ = dir_.File("profile/profile.sqlite3");
+};
+
+TEST_P(UnwritablePrefsFile, KeepsEveryValueRead) {
+    const WriteBlock& c = GetParam();
+    fs::create_directories(Folder(file_));
+    if (c.prepare)
+        if (const std::string why = c.prepare(Folder(file_), undo_); !why.empty()) GTEST_SKIP() << why;
+    {
+        auto store = SqlitePrefsStore::Open(file_);
+        for (const auto& [key, value] : kProgress) store->Set(key, value);
+    }
+    if (const std::string why = c.block(file_, undo_); !why.empty()) GTEST_SKIP() << why;
+    std::vector<std::pair<std::string, std::string>> before; // the file and its sidecars, as they were
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        if (fs::exists(file_ + suffix)) before.emplace_back(suffix, ReadBytes(file_ + suffix));
+    Log::Clear();
+
+    auto store = SqlitePrefsStore::Open(file_);
+    ExpectProgress(*store, "after opening");
+    const auto lines = Log::Lines();
+    ASSERT_EQ(lines.size(), 1u) << fmt::format("{}", fmt::join(lines, "\n"));
+    EXPECT_NE(lines[0].find(file_ + " "), std::string::npos) << lines[0];
+
+    if (c.blame == Blame::File) {
+        const std::string aside = file_ + ".damaged";
+        EXPECT_FALSE(store->InMemoryOnly());
+        EXPECT_NE(lines[0].find(aside + " "), std::string::npos) << lines[0];
+        for (const auto& [suffix, bytes] : before)
+            EXPECT_TRUE(ReadBytes(aside + suffix) == bytes) << "moved aside unchanged: " << aside + suffix;
+        ExpectProgress(*SqlitePrefsStore::Open(file_), "in the fresh file before any commit");
+        store->Set("later", int32_t{9});
+    } else {
+        EXPECT_TRUE(store->InMemoryOnly());
+        EXPECT_NE(lines[0].find("memory only"), std::string::npos) << lines[0];
+        store->Set("later", int32_t{9});
+        store->Commit();
+        store->Commit();
+        EXPECT_EQ(store->PendingCount(), 1u);
+        EXPECT_EQ(Log::Lines().size(), 1u) << "said once, not at every commit";
+        EXPECT_TRUE(ReadBytes(file_) == before[0].second) << "a file that is not at fault is left alone";
+        EXPECT_FALSE(fs::exists(file_ + ".damaged"));
+
+        c.lift(file_);
+        store->Commit();
+        EXPECT_FALSE(store->InMemoryOnly());
+        EXPECT_EQ(store->PendingCount(), 0u);
+        EXPECT_EQ(Log::Lines().size(), 2u) << "the recovery is said too";
+    }
+    store.reset();
+
+    const auto reopened = SqlitePrefsStore::Open(file_);
+    ExpectProgress(*reopened, "in the next run");
+    EXPECT_EQ(IntAt(*reopened, "later"), 9);
+    EXPECT_FALSE(reopened->InMemoryOnly());
+}
+
+std::string ReadOnlyFolder(const std::string& path, Undo& undo) {
+    const std::string folder = Folder(path);
+    ::chmod(folder.c_str(), 0555);
+    undo.push_back([folder] { ::chmod(folder.c_str(), 0755); });
+    if (!CanCreateFileIn(folder)) return {};
+    // Root ignores permission bits, but not the immutable flag.
+    if (const std::string error = SetImmutable(folder, true); !error.empty())
+        return "permissions do not stop this user and the immutable flag cannot be set: " + error;
+    undo.push_back([folder] { SetImmutable(folder, false); });
+    return CanCreateFileIn(folder) ? "nothing here stops this user creating files" : "";
+}
+
+void WritableFolder(const std::string& path) {
+    SetImmutable(Folder(path), false);
+    ::chmod(Folder(path).c_str(), 0755);
+}
+
+std::string ReadOnlyMount(const std::string& path, Undo& undo) {
+    const std::string folder = Folder(path);
+    if (std::string why = PrivateMounts(); !why.empty()) return why;
+    if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        return fmt::format("cannot bind-mount a folder ({})", std::strerror(errno));
+    undo.push_back([folder] { ::umount2(folder.c_str(), MNT_DETACH); });
+    if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        return fmt::format("cannot make a mount read-only ({})", std::strerror(errno));
+    return {};
+}
+
+void WritableMount(const std::string& path) {
+    const std::string folder = Folder(path);
+    ASSERT_EQ(::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND, nullptr), 0) << std::strerror(errno);
+}
+
+std::string SmallDisk(const std::string& folder, Undo& undo) {
+    if (std::string why = PrivateMounts(); !why.empty()) return why;
+    if (::mount("meadow-test", folder.c_str(), "tmpfs", 0, "size=256k,mode=0755") != 0)
+        return fmt::format("cannot mount a small disk ({})", std::strerror(errno));
+    undo.push_back([folder] { ::umount2(folder.c_str(), MNT_DETACH); });
+    return {};
+}
+
+std::string FillDisk(const std::string& path, Undo&) {
+    const std::string filler = Folder(path) + "/filler";
+    const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) return std::strerror(errno);
+    const std::string block(4096, 'f');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    const int error = errno;
+    ::close(fd);
+    return error == ENOSPC ? "" : fmt::format("filling the disk ended with {}", std::strerror(error));
+}
+
+void EmptyDisk(const std::string& path) { ::unlink((Folder(path) + "/filler").c_str()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnwritablePrefsFile,
+    ::testing::Values(
+        WriteBlock{"ReadOnlyFolder", Blame::Location, nullptr, ReadOnlyFolder, WritableFolder},
+        WriteBlock{"ReadOnlyMount", Blame::Location, nullptr, ReadOnlyMount, WritableMount},
+        WriteBlock{"FullDisk", Blame::Location, SmallDisk, FillDisk, EmptyDisk},
+        WriteBlock{"StrayJournal", Blame::File, nullptr,
+                   [](const std::string& p, Undo&) {
+                       WriteBytes(p + "-journal", RandomBytes(4096, 5));
+                       return std::string();
+                   },
+                   nullptr},
+        WriteBlock{"NewerWriteVersion", Blame::File, nullptr,
+                   [](const std::string& p, Undo&) {
+                       SetByte(p, 18, 3);
+                       return std::string();
+                   },
+                   nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SqlitePrefsFile, ANewFileIsPrivateWhateverTheUmask) {
     const mode_t oldMask = ::umask(0);

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Widgets.h"
+#include "game/core/GameManager.h"
 #include "game/profile/DataManager.h"
 #include "game/profile/DataPresistance.h"
 #include "game/profile/PrefsEncoding.h"
@@ -193,6 +195,36 @@ TEST_F(ProfileTest, ArrayReadsFromHandEditedStore) {
     }
 }
 
+TEST_F(ProfileTest, AStoredLengthNoProfileReachesReadsEmptyWithOneLine) {
+    constexpr int kMax = PrefsEncoding::MaxArrayLength;
+    struct Case {
+        int32_t length;
+        size_t expected;
+        size_t lines;
+    };
+    const Case cases[] = {
+        {kMax, static_cast<size_t>(kMax), 0}, {kMax + 1, 0, 1}, {10'000'000, 0, 1}, {INT32_MAX, 0, 1}};
+    const auto& dm = Make<DataManager>();
+    eng::Log::SetEcho(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stored length " << c.length);
+        eng::Log::Clear();
+        Prefs::SetInt(PrefsEncoding::ArrayLengthKey("Owned"), c.length);
+        Prefs::SetInt(PrefsEncoding::ArrayElementKey("Owned", 0), 1);
+        const std::vector<bool> owned = dm.currentPlayer();
+        EXPECT_EQ(owned.size(), c.expected);
+        if (!owned.empty()) {
+            EXPECT_TRUE(owned[0]);
+        }
+        const auto lines = eng::Log::Lines();
+        ASSERT_EQ(lines.size(), c.lines);
+        if (c.lines > 0) {
+            EXPECT_NE(lines[0].find("Owned"), std::string::npos) << lines[0];
+        }
+    }
+    eng::Log::SetEcho(true);
+}
+
 TEST_F(ProfileTest, ArraysDoNotShareKeys) {
     auto& dm = Make<DataManager>();
     dm.currentPlayer({true});
@@ -222,6 +254,14 @@ TEST_F(ProfileTest, NoEncodedKeyEqualsAPlainKey) {
 }
 
 // ---------- DataManager singleton ----------
+
+TEST_F(ProfileTest, GamesPlayedWrapsAt32BitsLikeTheLifetimeTotals) {
+    Make<DataManager>();
+    Prefs::SetInt("GP", INT_MAX);
+    Make<GameManager>("GameManager"); // counts the run when it starts
+    eng::Engine::Frame(kFrame);
+    EXPECT_EQ(DataManager::data->GamesPlayed(), INT_MIN);
+}
 
 TEST_F(ProfileTest, SecondDataManagerDestroysItsOwnObject) {
     auto& first = Make<DataManager>("First");
