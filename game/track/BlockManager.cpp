@@ -20,27 +20,26 @@ std::pair<int32_t, int32_t> BlockManager::RangeForScore(int32_t score, int32_t l
 }
 
 const eng::Prefab& BlockManager::Choose() {
-    const eng::Prefab* chosen = nullptr;
-    std::string what;
     if (!testBlocks.empty()) {
         const auto n = static_cast<int32_t>(testBlocks.size());
         if (count < 0 || count >= n) count = 0;
-        chosen = testBlocks[static_cast<size_t>(count)];
-        what = "test block " + std::to_string(count);
+        const int32_t at = count;
         count = (count + 1) % n;
-    } else if (isFirstBlock) {
-        chosen = firstBlock;
-        what = "the first block";
-        isFirstBlock = false;
-    } else {
-        if (blockPrefabs.empty()) throw std::runtime_error("BlockManager has no block templates to choose from");
-        const auto [from, to] = RangeForScore(GamePlayGUI::instance->score, static_cast<int32_t>(blockPrefabs.size()));
-        // An empty range (fewer than three templates) yields its lower bound.
-        const int32_t index = eng::Random::Range(from, to);
-        chosen = blockPrefabs[static_cast<size_t>(index)];
-        what = "block template " + std::to_string(index);
+        const eng::Prefab* chosen = testBlocks[static_cast<size_t>(at)];
+        if (!chosen) throw std::runtime_error("BlockManager: test block " + std::to_string(at) + " is missing");
+        return *chosen;
     }
-    if (!chosen) throw std::runtime_error("BlockManager: " + what + " is missing");
+    if (isFirstBlock) {
+        isFirstBlock = false;
+        if (!firstBlock) throw std::runtime_error("BlockManager: the first block is missing");
+        return *firstBlock;
+    }
+    if (blockPrefabs.empty()) throw std::runtime_error("BlockManager has no block templates to choose from");
+    const auto [from, to] = RangeForScore(GamePlayGUI::instance->score, static_cast<int32_t>(blockPrefabs.size()));
+    // An empty range (fewer than three templates) yields its lower bound.
+    const int32_t index = eng::Random::Range(from, to);
+    const eng::Prefab* chosen = blockPrefabs[static_cast<size_t>(index)];
+    if (!chosen) throw std::runtime_error("BlockManager: block template " + std::to_string(index) + " is missing");
     return *chosen;
 }
 

@@ -5,7 +5,6 @@
 #include <map>
 #include <set>
 #include <stdexcept>
-#include <unordered_map>
 
 #include "content/models/ItemParts.h"
 #include "engine/Engine.h"

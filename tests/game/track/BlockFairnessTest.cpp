@@ -78,17 +78,29 @@ TEST_F(BlockFairnessTest, ModelMovesLikeTheRunnerFrameByFrame) {
     EXPECT_GT(airborne, 100);
 }
 
-TEST_F(BlockFairnessTest, ShippedBlocksAndTheirMirrorsArePassableFromEveryLaneAtBothSpeeds) {
+namespace {
+// The shipped file a part at a time, so the parts search side by side: 0 is the first block,
+// 1 to 3 the thirds.
+class ShippedBlockFairnessTest : public BlockFairnessTest, public ::testing::WithParamInterface<int> {};
+} // namespace
+
+TEST_P(ShippedBlockFairnessTest, BlocksAndTheirMirrorsArePassableFromEveryLaneAtBothSpeeds) {
     const BlockLibrary lib = BlockLibrary::Load(BlockLibrary::ShippedPath());
     const fairness::Checker checker = Checker();
-    std::vector<const BlockData*> all{&lib.firstBlock()};
-    for (const BlockData& b : lib.blocks()) all.push_back(&b);
-    for (const BlockData* b : all)
+    std::vector<const BlockData*> part;
+    if (GetParam() == 0) part.push_back(&lib.firstBlock());
+    size_t at = 0;
+    for (int t = 0; t < 3; ++t)
+        for (int32_t i = 0; i < lib.thirds()[static_cast<size_t>(t)]; ++i, ++at)
+            if (GetParam() == t + 1) part.push_back(&lib.blocks()[at]);
+    ASSERT_FALSE(part.empty());
+    for (const BlockData* b : part)
         for (bool mirrored : {false, true})
             for (Mode mode : {Mode::Run, Mode::Unicorn, Mode::Flight}) {
                 const fairness::Verdict v = checker.Check(mirrored ? b->Mirrored() : *b, mode);
                 EXPECT_TRUE(v.passable) << (mirrored ? "mirrored " : "") << v.why;
             }
+    if (GetParam() != 0) return;
     // The run itself opens inside the first block, standing where the runner is placed.
     for (bool mirrored : {false, true}) {
         const BlockData first = mirrored ? lib.firstBlock().Mirrored() : lib.firstBlock();
@@ -96,6 +108,11 @@ TEST_F(BlockFairnessTest, ShippedBlocksAndTheirMirrorsArePassableFromEveryLaneAt
         EXPECT_TRUE(v.passable) << "from the run's start, " << (mirrored ? "mirrored " : "") << v.why;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, ShippedBlockFairnessTest, ::testing::Values(0, 1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 0 ? std::string("FirstBlock") : "Third" + std::to_string(info.param);
+                         });
 
 TEST_F(BlockFairnessTest, CheckerRefusesWhatNoRunnerGetsPastAndSaysWhere) {
     using K = ItemType;
