@@ -1,0 +1,155 @@
+// Every block the game ships, and its mirror, can be passed from every lane at both speeds. The
+// checker's runner is measured on the real one in the run scene and held against it here.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/core/PlayerScript.h"
+#include "game/track/BlockLibrary.h"
+#include "game/track/PlatformManager.h"
+#include "tests/game/GameFixture.h"
+#include "tests/game/track/BlockFairness.h"
+
+using fairness::Action;
+using fairness::Mode;
+
+namespace {
+class BlockFairnessTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        LoadRun();
+        // Where a run really begins: the first block lies on the ring's first platform.
+        runStartLane_ = PlayerScript::instance->currentLane;
+        runStartZ_ = PlayerScript::instance->transform().position().z - PlatformManager::instance->startPos.z;
+        shapes_ = fairness::ReadShapes();
+        Tap();
+        moves_ = fairness::MeasureRunner();
+    }
+    fairness::Checker Checker() const { return {moves_, shapes_}; }
+    static BlockData Block(const std::string& name, std::vector<std::vector<ItemType>> rows) {
+        BlockData b;
+        b.name = name;
+        for (const auto& row : rows)
+            for (size_t lane = 0; lane < 3; ++lane) b.lanes[lane].push_back(row[lane]);
+        return b;
+    }
+    int runStartLane_ = 1;
+    float runStartZ_ = 0.0f;
+    fairness::Shapes shapes_;
+    fairness::Moves moves_;
+};
+} // namespace
+
+TEST_F(BlockFairnessTest, ModelMovesLikeTheRunnerFrameByFrame) {
+    PlayerScript& ps = *PlayerScript::instance;
+    ASSERT_EQ(ps.currentLane, 1);
+    // A jump cut by a roll in the air, lane changes on the ground and in the air, a roll cut by a
+    // lane change, a bounce high up and a fast fall from there, a jump out of a roll.
+    const std::map<int, Action> script = {{10, Action::Jump},  {22, Action::Roll},   {60, Action::Left},  {75, Action::Roll},
+                                          {84, Action::Right}, {130, Action::Jump},  {135, Action::Left}, {150, Action::Bounce},
+                                          {175, Action::Roll}, {230, Action::Roll},  {240, Action::Jump}, {300, Action::Right},
+                                          {303, Action::Jump}};
+    fairness::Runner model = fairness::Settled(moves_, 1, Mode::Run);
+    int bothRolling = 0, airborne = 0;
+    for (int n = 1; n <= 380; ++n) {
+        const auto it = script.find(n);
+        const Action a = it == script.end() ? Action::None : it->second;
+        switch (a) {
+        case Action::Jump: ps.UpSwiped(); break;
+        case Action::Roll: ps.DownSwiped(); break;
+        case Action::Left: ps.LeftSwiped(); break;
+        case Action::Right: ps.RightSwiped(); break;
+        case Action::Bounce: ps.MushroomJump(); break;
+        case Action::None: break;
+        }
+        Frames(1, moves_.dt);
+        model = fairness::Step(moves_, model, a, Mode::Run);
+        const eng::Vec3 p = ps.transform().position();
+        ASSERT_NEAR(model.x, p.x, 1e-3f) << "frame " << n;
+        ASSERT_NEAR(model.y, p.y, 1e-3f) << "frame " << n;
+        ASSERT_EQ(model.grounded, ps.controller->isGrounded) << "frame " << n;
+        // The model may end a roll early (it cannot know every pending call), never late.
+        ASSERT_TRUE(!model.rolling || ps.isRolling) << "frame " << n << ": the model rolls, the runner does not";
+        bothRolling += model.rolling && ps.isRolling;
+        airborne += !model.grounded;
+    }
+    EXPECT_GT(bothRolling, 60);
+    EXPECT_GT(airborne, 100);
+}
+
+namespace {
+// The shipped file a part at a time, so the parts search side by side: 0 is the first block,
+// 1 to 3 the thirds.
+class ShippedBlockFairnessTest : public BlockFairnessTest, public ::testing::WithParamInterface<int> {};
+} // namespace
+
+TEST_P(ShippedBlockFairnessTest, BlocksAndTheirMirrorsArePassableFromEveryLaneAtBothSpeeds) {
+    const BlockLibrary lib = BlockLibrary::Load(BlockLibrary::ShippedPath());
+    const fairness::Checker checker = Checker();
+    std::vector<const BlockData*> part;
+    if (GetParam() == 0) part.push_back(&lib.firstBlock());
+    size_t at = 0;
+    for (int t = 0; t < 3; ++t)
+        for (int32_t i = 0; i < lib.thirds()[static_cast<size_t>(t)]; ++i, ++at)
+            if (GetParam() == t + 1) part.push_back(&lib.blocks()[at]);
+    ASSERT_FALSE(part.empty());
+    for (const BlockData* b : part)
+        for (bool mirrored : {false, true})
+            for (Mode mode : {Mode::Run, Mode::Unicorn, Mode::Flight}) {
+                const fairness::Verdict v = checker.Check(mirrored ? b->Mirrored() : *b, mode);
+                EXPECT_TRUE(v.passable) << (mirrored ? "mirrored " : "") << v.why;
+            }
+    if (GetParam() != 0) return;
+    // The run itself opens inside the first block, standing where the runner is placed.
+    for (bool mirrored : {false, true}) {
+        const BlockData first = mirrored ? lib.firstBlock().Mirrored() : lib.firstBlock();
+        const fairness::Verdict v = checker.CheckFrom(first, Mode::Run, runStartLane_, runStartZ_);
+        EXPECT_TRUE(v.passable) << "from the run's start, " << (mirrored ? "mirrored " : "") << v.why;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, ShippedBlockFairnessTest, ::testing::Values(0, 1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 0 ? std::string("FirstBlock") : "Third" + std::to_string(info.param);
+                         });
+
+TEST_F(BlockFairnessTest, CheckerRefusesWhatNoRunnerGetsPastAndSaysWhere) {
+    using K = ItemType;
+    constexpr K o = K::None;
+    struct Case {
+        BlockData block;
+        Mode mode;
+        bool passable;
+        std::vector<std::string> says;
+    };
+    const std::vector<K> e(3, o); // an empty row
+    const std::vector<Case> cases = {
+        {Block("Palm wall", {{o, o, o}, {K::LargeTree, K::LargeTree, K::LargeTree}}), Mode::Run, false,
+         {"\"Palm wall\"", "row 2", "LargeTree"}},
+        {Block("Palm wall", {{o, o, o}, {K::LargeTree, K::LargeTree, K::LargeTree}}), Mode::Flight, true, {}},
+        {Block("Stair wall", {{K::Stairs, K::Stairs, K::Stairs}, {o, o, o}}), Mode::Flight, false, {"row 1", "Stairs"}},
+        {Block("Arch row", {{o, o, o}, {K::FlowerArch, K::FlowerArch, K::FlowerArch}}), Mode::Run, true, {}},
+        {Block("Arch row", {{o, o, o}, {K::FlowerArch, K::FlowerArch, K::FlowerArch}}), Mode::Unicorn, true, {}},
+        {Block("Mushroom row", {{o, o, o}, {K::Mushroom, K::Mushroom, K::Mushroom}}), Mode::Run, true, {}},
+        {Block("Crate row", {{o, o, o}, {K::Box, K::Stone, K::Nut}}), Mode::Unicorn, true, {}},
+        // At twice the speed the 20 units before row 1 leave no time to take off.
+        {Block("Early crates", {{K::Box, K::Stone, K::Nut}, {o, o, o}}), Mode::Unicorn, false, {"row 1", "Box"}},
+        {Block("Early crates", {{K::Box, K::Stone, K::Nut}, {o, o, o}}), Mode::Run, true, {}},
+        // Two lanes to cross in one row gap is more than any runner manages.
+        {Block("Zigzag", {{o, o, o}, {K::LargeTree, K::LargeTree, o}, {o, K::LargeTree, K::LargeTree}}), Mode::Run, false,
+         {"\"Zigzag\"", "row 3", "LargeTree"}},
+        {Block("Last stairway", {e, e, e, e, e, e, e, e, {K::Stairs, o, o}}), Mode::Run, false,
+         {"row 9", "into the next block"}},
+    };
+    const fairness::Checker checker = Checker();
+    for (const Case& c : cases) {
+        const fairness::Verdict v = checker.Check(c.block, c.mode);
+        EXPECT_EQ(v.passable, c.passable) << c.block.name << " " << fairness::ModeName(c.mode) << ": " << v.why;
+        for (const std::string& s : c.says) EXPECT_NE(v.why.find(s), std::string::npos) << v.why;
+    }
+    // A run cannot open with something where the runner stands.
+    const fairness::Verdict v = checker.CheckFrom(Block("Blocked start", {{o, K::Box, o}, {o, o, o}}), Mode::Run, runStartLane_, runStartZ_);
+    EXPECT_FALSE(v.passable);
+    EXPECT_NE(v.why.find("starts inside"), std::string::npos) << v.why;
+}
