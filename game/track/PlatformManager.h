@@ -35,9 +35,11 @@ public:
     void Awake() override;
     /// Builds the ring from startPos.
     void Start() override;
-    /// Moves platform root `temp` to the front of the track (x forced to 0) and refills it.
+    /// Moves platform root `temp` to the front of the track (x forced to 0) and refills it; then,
+    /// when the runner has gone far from the world's origin, carries the world back toward it.
     void RePosition(eng::GameObject& temp);
 
 private:
+    void KeepNearOrigin();
     eng::Vec3 SpawnPointOf(const eng::GameObject& placed) const;
 };
