@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/FloatingOrigin.h"
+#include "engine/time/Time.h"
 #include "game/core/PlayerScript.h"
 #include "game/track/PowerUpGenerator.h"
 
@@ -67,4 +68,11 @@ eng::Vec3 PlatformManager::SpawnPointOf(const eng::GameObject& placed) const {
     const eng::Transform* point = placed.transform().Find("Spwan Point");
     if (!point) throw std::runtime_error("platform '" + placed.name + "' has no child named \"Spwan Point\"");
     return point->position();
+}
+
+bool PlatformManager::ShouldReportMissingCamera() {
+    const double now = eng::Time::timeAsDouble();
+    if (now - missingCameraReported_ + eng::Time::kSlack < 1.0) return false;
+    missingCameraReported_ = now;
+    return true;
 }
