@@ -6,6 +6,8 @@
 #include "engine/object/SceneManager.h"
 #include "engine/time/Time.h"
 #include "game/core/PlayerScript.h"
+#include "game/track/ObjectPooling.h"
+#include "game/track/ObjectPoolingManager.h"
 #include "game/track/PlatformManager.h"
 #include "game/ui/GamePlayGUI.h"
 #include "tests/game/GameFixture.h"
@@ -43,5 +45,10 @@ TEST_F(DayLongRunTest, EveryHourOfADayAndMoreRunsTheSameDistanceNearTheOrigin) {
     const double z = runner.TrackZ();
     Frames(120);
     EXPECT_NEAR(runner.TrackZ() - z, 100.0, 0.01);
+    // Items are still placed to the hundredth: their pools stayed at the origin all along.
+    eng::GameObject& coin = *ObjectPoolingManager::instance->coinPool->GetObject();
+    const eng::Vec3 at = runner.transform().position() + eng::Vec3(8.0f, 1.0f, 123.45f);
+    coin.transform().SetPosition(at);
+    EXPECT_NEAR(coin.transform().position().z, at.z, 1e-3f);
     EXPECT_TRUE(eng::Log::Lines().empty()) << eng::Log::Lines().front();
 }
