@@ -35,4 +35,6 @@ TEST_F(BehindCameraTest, WithoutACameraTheTrackSaysSoOnceASecondAndRecoversWithI
     Advance(3.0);
     EXPECT_EQ(MissingCameraLines(), lines);
     EXPECT_GT(PlatformManager::instance->spawnPoint.z, spawnZ);
+    EXPECT_EQ(MissingCameraLines(), static_cast<int>(eng::Log::Lines().size())); // and nothing else
+    eng::Log::Clear(); // those error lines were this test's point, counted above
 }
