@@ -32,7 +32,7 @@ ordered_json Runner() {
     const eng::Vec3 pos = p->transform().position();
     r["x"] = StateDump::Round3(pos.x);
     r["y"] = StateDump::Round3(pos.y);
-    r["z"] = StateDump::Round3(pos.z);
+    r["z"] = StateDump::Round3(p->TrackZ()); // along the whole track, across shifts of the origin
     r["lane"] = p->currentLane;
     if (const eng::CharacterController* cc = p->controller.Get())
         r["grounded"] = cc->isGrounded;

@@ -76,6 +76,7 @@ void FlowerArch(GameObject& root) {
     constexpr float kBarBottom = 3.5f, kBarTop = 8.5f, kHalf = 3.6f;
     GameObject& m = model::PooledItem(root, "LargeBarigade", model::kHazardLayer, {kHalf * 2, kBarTop - kBarBottom, 2.0f},
                                       {0, (kBarBottom + kBarTop) * 0.5f, 0}, 4.0f);
+    model::FarEnd(root, -1.2f); // the pool turns the arch round; its flowers stand 1.2 deep
     const auto hedge = Mat("item.hedge", Rgb(64, 148, 62), "grass");
     for (float s : {-1.0f, 1.0f})
         Part(m, "Post", model::Tube(), hedge, {kHalf * s, kBarTop * 0.5f, 0}, {1.1f, kBarTop, 1.1f});
@@ -103,6 +104,7 @@ void PalmTree(GameObject& root) {
     constexpr float kHalf = 2.0f, kHeight = 18.0f, kDepth = 4.0f;
     GameObject& m = model::PooledItem(root, "Train", model::kHazardLayer, {kHalf * 2, kHeight, kDepth}, {0, kHeight * 0.5f, 0}, 4.5f);
     model::SideColliders(root, kHalf, 12.0f, kDepth);
+    model::FarEnd(root, 6.0f); // the fronds reach past the trunk
     const auto bark = Mat("item.palmTrunk", Rgb(166, 114, 64), "stripes");
     float y = 0.0f, x = 0.0f;
     for (int i = 0; i < 6; ++i) {

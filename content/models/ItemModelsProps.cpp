@@ -1,4 +1,6 @@
 // Stairways to the clouds, the crate, the boulder and the hazelnut.
+#include <algorithm>
+
 #include "content/models/ItemModels.h"
 #include "content/models/ItemParts.h"
 #include "content/models/ModelKit.h"
@@ -37,11 +39,17 @@ float Steps(GameObject& m, float z0, Flight f, bool down) {
     return z0 + f.run * static_cast<float>(f.steps);
 }
 
-void Cloud(GameObject& m, float z) {
+// The cloud on top of a stairway, centred at depth z; returns the depth where its puffs end.
+float Cloud(GameObject& m, float z) {
     const auto cloud = Mat("item.cloud", Rgb(255, 255, 255));
     const Vec3 puffs[] = {{0, 0, 0}, {-2.4f, -0.4f, 0.6f}, {2.4f, -0.3f, -0.4f}, {-1.0f, 1.1f, -0.6f}, {1.2f, 0.9f, 0.8f}};
     const float sizes[] = {5.0f, 3.6f, 3.8f, 3.2f, 3.0f};
-    for (int i = 0; i < 5; ++i) Part(m, "Cloud", Ball(), cloud, puffs[i] + Vec3(0, kStairHeight + 0.8f, z), Vec3(sizes[i], sizes[i] * 0.7f, sizes[i]));
+    float end = z;
+    for (int i = 0; i < 5; ++i) {
+        Part(m, "Cloud", Ball(), cloud, puffs[i] + Vec3(0, kStairHeight + 0.8f, z), Vec3(sizes[i], sizes[i] * 0.7f, sizes[i]));
+        end = std::max(end, z + puffs[i].z + sizes[i] * 0.5f);
+    }
+    return end;
 }
 
 // Each stairway is one fatal volume from the ground to above the flight ceiling, so a runner can
@@ -56,7 +64,7 @@ GameObject& Stairway(GameObject& root, float length) {
 void StairsNormal(GameObject& root) {
     constexpr Flight f{14, 1.2f};
     GameObject& m = Stairway(root, f.run * static_cast<float>(f.steps));
-    Cloud(m, Steps(m, 0.0f, f, false) - 1.5f);
+    model::FarEnd(root, std::max(f.run * static_cast<float>(f.steps), Cloud(m, Steps(m, 0.0f, f, false) - 1.5f)));
 }
 
 void StairsBoth(GameObject& root) {
@@ -80,7 +88,7 @@ void StairsLong(GameObject& root) {
             const float h = kStairHeight / static_cast<float>(f.steps) * static_cast<float>(i + 1);
             Part(m, "Baluster", model::Tube(), rail, {s * kStairWidth * 0.5f, h + 1.0f, z}, {0.25f, 2.0f, 0.25f});
         }
-    Cloud(m, end - 2.0f);
+    model::FarEnd(root, std::max(end, Cloud(m, end - 2.0f)));
 }
 
 void WoodBox(GameObject& root) {

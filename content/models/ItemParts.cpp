@@ -15,8 +15,13 @@ eng::GameObject& PooledItem(eng::GameObject& root, const std::string& tag, int l
     box.size = size;
     box.center = center;
     if (shadow > 0.0f) Shadow(root, shadow);
-    Node(root, "Clean Up").AddComponent<DestroyObstacle>();
+    // At the front the camera would reclaim an item while all but its first step is still in view.
+    Node(root, "Clean Up", {0.0f, 0.0f, center.z + size.z * 0.5f}).AddComponent<DestroyObstacle>();
     return Node(root, "Model");
+}
+
+void FarEnd(eng::GameObject& root, float z) {
+    if (eng::Transform* cleanUp = root.transform().Find("Clean Up")) cleanUp->localPosition.z = z;
 }
 
 void SideColliders(eng::GameObject& root, float halfWidth, float height, float depth) {

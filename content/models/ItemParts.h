@@ -13,10 +13,15 @@ inline constexpr int kHazardLayer = 12;
 inline constexpr int kPlatformLayer = 11;
 
 /// Tags `root`, gives it a trigger box of `size` centred at `center` (item space, feet at y = 0),
-/// a ground shadow of `shadow` radius (0 for none) and a "Clean Up" child carrying DestroyObstacle.
-/// Returns the "Model" node the looks go under.
+/// a ground shadow of `shadow` radius (0 for none) and a "Clean Up" child carrying DestroyObstacle
+/// at the back of the box, the end the camera passes last. Returns the "Model" node the looks go
+/// under.
 eng::GameObject& PooledItem(eng::GameObject& root, const std::string& tag, int layer, eng::Vec3 size, eng::Vec3 center,
                             float shadow);
+
+/// Moves the "Clean Up" child of `root` to item-space depth `z`: for looks that reach past the
+/// back of the trigger box, and for items the pool turns round (their far end is at -z here).
+void FarEnd(eng::GameObject& root, float z);
 
 /// Two "Side Collider" volumes on the flanks of a tall item of half width `halfWidth` and depth
 /// `depth`: a runner steering into its side is sent back to its lane, one running into its front

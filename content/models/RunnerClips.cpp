@@ -1,5 +1,6 @@
 #include "content/models/RunnerClips.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Math.h"
@@ -9,6 +10,10 @@ using eng::Vec3;
 
 namespace {
 constexpr float kTau = 6.2831853f;
+// The roll's timing (seconds) and how far the tucked body sinks toward the ground.
+constexpr float kTuckIn = 0.12f;
+constexpr float kTuckOutAt = 0.44f;
+constexpr float kTuckDrop = 1.12f;
 
 void Limb(GameObject& root, const char* name, Vec3 eulerDeg) {
     // Limbs sit one or two levels down (model root -> character -> limb).
@@ -23,9 +28,16 @@ void Limb(GameObject& root, const char* name, Vec3 eulerDeg) {
     }
 }
 
-void RootOffset(GameObject& root, Vec3 offset, Vec3 eulerDeg) {
+// Every clip sets the root's whole pose, so nothing of one clip lingers into the next.
+void RootOffset(GameObject& root, Vec3 offset, Vec3 eulerDeg, Vec3 scale = Vec3(1.0f)) {
     root.transform().localPosition = offset;
     root.transform().SetLocalEulerAngles(eulerDeg);
+    root.transform().localScale = scale;
+}
+
+float Smooth(float x) {
+    x = std::clamp(x, 0.0f, 1.0f);
+    return x * x * (3.0f - 2.0f * x);
 }
 
 eng::AnimationClipPtr Clip(const char* name, float length, bool loop, std::function<void(GameObject&, float)> pose) {
@@ -45,6 +57,7 @@ void RunPose(GameObject& root, float t, float armLift) {
     Limb(root, "ArmL", {-50.0f * s - armLift, 0, -8});
     Limb(root, "ArmR", {50.0f * s - armLift, 0, 8});
     Limb(root, "Body", {8.0f, 0, 0});
+    Limb(root, "Head", {0, 0, 0});
     RootOffset(root, {0, 0.35f * std::fabs(std::sin(t / 0.5f * kTau)), 0}, {0, 0, 0});
 }
 } // namespace
@@ -62,6 +75,7 @@ std::vector<eng::AnimationClipPtr> RunnerClips() {
                  Limb(r, "ArmL", {-10.0f, 0, -70.0f + 10.0f * s});
                  Limb(r, "ArmR", {-10.0f, 0, 70.0f - 10.0f * s});
                  Limb(r, "Body", {25.0f, 0, 0});
+                 Limb(r, "Head", {0, 0, 0});
                  RootOffset(r, {0, 0.4f * s, 0}, {0, 0, 0});
              }),
         Clip("jump_new", 0.7f, false,
@@ -72,17 +86,27 @@ std::vector<eng::AnimationClipPtr> RunnerClips() {
                  Limb(r, "ArmL", {-140.0f * k, 0, -10});
                  Limb(r, "ArmR", {-140.0f * k, 0, 10});
                  Limb(r, "Body", {-5.0f * k, 0, 0});
+                 Limb(r, "Head", {0, 0, 0});
                  RootOffset(r, {0, 0, 0}, {0, 0, 0});
              }),
+        // A roll is a tuck, not a somersault: she drops into a ball (knees up, arms round them,
+        // chin down), rocks forward on it twice like a ball rolling along, and unfolds before the
+        // clip ends. The camera looks from behind and above, so the lean stays small: tipped
+        // farther, the body would show its underside, then hang upside down facing the camera.
         Clip("roll_new_2", 0.6f, false,
              [](GameObject& r, float t) {
-                 const float k = std::min(t / 0.6f, 1.0f);
-                 Limb(r, "LegL", {-100.0f, 0, 0});
-                 Limb(r, "LegR", {-100.0f, 0, 0});
-                 Limb(r, "ArmL", {-60.0f, 0, 0});
-                 Limb(r, "ArmR", {-60.0f, 0, 0});
-                 // One full somersault, tucked low.
-                 RootOffset(r, {0, 1.5f, 0}, {360.0f * k, 0, 0});
+                 const float k = Smooth(t / kTuckIn) * (1.0f - Smooth((t - kTuckOutAt) / kTuckIn));
+                 const float rock = 0.5f - 0.5f * std::cos(std::clamp((t - kTuckIn) / (kTuckOutAt - kTuckIn), 0.0f, 1.0f) * 2.0f * kTau);
+                 Limb(r, "LegL", {-135.0f * k, 0, -6.0f * k});
+                 Limb(r, "LegR", {-128.0f * k, 0, 6.0f * k});
+                 Limb(r, "ArmL", {-70.0f * k, 0, -8.0f + 34.0f * k});
+                 Limb(r, "ArmR", {-70.0f * k, 0, 8.0f - 34.0f * k});
+                 Limb(r, "Body", {10.0f * k, 0, 0});
+                 Limb(r, "Head", {32.0f * k, 0, 0});
+                 // The body sinks only as fast as the knees come up, so the feet never dip into the ground.
+                 RootOffset(r, {0, (-kTuckDrop + 0.25f * rock) * k * k, 0}, {(6.0f + 8.0f * rock) * k, 0, 0},
+                            // curled up: shorter (the neck disappears) more than narrower
+                            Vec3(1.0f - 0.08f * k, 1.0f - 0.24f * k, 1.0f - 0.08f * k));
              }),
         Clip("die_new", 1.0f, false,
              [](GameObject& r, float t) {
@@ -91,6 +115,7 @@ std::vector<eng::AnimationClipPtr> RunnerClips() {
                  Limb(r, "ArmR", {-30.0f, 0, 80.0f * k});
                  Limb(r, "LegL", {10.0f * k, 0, 0});
                  Limb(r, "LegR", {-10.0f * k, 0, 0});
+                 Limb(r, "Head", {0, 0, 0});
                  RootOffset(r, {0, 0, -1.5f * k}, {-85.0f * k, 0, 0});
              }),
     };

@@ -5,6 +5,7 @@
 
 #include "content/models/ItemModels.h"
 #include "content/models/TrackModels.h"
+#include "engine/FloatingOrigin.h"
 #include "engine/object/GameObject.h"
 #include "game/track/ObjectPoolingManager.h"
 #include "game/track/PlatformManager.h"
@@ -16,6 +17,8 @@ namespace {
 void Pools() {
     GameObject& managerObj = GameObject::Create("ObjectPoolingManager");
     auto& manager = managerObj.AddComponent<ObjectPoolingManager>();
+    // Pool members are placed in world space: their holders stay at the origin when the world shifts.
+    managerObj.AddComponent<eng::OriginGroup>();
     for (const PoolContent& content : PoolTemplates()) {
         const ObjectPoolingManager::Field* field = nullptr;
         for (const auto& f : ObjectPoolingManager::Fields())
@@ -23,6 +26,7 @@ void Pools() {
         if (!field) throw std::runtime_error("no pool field named '" + content.field + "'");
         GameObject& poolObj = GameObject::Create(content.field, &managerObj.transform());
         auto& pool = poolObj.AddComponent<ObjectPooling>();
+        poolObj.AddComponent<eng::OriginGroup>();
         pool.objectToPool = content.templates;
         manager.*(field->member) = &pool;
     }

@@ -232,6 +232,21 @@ void Tweens::Step() {
     std::erase_if(list, [](const Tween& tw) { return tw.dead; });
 }
 
+void Tweens::ShiftPositions(const Vec3& worldOffset, const std::function<Vec3(const GameObject&)>& localShiftOf) {
+    for (Tween& tw : S().list) {
+        if (tw.dead || tw.p.kind != TweenKind::Move) continue;
+        const GameObject* g = tw.obj.Get();
+        if (!g) continue;
+        const Vec3 by = tw.p.space == TweenSpace::World ? worldOffset : localShiftOf(*g);
+        // The target is read again only by a tween that has not begun; a begun one moves between
+        // its own copies.
+        tw.p.to += by;
+        if (!tw.begun) continue;
+        tw.from += by;
+        tw.to += by;
+    }
+}
+
 void Tweens::Reset() {
     auto& s = S();
     s.list.clear();

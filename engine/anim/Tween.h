@@ -21,6 +21,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -121,6 +122,11 @@ public:
     static void Step();
     /// Drops every tween (tests, as at process start).
     static void Reset();
+
+    /// The world was carried by `worldOffset` (see FloatingOrigin): world-space moves shift their
+    /// start and target by it, local-space moves by what `localShiftOf` says their object's own
+    /// local position received (zero for objects that rode along with a parent).
+    static void ShiftPositions(const Vec3& worldOffset, const std::function<Vec3(const GameObject&)>& localShiftOf);
 };
 
 } // namespace eng

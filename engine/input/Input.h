@@ -11,7 +11,7 @@
 
 namespace eng {
 
-enum class Key : uint8_t { Up, Down, Left, Right, Back, Pause, Screenshot, Fullscreen, Count };
+enum class Key : uint8_t { Up, Down, Left, Right, Back, Pause, Screenshot, Fullscreen, Space, Enter, Count };
 
 class Input {
 public:

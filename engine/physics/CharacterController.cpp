@@ -11,8 +11,8 @@ namespace {
 
 constexpr int kY = 1;
 
-// Slack per axis for float noise in contact tests. It grows with the distance from the origin: the
-// runner travels hundreds of thousands of units along z, where a float step is already a hundredth.
+// Slack per axis for float noise in contact tests. It grows with the distance from the origin, where
+// a float step is coarser; a world that keeps its coordinates small stays near the fixed part.
 Vec3 Tolerance(const Bounds& b) { return Vec3(1e-4f) + 4e-7f * glm::max(glm::abs(b.min), glm::abs(b.max)); }
 
 // Overlap with some depth on every axis but `axis`: boxes that only touch there do not block
@@ -87,6 +87,11 @@ Bounds CharacterController::bounds() const {
     const float r = std::fabs(radius) * std::max(s.x, s.z);
     const float halfHeight = std::max(std::fabs(height) * s.y * 0.5f, r);
     return Bounds::FromCenterExtents(t.TransformPoint(center), Vec3(r, halfHeight, r));
+}
+
+void CharacterController::Teleport(const Vec3& worldPosition) {
+    transform().SetPosition(worldPosition);
+    stepPosition_ = transform().position();
 }
 
 CollisionFlags CharacterController::Move(const Vec3& delta) {

@@ -48,9 +48,19 @@ public:
     /// collisionFlags. Call from any hook; does nothing while the controller is switched off.
     CollisionFlags Move(const Vec3& delta);
 
+    /// Puts the controller at `worldPosition` as a placement, not a move (a revive step, a respawn):
+    /// the next physics step tests it only where it stands, so no trigger between the old and the
+    /// new place fires, however short the jump. Call it where the controller has not moved since
+    /// the previous step (a frozen run), as that movement is not swept either.
+    void Teleport(const Vec3& worldPosition);
+
     /// The world AABB of the upright capsule.
     Bounds bounds() const override;
 
+    /// Engine-internal: the controller was carried by `offset` without moving through the space
+    /// between (a placement, a shift of the world's origin); its next sweep starts that much
+    /// farther along.
+    void Carried(const Vec3& offset) { stepPosition_ += offset; }
     /// Engine-internal: where the previous physics step saw it, the start of its next sweep.
     Vec3 stepPosition_{0.0f};
 };

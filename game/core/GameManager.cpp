@@ -41,6 +41,7 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     MyGame::gameState = GS::Start;
+    runSetUp_ = true;
     MagnetpowerDuration = Prefs::GetFloat("MagnetTime", 0.0f);
     JetPackPowerDuration = Prefs::GetFloat("Booster", 0.0f);
     MultiplierDuration = Prefs::GetFloat("DoubleCoins", 0.0f);

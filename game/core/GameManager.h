@@ -11,20 +11,20 @@ class GameManager : public eng::Behaviour {
 public:
     static inline eng::Ref<GameManager> instance;
 
-    eng::Vec4 platformCurveAmount{0.0f};
-    float MagnetpowerDuration = 0.0f;
-    float JetPackPowerDuration = 0.0f;
-    float MultiplierDuration = 0.0f;
-    std::vector<float> lanePositions;
-    float jumpHeight = 40.0f;
-    float jugHeight = 150.0f;
-    float gravity = 120.0f;
-    float jetPackHeight = 30.0f;
-    float playerStartSpeed = 50.0f;
-    float speedBoostDueToJetPack = 2.0f;
-    float playerLeftRightSpeed = 30.0f;
-    float gapBetweenCoins = 6.0f;
-    int32_t numberOfUpperCoins = 0;
+    eng::Vec4 platformCurveAmount{0.0f}; // the track material's bend (see SetShaderOffsets)
+    float MagnetpowerDuration = 0.0f;    // seconds; from the store
+    float JetPackPowerDuration = 0.0f;   // seconds, also the boom stick's and the unicorn's
+    float MultiplierDuration = 0.0f;     // seconds, the 2x coins
+    std::vector<float> lanePositions;    // world x of lanes 0 (left), 1, 2
+    float jumpHeight = 40.0f;            // upward speed of a jump or bounce, units/s
+    float jugHeight = 150.0f;            // upward speed of the jug high jump, units/s
+    float gravity = 120.0f;              // units/s^2
+    float jetPackHeight = 30.0f;         // height ceiling and flight height, units
+    float playerStartSpeed = 50.0f;      // forward speed at the start, units/s
+    float speedBoostDueToJetPack = 2.0f; // forward-speed factor in flight and on the unicorn
+    float playerLeftRightSpeed = 30.0f;  // sideways speed toward the lane, units/s
+    float gapBetweenCoins = 6.0f;        // along the track between coins of a row, units
+    int32_t numberOfUpperCoins = 0;      // coins in the current flight's trail
     eng::Ref<eng::GameObject> rewadedVideoPanel;
 
     /// Which reward the next completed rewarded video grants; -1 before any choice.
@@ -51,4 +51,11 @@ public:
 
     /// World x of a lane (0 left, 1 middle, 2 right); the middle when the scene gave fewer lanes.
     float LaneX(int lane) const;
+
+    /// True once this scene's start step has set the run up; a `Start` left over from an earlier
+    /// scene, seen before that, is not a run waiting for its touch.
+    bool runSetUp() const { return runSetUp_; }
+
+private:
+    bool runSetUp_ = false;
 };

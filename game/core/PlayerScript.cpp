@@ -16,6 +16,26 @@
 using eng::Input;
 using eng::Key;
 using eng::Vec3;
+using GS = MyGame::GameState;
+
+namespace {
+// Share of the forward speed that lifts the runner when a flight starts: with the flight's boost
+// of 2 at speed 50 it climbs at 40 units per second and meets the ceiling in under a second.
+constexpr float kFlightLiftShare = 0.4f;
+// The fastest fall, in units per second: a drop from the flight ceiling still reads as a fall, and
+// even the longest frame (1/3 s) cannot carry the runner farther down than the ceiling is high.
+constexpr float kMaxFallSpeed = -80.0f;
+// Gravity of the fast fall after a roll in the air: from a jump's apex the runner is down in about
+// a tenth of a second, so the roll happens on the ground where the player aimed it.
+constexpr float kFastFallGravity = 1000.0f;
+// Growth of the speed per frame while it is at or below maxSpeed; per frame, not per second, as
+// the run was tuned (with the default start speed above the cap it never applies).
+constexpr float kSpeedGrowthPerFrame = 0.001f;
+// The revive puts the runner this far past what it hit.
+constexpr float kReviveStep = 5.0f;
+// The revived mover: 48 tall, with its centre at half that so its feet stay on the ground.
+constexpr float kReviveHeight = 48.0f;
+} // namespace
 
 void PlayerScript::Awake() {
     instance = this;
@@ -36,15 +56,10 @@ void PlayerScript::Start() {
 }
 
 void PlayerScript::Update() {
-    const bool playing = MyGame::gameState == MyGame::GameState::Playing;
-    if (speed <= maxSpeed && playing) speed += 0.001f; // per frame, as designed
-
-    if (Input::GetKeyDown(Key::Up)) UpSwiped();
-    if (Input::GetKeyDown(Key::Down)) DownSwiped();
-    if (Input::GetKeyDown(Key::Left)) LeftSwiped();
-    if (Input::GetKeyDown(Key::Right)) RightSwiped();
-
-    if (!playing) return;
+    if (speed <= maxSpeed && MyGame::gameState == GS::Playing) speed += kSpeedGrowthPerFrame;
+    KeyCommands();
+    // A key may just have started the run; it moves from the next frame, as after a touch.
+    if (MyGame::gameState != GS::Playing) return;
     const GameManager& gm = *GameManager::instance;
     const PlayerPowerManager& power = *PlayerPowerManager::instance;
     eng::CharacterController& cc = *controller;
@@ -54,12 +69,13 @@ void PlayerScript::Update() {
     isGrounded = cc.isGrounded;
     if (cc.isGrounded || power.isJetpackEnabled) baseHeight = t.position().y;
     if (cc.isGrounded && !jumpJustPressed) {
-        const Vec3 local(0.0f, speedBoostDueToJetPack * static_cast<float>(isJetPackActive) * 0.4f, speedBoostDueToJetPack);
+        const Vec3 local(0.0f, speedBoostDueToJetPack * static_cast<float>(isJetPackActive) * kFlightLiftShare,
+                         speedBoostDueToJetPack);
         moveDirection = t.TransformDirection(local) * speed;
     }
     jumpJustPressed = false;
     if (!power.isJetpackEnabled) moveDirection.y -= gravity * dt;
-    moveDirection.y = std::max(-80.0f, moveDirection.y);
+    moveDirection.y = std::max(kMaxFallSpeed, moveDirection.y);
     yPos = moveDirection.y;
     cc.Move(moveDirection * dt);
 
@@ -75,6 +91,21 @@ void PlayerScript::Update() {
         PlayerPowerManager::instance->isJetPackJustTurnedOff = false;
         gravity = gm.gravity;
     }
+}
+
+void PlayerScript::KeyCommands() {
+    const GS state = MyGame::gameState;
+    if (state == GS::None || state == GS::Start) {
+        // Before the run a key starts it, as a touch does, or does nothing: a command kept from the
+        // start screen would act at the first touch on a runner that has never touched ground.
+        const bool start = Input::GetKeyDown(Key::Up) || Input::GetKeyDown(Key::Space) || Input::GetKeyDown(Key::Enter);
+        if (start && state == GS::Start) GameManager::instance->StartGame();
+        return;
+    }
+    if (Input::GetKeyDown(Key::Up)) UpSwiped();
+    if (Input::GetKeyDown(Key::Down)) DownSwiped();
+    if (Input::GetKeyDown(Key::Left)) LeftSwiped();
+    if (Input::GetKeyDown(Key::Right)) RightSwiped();
 }
 
 void PlayerScript::PlayOnModel(const char* clip) {
@@ -115,7 +146,7 @@ void PlayerScript::DownSwiped() {
     PlayOnModel("roll_new_2");
     isRolling = true;
     PlayJumpSound();
-    if (!controller->isGrounded) gravity = 1000.0f; // fast fall
+    if (!controller->isGrounded) gravity = kFastFallGravity;
     ScheduleRun(true, 0.6f, 1.0f);
 }
 
@@ -157,8 +188,10 @@ void PlayerScript::JugPicked() {
 }
 
 void PlayerScript::positionChange() {
-    eng::Transform& t = transform();
-    t.SetPosition(t.position() + Vec3(0.0f, 0.0f, 5.0f));
-    controller->height = 48.0f;
-    controller->center = Vec3(0.0f, 24.0f, 0.0f);
+    eng::CharacterController& cc = *controller;
+    cc.Teleport(transform().position() + Vec3(0.0f, 0.0f, kReviveStep));
+    cc.height = kReviveHeight;
+    cc.center = Vec3(0.0f, kReviveHeight * 0.5f, 0.0f);
 }
+
+double PlayerScript::TrackZ() const { return zCarriedBack + static_cast<double>(transform().position().z); }

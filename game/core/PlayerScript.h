@@ -43,6 +43,9 @@ public:
     eng::Vec3 moveDirection{0.0f};
     bool hasJumpedFromGround = false;
     bool jumpJustPressed = false;
+    /// How far the world's origin has carried the track back under the runner in this run (see
+    /// OriginShifted); kept apart, in double, so the distance never loses a frame's step.
+    double zCarriedBack = 0.0;
 
     void Awake() override;
     void Start() override;
@@ -54,10 +57,17 @@ public:
     void RightSwiped();
     void MushroomJump();
     void JugPicked();
-    /// The revive step: 5 units ahead, and a tall mover so the runner clears what it hit.
+    /// The revive step: 5 units ahead, and a tall mover so the runner clears what it hit. A
+    /// placement, not a run: nothing between the old and the new place is touched.
     void positionChange();
 
+    /// The runner's depth along the whole track, as if the world had never been shifted back.
+    double TrackZ() const;
+    /// The world was moved back by `dz` along z (dz > 0 moves everything toward -z).
+    void OriginShifted(double dz) { zCarriedBack += dz; }
+
 private:
+    void KeyCommands();
     void PlayOnModel(const char* clip);
     bool ModelPlays(const char* clip) const;
     void ScheduleRun(bool cancelFirst, float first, float second);

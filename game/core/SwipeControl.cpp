@@ -21,7 +21,10 @@ bool RunnerPlays(const char* clip) {
 } // namespace
 
 void SwipeControl::Start() {
-    if (MyGame::gameState == GS::Start) GameManager::instance->StartGame();
+    // Only the run this scene's director set up counts: a reload of the scene still sees the state
+    // the earlier scene left, and starting that would hide the hint of a run that then waits.
+    const GameManager& gm = *GameManager::instance;
+    if (MyGame::gameState == GS::Start && gm.runSetUp()) GameManager::instance->StartGame();
 }
 
 void SwipeControl::Update() {

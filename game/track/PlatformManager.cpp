@@ -1,10 +1,22 @@
 #include "game/track/PlatformManager.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
+#include "engine/FloatingOrigin.h"
+#include "engine/time/Time.h"
 #include "game/core/PlayerScript.h"
 #include "game/track/PowerUpGenerator.h"
+
+namespace {
+// Once the runner is this deep the world is carried back toward the origin, so that positions stay
+// where a float still holds a frame's step to a fraction of a thousandth of a unit.
+constexpr float kShiftOriginAt = 4096.0f;
+// The world moves back in whole steps of this, a power of two: every position near the runner
+// then moves exactly, and the run goes on bit for bit as it would have without the shift.
+constexpr float kShiftOriginStep = 2048.0f;
+} // namespace
 
 void PlatformManager::Awake() { instance = this; }
 
@@ -36,10 +48,31 @@ void PlatformManager::RePosition(eng::GameObject& temp) {
     spawnPoint = SpawnPointOf(temp);
     if (onPowerUpAttempt) onPowerUpAttempt(spawnPoint + eng::Vec3(0.0f, 0.0f, 10.0f));
     if (onPlaced) onPlaced(temp);
+    KeepNearOrigin();
+}
+
+void PlatformManager::KeepNearOrigin() {
+    // A recycle is a quiet moment: the platform and its block are in place, and everything the
+    // shift does not reach by itself is the spawn point and the runner's distance.
+    PlayerScript* runner = PlayerScript::instance.Get();
+    if (!runner) return;
+    const float z = runner->transform().position().z;
+    if (z < kShiftOriginAt) return;
+    const float by = kShiftOriginStep * (std::floor(z / kShiftOriginStep) - 1.0f);
+    eng::FloatingOrigin::Shift({0.0f, 0.0f, -by});
+    spawnPoint.z -= by;
+    runner->OriginShifted(by);
 }
 
 eng::Vec3 PlatformManager::SpawnPointOf(const eng::GameObject& placed) const {
     const eng::Transform* point = placed.transform().Find("Spwan Point");
     if (!point) throw std::runtime_error("platform '" + placed.name + "' has no child named \"Spwan Point\"");
     return point->position();
+}
+
+bool PlatformManager::ShouldReportMissingCamera() {
+    const double now = eng::Time::timeAsDouble();
+    if (now - missingCameraReported_ + eng::Time::kSlack < 1.0) return false;
+    missingCameraReported_ = now;
+    return true;
 }

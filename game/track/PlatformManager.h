@@ -35,9 +35,16 @@ public:
     void Awake() override;
     /// Builds the ring from startPos.
     void Start() override;
-    /// Moves platform root `temp` to the front of the track (x forced to 0) and refills it.
+    /// Moves platform root `temp` to the front of the track (x forced to 0) and refills it; then,
+    /// when the runner has gone far from the world's origin, carries the world back toward it.
     void RePosition(eng::GameObject& temp);
 
+    /// True at most once a second of game time: whether a check that found no main camera should
+    /// log it now.
+    bool ShouldReportMissingCamera();
+
 private:
+    void KeepNearOrigin();
+    double missingCameraReported_ = -1.0e300;
     eng::Vec3 SpawnPointOf(const eng::GameObject& placed) const;
 };

@@ -21,8 +21,8 @@ void GamePlayGUI::Start() {
     if (auto* g = Coin_2x.Get()) g->SetActive(true);
 }
 
-int32_t GamePlayGUI::DistanceFor(float z) {
-    const double d = std::trunc(static_cast<double>(z) - 2.0);
+int32_t GamePlayGUI::DistanceFor(double z) {
+    const double d = std::trunc(z - 2.0);
     return d <= 0.0 ? 0 : d >= 2147483647.0 ? INT32_MAX : static_cast<int32_t>(d);
 }
 
@@ -39,7 +39,7 @@ void GamePlayGUI::ShowNumber(const eng::Ref<eng::Text>& label, int32_t value) {
 }
 
 void GamePlayGUI::Update() {
-    if (auto* runner = PlayerScript::instance.Get()) score = DistanceFor(runner->transform().position().z);
+    if (auto* runner = PlayerScript::instance.Get()) score = DistanceFor(runner->TrackZ());
     ShowNumber(scoreText, score);
 }
 

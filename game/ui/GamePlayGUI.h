@@ -34,7 +34,7 @@ public:
     GamePlayGUI();
     void Awake() override;
     void Start() override;
-    /// Every frame, in every state: the distance from the runner's z.
+    /// Every frame, in every state: the distance from the runner's depth along the whole track.
     void Update() override;
 
     void OnGameStart();
@@ -51,8 +51,9 @@ public:
     void RestartButtonClicked();
     void MainMenuButtonClicked();
 
-    /// Distance shown for a runner at depth z: whole units past z = 2, never negative.
-    static int32_t DistanceFor(float z);
+    /// Distance shown for a runner at depth z along the whole track: whole units past z = 2, never
+    /// negative.
+    static int32_t DistanceFor(double z);
     /// distance + 10 per coin + 20 per gem, in wrapping 32-bit arithmetic.
     static int32_t FinalScore(int32_t distance, int32_t coins, int32_t gems);
 

@@ -194,6 +194,9 @@ void SdlWindow::HandleEvent(const SDL_Event& e) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK: eng::Input::QueueKeyDown(eng::Key::Back); break;
         case SDLK_p: eng::Input::QueueKeyDown(eng::Key::Pause); break;
+        case SDLK_SPACE: eng::Input::QueueKeyDown(eng::Key::Space); break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: eng::Input::QueueKeyDown(eng::Key::Enter); break;
         case SDLK_F12: eng::Input::QueueKeyDown(eng::Key::Screenshot); break;
         case SDLK_F11:
             ToggleFullscreen();

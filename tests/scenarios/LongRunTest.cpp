@@ -18,5 +18,5 @@ TEST_F(LongRunTest, TenMinutesOfRunningHoldAConstantNumberOfObjectsAndTheRingSta
         // The platform ring always reaches past the runner.
         EXPECT_GT(PlatformManager::instance->spawnPoint.z, PlayerScript::instance->transform().position().z + 300.0f);
     }
-    EXPECT_NEAR(PlayerScript::instance->transform().position().z, 50.0f * 605.0f, 60.0f);
+    EXPECT_NEAR(PlayerScript::instance->TrackZ(), 50.0 * 605.0, 60.0);
 }

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Render.h"
 #include "game/track/DestroyObstacle.h"
+#include "game/track/ObjectPooling.h"
 #include "game/track/ObjectPoolingManager.h"
 #include "tests/EngineFixture.h"
 
@@ -114,5 +115,33 @@ TEST_F(ItemModelsTest, CopiesShareMeshesAndMaterials) {
     for (size_t i = 0; i < ra.size(); ++i) {
         EXPECT_EQ(ra[i]->sharedMaterial, rb[i]->sharedMaterial);
         EXPECT_EQ(ra[i]->mesh, rb[i]->mesh);
+    }
+}
+
+// The camera reclaims an item once it has passed the clean-up child: standing anywhere short of
+// the item's far end, it would switch off a part still in view (most of a stairway, at its front).
+TEST_F(ItemModelsTest, CleanUpSitsAtTheFarEndOfTheItemAsThePoolPlacesIt) {
+    for (const PoolContent& content : PoolTemplates()) {
+        GameObject& holder = GameObject::Create(content.field);
+        auto& pool = holder.AddComponent<ObjectPooling>();
+        pool.objectToPool = content.templates;
+        for (size_t t = 0; t < content.templates.size(); ++t) {
+            GameObject& item = *pool.GetObject(); // turned as the pool turns it
+            item.SetActive(true);
+            const std::string what = content.field + "/" + item.name;
+            float farEnd = item.GetComponent<eng::Collider>()->bounds().max.z;
+            std::vector<eng::MeshRenderer*> parts;
+            item.GetComponentsInChildren(parts);
+            for (const eng::MeshRenderer* r : parts)
+                for (const eng::Vertex& v : r->mesh->vertices)
+                    farEnd = std::max(farEnd, r->transform().TransformPoint(v.position).z);
+            const eng::Transform* cleanUp = nullptr;
+            for (eng::Transform* c : item.transform().children())
+                if (c->gameObject().GetComponent<DestroyObstacle>()) cleanUp = c;
+            ASSERT_NE(cleanUp, nullptr) << what;
+            // A rim a fraction of a unit past it (a cap, a petal) is never in view by then.
+            EXPECT_GE(cleanUp->position().z, farEnd - 0.25f) << what;
+            EXPECT_LE(cleanUp->position().z, farEnd + 2.0f) << what; // and not long after it
+        }
     }
 }

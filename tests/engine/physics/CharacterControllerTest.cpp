@@ -124,5 +124,20 @@ TEST_F(CharacterControllerTest, HeightAndCentreChangeAtRunTime) {
     EXPECT_TRUE(cc.isGrounded);
 }
 
+// A placement a few units on is within the sweep limit: only Teleport keeps it from being swept.
+TEST_F(CharacterControllerTest, TeleportIsTestedWhereItLandsNotOnTheWay) {
+    CharacterController& cc = Controller("runner", {0, 0, 0});
+    Recorder& between = Rec(Box("between", {0, 1, 2.5f}, {1, 1, 0.2f}, true));
+    Recorder& there = Rec(Box("there", {0, 1, 5}, {1, 1, 0.2f}, true));
+    Frames(2);
+    cc.Teleport({0, 0, 5});
+    Frames(2);
+    EXPECT_TRUE(between.others.empty());
+    EXPECT_EQ(there.others.size(), 1u);
+    cc.Move({0, 0, -5}); // running back over it is a move again
+    Frames(1);
+    EXPECT_EQ(between.others.size(), 1u);
+}
+
 } // namespace
 } // namespace eng

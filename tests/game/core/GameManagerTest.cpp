@@ -36,6 +36,18 @@ TEST_F(GameManagerTest, SceneStartWaitsForATouchAndCountsTheRun) {
     EXPECT_TRUE(Gui().hudPanel->activeSelf());
 }
 
+TEST_F(GameManagerTest, ReloadWhileWaitingForTheTouchWaitsAgainWithItsHint) {
+    LoadRun();
+    ASSERT_EQ(MyGame::gameState, MyGame::GameState::Start);
+    LoadRun(); // the state left over is Start, not the new scene's
+    EXPECT_EQ(MyGame::gameState, MyGame::GameState::Start);
+    EXPECT_TRUE(Gui().tapToStart->activeSelf());
+    EXPECT_FALSE(Gui().hudPanel->activeSelf());
+    Tap();
+    EXPECT_TRUE(Playing());
+    EXPECT_FALSE(Gui().tapToStart->activeSelf());
+}
+
 TEST_F(GameManagerTest, DurationsComeFromTheStoreAndDefaultToZero) {
     Prefs::SetFloat("Booster", 12.0f);
     LoadRun();

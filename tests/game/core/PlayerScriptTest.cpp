@@ -1,14 +1,22 @@
 #include "game/core/PlayerScript.h"
 
 #include "engine/anim/Animation.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerAnimationController.h"
 #include "game/core/PlayerPowerManager.h"
+#include "game/ui/GamePlayGUI.h"
 #include "tests/game/GameFixture.h"
 
 using eng::Key;
 
 namespace {
+class TriggerCount : public eng::Behaviour {
+public:
+    int entered = 0;
+    void OnTriggerEnter(eng::Collider&) override { ++entered; }
+};
+
 class PlayerScriptTest : public GameTest {
 protected:
     void SetUp() override {
@@ -71,6 +79,9 @@ TEST_F(PlayerScriptTest, LaneChangesMoveAtThirtyUnitsPerSecondAndStopOnTheLane) 
     Key(Key::Right);
     EXPECT_EQ(P().currentLane, 2);
     EXPECT_EQ(P().previousLane, 1);
+    Key(Key::Left); // a side hit sends the runner back to the lane it came from
+    EXPECT_EQ(P().currentLane, 1);
+    EXPECT_EQ(P().previousLane, 2);
 }
 
 TEST_F(PlayerScriptTest, JumpInTheAirIsIgnoredButAMushroomBounceIsNot) {
@@ -97,7 +108,12 @@ TEST_F(PlayerScriptTest, RollOnGroundKeepsGravityRollInTheAirFastFalls) {
     Frames(8);
     Key(Key::Down);
     EXPECT_FLOAT_EQ(P().gravity, 1000.0f);
-    for (int i = 0; i < 30 && !P().controller->isGrounded; ++i) Frames(1);
+    float fastest = 0.0f;
+    for (int i = 0; i < 30 && !P().controller->isGrounded; ++i) {
+        Frames(1);
+        fastest = std::min(fastest, P().yPos);
+    }
+    EXPECT_FLOAT_EQ(fastest, -80.0f); // the fall speed limit
     EXPECT_TRUE(P().controller->isGrounded);
     EXPECT_FLOAT_EQ(P().gravity, 120.0f);
     EXPECT_EQ(Anim().current(), "roll_new_2"); // that landing does not start the run clip at once
@@ -135,6 +151,28 @@ TEST_F(PlayerScriptTest, ReviveStepMovesFiveAheadAndRaisesTheMover) {
     EXPECT_EQ(P().currentLane, 2);
     EXPECT_FLOAT_EQ(P().controller->height, 48.0f);
     EXPECT_EQ(P().controller->center, eng::Vec3(0, 24, 0));
+}
+
+TEST_F(PlayerScriptTest, ReviveStepTouchesNothingBetweenTheOldAndTheNewPlace) {
+    Frames(10);
+    GameManager::instance->GameIsOver(); // frozen where the hit happened
+    Frames(2);
+    // Clear of the capsule (radius 1.5) both where it stands and where the revive puts it.
+    const eng::Vec3 at = Pos();
+    eng::GameObject& between = eng::GameObject::Create("between");
+    between.transform().localPosition = at + eng::Vec3(0, 1, 2.5f);
+    auto& box = between.AddComponent<eng::BoxCollider>();
+    box.isTrigger = true;
+    box.size = {4, 2, 0.4f};
+    auto& count = between.AddComponent<TriggerCount>();
+    Frames(2);
+
+    eng::Time::SetTimeScale(1.0f);
+    GameManager::instance->rewadedVideoPanel->SetActive(false);
+    P().positionChange();
+    Frames(30);
+    EXPECT_EQ(count.entered, 0);
+    EXPECT_GT(Pos().z, at.z + 5.0f);
 }
 
 TEST_F(PlayerScriptTest, FlightStartedInTheAirKeepsItsVerticalSpeedUntilGround) {
@@ -186,4 +224,60 @@ TEST_F(PlayerScriptTest, JumpCancelsEarlierRunCallsAndSchedulesItsOwnTwo) {
     Frames(45); // past the jump's 1 s call
     EXPECT_FALSE(pac.IsInvoking("PlayRunAnimation"));
     EXPECT_EQ(Anim().current(), "run_new");
+}
+
+// --- Before the first touch ---
+
+namespace {
+class BeforeTheRunTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        LoadRun();
+        ASSERT_EQ(MyGame::gameState, MyGame::GameState::Start);
+    }
+    static PlayerScript& P() { return *PlayerScript::instance; }
+    static void Key(eng::Key k) {
+        eng::Input::QueueKeyDown(k);
+        Frames(1);
+    }
+    static float Peak(int frames) {
+        float peak = 0.0f;
+        for (int i = 0; i < frames; ++i) {
+            Frames(1);
+            peak = std::max(peak, P().transform().position().y);
+        }
+        return peak;
+    }
+};
+} // namespace
+
+TEST_F(BeforeTheRunTest, UpSpaceAndEnterStartTheRunAsATouchDoes) {
+    for (eng::Key k : {Key::Up, Key::Space, Key::Enter}) {
+        SCOPED_TRACE(static_cast<int>(k));
+        Clean();
+        ResetGameStatics();
+        RegisterScenes();
+        LoadRun();
+        Key(k);
+        EXPECT_TRUE(Playing());
+        EXPECT_FALSE(GamePlayGUI::instance->tapToStart->activeSelf());
+        EXPECT_LT(Peak(20), 0.01f); // a start, not a jump
+        EXPECT_GT(P().transform().position().z, 10.0f);
+    }
+}
+
+TEST_F(BeforeTheRunTest, OtherKeysDoNothingAndLeaveNothingForTheFirstTouch) {
+    Key(Key::Down);
+    Key(Key::Left);
+    Frames(5);
+    EXPECT_EQ(MyGame::gameState, MyGame::GameState::Start);
+    EXPECT_FALSE(P().isRolling);
+    Tap();
+    Frames(30);
+    EXPECT_EQ(P().currentLane, 1);
+    EXPECT_FLOAT_EQ(P().transform().position().x, 0.0f);
+    EXPECT_FLOAT_EQ(P().gravity, 120.0f);
+    Key(Key::Up);
+    EXPECT_NEAR(Peak(60), 6.5f, 0.4f); // a full jump, not a fast-fall hop
 }

@@ -1,0 +1,40 @@
+#include "game/track/BehindCamera.h"
+
+#include "engine/object/GameObject.h"
+#include "game/core/PlayerScript.h"
+#include "game/track/PlatformManager.h"
+#include "tests/game/GameFixture.h"
+
+namespace {
+class BehindCameraTest : public GameTest {
+protected:
+    static int MissingCameraLines() {
+        int n = 0;
+        for (const auto& l : eng::Log::Lines()) n += l == "main camera not found";
+        return n;
+    }
+};
+} // namespace
+
+TEST_F(BehindCameraTest, WithoutACameraTheTrackSaysSoOnceASecondAndRecoversWithIt) {
+    LoadRun();
+    Tap();
+    eng::GameObject* cam = eng::GameObject::FindWithTag("MainCamera");
+    ASSERT_NE(cam, nullptr);
+    Advance(2.0);
+    cam->SetActive(false);
+    const float spawnZ = PlatformManager::instance->spawnPoint.z;
+    Advance(5.0);
+    // Every marker of the ring and of the pools found no camera each second; one line a second.
+    EXPECT_GE(MissingCameraLines(), 4);
+    EXPECT_LE(MissingCameraLines(), 5);
+    EXPECT_FLOAT_EQ(PlatformManager::instance->spawnPoint.z, spawnZ); // nothing was recycled
+
+    cam->SetActive(true);
+    const int lines = MissingCameraLines();
+    Advance(3.0);
+    EXPECT_EQ(MissingCameraLines(), lines);
+    EXPECT_GT(PlatformManager::instance->spawnPoint.z, spawnZ);
+    EXPECT_EQ(MissingCameraLines(), static_cast<int>(eng::Log::Lines().size())); // and nothing else
+    eng::Log::Clear(); // those error lines were this test's point, counted above
+}
