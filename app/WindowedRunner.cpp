@@ -40,6 +40,12 @@ struct View {
 
     // The game view at the canvas size, offscreen, written as a PNG. Returns "" or the failure.
     std::string Screenshot(const std::string& path) {
+        // The folder's own failure is the cause worth telling; the write after it would only add
+        // "No such file or directory".
+        std::error_code ec;
+        const auto parent = std::filesystem::path(path).parent_path();
+        if (!parent.empty() && !std::filesystem::create_directories(parent, ec) && ec)
+            return fmt::format("cannot make the folder {}: {}", parent.string(), ec.message());
         std::string error;
         auto target = platform::RenderTarget::Create(static_cast<int>(eng::Canvas::kWidth), static_cast<int>(eng::Canvas::kHeight), error);
         if (!target) return "cannot make an offscreen view: " + error;
@@ -48,9 +54,6 @@ struct View {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         scene.Render(target->width(), target->height());
         ui->Draw({0, 0, static_cast<float>(target->width()), static_cast<float>(target->height())});
-        std::error_code ec;
-        const auto parent = std::filesystem::path(path).parent_path();
-        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
         const bool ok = target->SavePng(path, error);
         platform::RenderTarget::Unbind();
         if (!ok) return error;
@@ -68,9 +71,9 @@ std::string ScreenshotPath() {
 } // namespace
 
 int WindowedRunner::Run(const HeadlessOptions& options) {
-    std::string scriptText;
-    if (!options.script.empty() && options.script != "-" && !HeadlessRunner::ReadScript(options.script, scriptText)) {
-        std::cerr << fmt::format("meadowrun: cannot read the script {}\n", options.script);
+    std::string scriptText, why;
+    if (!options.script.empty() && options.script != "-" && !HeadlessRunner::ReadScript(options.script, scriptText, why)) {
+        std::cerr << fmt::format("meadowrun: cannot read the script {}: {}\n", options.script, why);
         return HeadlessRunner::kUsageError;
     }
 

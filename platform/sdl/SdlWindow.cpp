@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
+#include <fmt/format.h>
 
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
@@ -19,6 +20,12 @@ eng::Vec2 ClampToCanvas(eng::Vec2 p) { return {std::clamp(p.x, 0.0f, kCanvasW), 
 
 SdlWindow::~SdlWindow() { Close(); }
 
+bool SdlWindow::ShowsWindows(std::string_view driver, std::string_view asked) {
+    if (!asked.empty()) return true;
+    // SDL's own fallbacks: "evdev" is its dummy driver that only reads input devices.
+    return !driver.empty() && driver != "offscreen" && driver != "dummy" && driver != "evdev";
+}
+
 bool SdlWindow::Open(int width, int height, std::string* error) {
     if (window_) return true;
     const auto fail = [&](const char* what) {
@@ -29,6 +36,17 @@ bool SdlWindow::Open(int width, int height, std::string* error) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("SDL video");
         ownsVideo_ = true;
+    }
+    // With no display SDL quietly settles for a driver that shows nothing, and the game would play
+    // unseen until killed. Only a driver asked for by name may be one of those.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!ShowsWindows(driver ? driver : "", asked ? asked : "")) {
+        if (error)
+            *error = fmt::format("there is no display (SDL could only pick its \"{}\" video driver, which shows no window)",
+                                 driver ? driver : "none");
+        Close();
+        return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/base/Math.h"
 #include "engine/ui/Widgets.h"
@@ -28,8 +29,13 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     /// Opens the window (resizable, titled "Meadow Run") with a GL 3.3 core context made current and
-    /// vsync on when the driver allows it. False with `error` when SDL, the window or the context fails.
+    /// vsync on when the driver allows it. False with `error` when SDL, the window or the context
+    /// fails, or when there is no display: SDL fell back to a driver that shows nothing while none
+    /// was asked for (SDL_VIDEODRIVER=offscreen is how to draw without a display on purpose).
     bool Open(int width, int height, std::string* error);
+    /// Whether windows of the video driver `driver` can be seen, given the driver the user asked
+    /// for (`asked`, empty when none): any asked-for driver is taken at its word.
+    static bool ShowsWindows(std::string_view driver, std::string_view asked);
     /// Releases the context and the window (also done by the destructor).
     void Close();
 
