@@ -64,6 +64,17 @@ eng::AudioSource& Source(GameObject& parent, const char* name, eng::AudioClipPtr
     return s;
 }
 
+// Every button of the run scene clicks as it is pressed, before what it does (a restart replaces
+// the scene, and the click must already be playing by then).
+eng::Button& ClickingButton(eng::Transform& parent, const char* name, const char* caption, Vec2 anchor, Vec2 size,
+                            Vec4 color) {
+    eng::Button& b = ui::ButtonWidget(parent, name, caption, anchor, {0, 0}, size, color);
+    b.AddListener([] {
+        if (auto* sfx = SoundFxManager::instance.Get()) sfx->ButtonClickSound();
+    });
+    return b;
+}
+
 struct Runner {
     GameObject* root;
     PlayerScript* script;
@@ -193,11 +204,11 @@ void BuildGamePlayScene(eng::Scene& scene) {
     gui._Current_Coins_Text = &ui::Label(o, "CoinsValue", "0", {0.5f, 0.52f}, {0, 0}, 44, gold);
     gui.gemTextGO = &ui::Label(o, "GemsValue", "0", {0.5f, 0.44f}, {0, 0}, 44, pink);
     gui._Total_Coins_Text = &ui::Label(o, "TotalCoinsValue", "0", {0.5f, 0.36f}, {0, 0}, 40, gold);
-    ui::ButtonWidget(o, "RestartButton", "PLAY AGAIN", {0.5f, 0.22f}, {0, 0}, {360, 100}, {0.3f, 0.75f, 0.35f, 1})
+    ClickingButton(o, "RestartButton", "PLAY AGAIN", {0.5f, 0.22f}, {360, 100}, {0.3f, 0.75f, 0.35f, 1})
         .AddListener([g = eng::Ref<GamePlayGUI>(&gui)] { g->RestartButtonClicked(); });
-    ui::ButtonWidget(o, "MainMenuButton", "MENU", {0.5f, 0.12f}, {0, 0}, {360, 90}, {0.9f, 0.55f, 0.2f, 1})
+    ClickingButton(o, "MainMenuButton", "MENU", {0.5f, 0.12f}, {360, 90}, {0.9f, 0.55f, 0.2f, 1})
         .AddListener([g = eng::Ref<GamePlayGUI>(&gui)] { g->MainMenuButtonClicked(); });
-    gui.Coin_2x = &ui::ButtonWidget(o, "Coin2xButton", "2X COINS", {0.5f, 0.29f}, {0, 0}, {300, 70}, gold).gameObject();
+    gui.Coin_2x = &ClickingButton(o, "Coin2xButton", "2X COINS", {0.5f, 0.29f}, {300, 70}, gold).gameObject();
     gui.gameOverScreenPrefab = &over;
     over.SetActive(false);
 }
