@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <iostream>
+#include <thread>
 
 #include "app/AdsFake.h"
+#include "app/FramePacer.h"
 #include "app/ScriptInterpreter.h"
 #include "content/scenes/Scenes.h"
 #include "engine/Engine.h"
@@ -23,6 +25,9 @@
 #include "platform/sdl/UiRenderer.h"
 
 namespace {
+
+// How far above the display's rate a window with vsync may run before the pacer steps in.
+constexpr double kVsyncSlack = 1.25;
 
 struct View {
     platform::SdlWindow window;
@@ -117,19 +122,27 @@ int WindowedRunner::Run(const HeadlessOptions& options) {
         ScriptInterpreter interpreter(options.frameSeconds, std::cout, std::cerr, ads, hooks);
         code = options.script == "-" ? interpreter.RunStream(std::cin) : interpreter.RunText(scriptText);
     } else {
-        // Played: real frame times (the engine clamps long ones), vsync paces the loop.
-        auto last = std::chrono::steady_clock::now();
+        // Played: real frame times (the engine clamps long ones), at most the display's rate. With
+        // vsync the swap keeps that rate; the pacer then only stops a driver that accepts vsync
+        // but does not wait from running unbounded, so it allows a little more than the rate.
+        const double rate = view.window.RefreshRate() * (view.window.vsync() ? kVsyncSlack : 1.0);
+        FramePacer pacer(rate);
+        const auto start = std::chrono::steady_clock::now();
+        const auto seconds = [start] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
+        double last = seconds();
         while (view.window.PumpEvents() && !eng::Engine::QuitRequested()) {
-            const auto now = std::chrono::steady_clock::now();
-            const double dt = std::chrono::duration<double>(now - last).count();
+            const double now = seconds();
+            eng::Engine::Frame(now - last);
             last = now;
-            eng::Engine::Frame(dt);
             view.window.Swap();
             if (eng::Input::GetKeyDown(eng::Key::Screenshot)) {
                 const std::string path = ScreenshotPath();
                 if (auto e = view.Screenshot(path); !e.empty()) eng::Log::Errorf("Screenshot failed: {}", e);
             }
-            if (!view.window.vsync()) SDL_Delay(1); // no vsync: don't spin a core at thousands of fps
+            if (const double wait = pacer.WaitAfterFrame(seconds()); wait > 0.0)
+                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         }
     }
 
