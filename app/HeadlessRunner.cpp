@@ -1,10 +1,14 @@
 #include "app/HeadlessRunner.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <iostream>
-#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -46,9 +50,10 @@ bool ParseSeed(std::string_view s, uint64_t& out) {
 
 bool ParseFrameSeconds(std::string_view s, double& out) {
     const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    // Longer frames than the engine's clamp would silently run slower than the script says.
-    return !s.empty() && ec == std::errc() && ptr == s.data() + s.size() && std::isfinite(out) && out > 0.0 &&
-           out <= eng::Time::kMaxFrameTime;
+    // Longer frames than the engine's clamp would silently run slower than the script says; shorter
+    // ones than a tenth of a millisecond turn `wait 1` into more frames than any session can run.
+    return !s.empty() && ec == std::errc() && ptr == s.data() + s.size() && std::isfinite(out) &&
+           out >= HeadlessRunner::kMinFrameSeconds && out <= eng::Time::kMaxFrameTime;
 }
 
 } // namespace
@@ -95,7 +100,7 @@ std::optional<HeadlessOptions> HeadlessRunner::ParseOptions(std::span<const std:
             return std::nullopt;
         }
         if (a == "--dt" && !ParseFrameSeconds(v, o.frameSeconds)) {
-            error = fmt::format("--dt needs seconds above 0 and at most 1/3, not \"{}\"", v);
+            error = fmt::format("--dt needs seconds from 0.0001 to 1/3, not \"{}\"", v);
             return std::nullopt;
         }
         if ((a == "--prefs" || a == "--script") && v.empty()) {
@@ -116,7 +121,7 @@ std::string HeadlessRunner::Usage() {
            "  --seed N          seed of the game's random generator (default 1)\n"
            "  --prefs FILE      preference store; :memory: keeps nothing (default: the profile in the\n"
            "                    user's data folder)\n"
-           "  --dt SECONDS      time of every frame (default 1/60)\n"
+           "  --dt SECONDS      time of every frame, from 0.0001 to 1/3 (default 1/60)\n"
            "  --script FILE     session script to run, - for standard input (default: a short demo when\n"
            "                    headless; in the window, the player plays)\n"
            "\n"
@@ -126,12 +131,43 @@ std::string HeadlessRunner::Usage() {
 
 std::string_view HeadlessRunner::DemoScript() { return kDemo; }
 
-bool HeadlessRunner::ReadScript(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
+bool HeadlessRunner::ReadScript(const std::string& path, std::string& text, std::string& error) {
+    // Read with the system calls, not a stream: a stream opens a folder and reads nothing from it, or
+    // stops at a read error, and either looked like an empty script that ran and succeeded.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        error = "it is a folder";
+        return false;
+    }
+    text.clear();
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+        if (text.size() > kMaxScriptBytes) {
+            ::close(fd);
+            error = fmt::format("it is larger than {} MiB", kMaxScriptBytes >> 20);
+            return false;
+        }
+    }
+    ::close(fd);
+    if (text.find('\0') != std::string::npos) {
+        error = "it is not a text file";
+        return false;
+    }
     return true;
 }
 
@@ -153,8 +189,9 @@ int HeadlessRunner::Run(const HeadlessOptions& options) {
     // Read the script before anything starts, so a missing file costs no start-up and no store.
     std::string scriptText;
     const bool fromStdin = options.script == "-";
-    if (!options.script.empty() && !fromStdin && !ReadScript(options.script, scriptText)) {
-        std::cerr << fmt::format("meadowrun: cannot read the script {}\n", options.script);
+    std::string why;
+    if (!options.script.empty() && !fromStdin && !ReadScript(options.script, scriptText, why)) {
+        std::cerr << fmt::format("meadowrun: cannot read the script {}: {}\n", options.script, why);
         return kUsageError;
     }
     if (options.script.empty()) {

@@ -24,6 +24,8 @@ struct HeadlessOptions {
 class HeadlessRunner {
 public:
     static constexpr int kOk = 0, kUsageError = 2;
+    /// The shortest frame time `--dt` takes; the longest is the engine's frame clamp.
+    static constexpr double kMinFrameSeconds = 1e-4;
 
     /// Parses the arguments after the program name; nullopt and `error` set on a bad option.
     static std::optional<HeadlessOptions> ParseOptions(std::span<const std::string_view> args, std::string& error);
@@ -35,8 +37,12 @@ public:
     /// Makes the store of `choice` current: a file path, ":memory:", or "" for the user's default file.
     static void UsePrefs(const std::string& choice);
 
-    /// The whole text of a script file; false when it cannot be read.
-    static bool ReadScript(const std::string& path, std::string& text);
+    /// A script file larger than this is refused: no session needs one, and reading it whole could
+    /// take the memory of a mistaken path (a disk image, a device).
+    static constexpr size_t kMaxScriptBytes = size_t{64} << 20;
+    /// The whole text of a script file; false and why (one short phrase) when it is missing, a
+    /// folder, unreadable, too large or not text (it holds NUL bytes).
+    static bool ReadScript(const std::string& path, std::string& text, std::string& error);
 
     /// After the scenes are registered and a preference store is in use: seeds the generator,
     /// names the platform, routes the pointer through the UI and loads build position 0.

@@ -16,6 +16,21 @@
 #include "engine/services/App.h"
 #include "engine/ui/Widgets.h"
 
+namespace {
+// A count of frames held as a double until it is known to fit: casting one beyond int64 is undefined.
+int64_t ClampFrames(double frames) {
+    if (!(frames > 0.0)) return 0;
+    if (!(frames < static_cast<double>(ScriptInterpreter::kMaxFrames))) return ScriptInterpreter::kMaxFrames;
+    return static_cast<int64_t>(frames);
+}
+} // namespace
+
+int64_t ScriptInterpreter::FramesFor(double seconds, double frameSeconds) {
+    if (!(frameSeconds > 0.0)) return 0;
+    // The small allowance keeps `wait 1` at 1/60 s from becoming 61 frames through rounding.
+    return ClampFrames(std::ceil(seconds / frameSeconds - 1e-6));
+}
+
 ScriptInterpreter::ScriptInterpreter(double frameSeconds, std::ostream& out, std::ostream& err, AdsFake& ads,
                                      ScriptHooks hooks)
     : frameSeconds_(frameSeconds), out_(out), err_(err), ads_(ads), hooks_(std::move(hooks)) {
@@ -94,7 +109,7 @@ void ScriptInterpreter::Swipe(eng::Vec2 direction) {
     const eng::Vec2 start{kSwipeStartX, kSwipeStartY};
     const eng::Vec2 end = start + direction * kSwipeLength;
     // The drag is spread over the frames of 0.1 s; the release comes with the last step.
-    const int64_t steps = std::max<int64_t>(1, std::llround(kSwipeSeconds / frameSeconds_));
+    const int64_t steps = std::max<int64_t>(1, ClampFrames(std::round(kSwipeSeconds / frameSeconds_)));
     eng::Input::QueuePointerDown(start);
     RunFrames(1);
     for (int64_t i = 1; i <= steps && !stopped_; ++i) {
@@ -111,8 +126,7 @@ void ScriptInterpreter::Execute(const ScriptCommand& c) {
         eng::SceneManager::LoadSceneNow(c.sceneIndex);
         return;
     case ScriptOp::Wait:
-        // The small allowance keeps `wait 1` at 1/60 s from becoming 61 frames through rounding.
-        RunFrames(static_cast<int64_t>(std::ceil(c.seconds / frameSeconds_ - 1e-6)));
+        RunFrames(FramesFor(c.seconds, frameSeconds_));
         return;
     case ScriptOp::Frames: RunFrames(c.frames); return;
     case ScriptOp::Press: eng::Input::QueuePointerDown(c.point); return;

@@ -6,6 +6,7 @@
 // `tap`, `swipe` and `click` run the frames of their gesture, release included, so a `dump` right
 // after them already sees what the gesture did. `dump` lines go to `out`, everything else to `err`.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -28,6 +29,12 @@ public:
     /// The canvas point every swipe starts from, how far it drags and for how long.
     static constexpr float kSwipeStartX = 360.0f, kSwipeStartY = 640.0f, kSwipeLength = 120.0f;
     static constexpr double kSwipeSeconds = 0.1;
+    /// The most frames one command runs (the largest `frames N`).
+    static constexpr int64_t kMaxFrames = 2147483647;
+
+    /// Frames of `frameSeconds` that cover `seconds` (`wait`): never more than kMaxFrames, 0 for
+    /// nothing to wait, whatever the two numbers are.
+    static int64_t FramesFor(double seconds, double frameSeconds);
 
     /// `frameSeconds` is the time of every frame the script runs (> 0).
     ScriptInterpreter(double frameSeconds, std::ostream& out, std::ostream& err, AdsFake& ads, ScriptHooks hooks = {});

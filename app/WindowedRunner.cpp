@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <iostream>
+#include <thread>
 
 #include "app/AdsFake.h"
+#include "app/FramePacer.h"
 #include "app/ScriptInterpreter.h"
 #include "content/scenes/Scenes.h"
 #include "engine/Engine.h"
@@ -23,6 +25,9 @@
 #include "platform/sdl/UiRenderer.h"
 
 namespace {
+
+// How far above the display's rate a window with vsync may run before the pacer steps in.
+constexpr double kVsyncSlack = 1.25;
 
 struct View {
     platform::SdlWindow window;
@@ -40,6 +45,12 @@ struct View {
 
     // The game view at the canvas size, offscreen, written as a PNG. Returns "" or the failure.
     std::string Screenshot(const std::string& path) {
+        // The folder's own failure is the cause worth telling; the write after it would only add
+        // "No such file or directory".
+        std::error_code ec;
+        const auto parent = std::filesystem::path(path).parent_path();
+        if (!parent.empty() && !std::filesystem::create_directories(parent, ec) && ec)
+            return fmt::format("cannot make the folder {}: {}", parent.string(), ec.message());
         std::string error;
         auto target = platform::RenderTarget::Create(static_cast<int>(eng::Canvas::kWidth), static_cast<int>(eng::Canvas::kHeight), error);
         if (!target) return "cannot make an offscreen view: " + error;
@@ -48,9 +59,6 @@ struct View {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         scene.Render(target->width(), target->height());
         ui->Draw({0, 0, static_cast<float>(target->width()), static_cast<float>(target->height())});
-        std::error_code ec;
-        const auto parent = std::filesystem::path(path).parent_path();
-        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
         const bool ok = target->SavePng(path, error);
         platform::RenderTarget::Unbind();
         if (!ok) return error;
@@ -68,9 +76,9 @@ std::string ScreenshotPath() {
 } // namespace
 
 int WindowedRunner::Run(const HeadlessOptions& options) {
-    std::string scriptText;
-    if (!options.script.empty() && options.script != "-" && !HeadlessRunner::ReadScript(options.script, scriptText)) {
-        std::cerr << fmt::format("meadowrun: cannot read the script {}\n", options.script);
+    std::string scriptText, why;
+    if (!options.script.empty() && options.script != "-" && !HeadlessRunner::ReadScript(options.script, scriptText, why)) {
+        std::cerr << fmt::format("meadowrun: cannot read the script {}: {}\n", options.script, why);
         return HeadlessRunner::kUsageError;
     }
 
@@ -114,19 +122,27 @@ int WindowedRunner::Run(const HeadlessOptions& options) {
         ScriptInterpreter interpreter(options.frameSeconds, std::cout, std::cerr, ads, hooks);
         code = options.script == "-" ? interpreter.RunStream(std::cin) : interpreter.RunText(scriptText);
     } else {
-        // Played: real frame times (the engine clamps long ones), vsync paces the loop.
-        auto last = std::chrono::steady_clock::now();
+        // Played: real frame times (the engine clamps long ones), at most the display's rate. With
+        // vsync the swap keeps that rate; the pacer then only stops a driver that accepts vsync
+        // but does not wait from running unbounded, so it allows a little more than the rate.
+        const double rate = view.window.RefreshRate() * (view.window.vsync() ? kVsyncSlack : 1.0);
+        FramePacer pacer(rate);
+        const auto start = std::chrono::steady_clock::now();
+        const auto seconds = [start] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
+        double last = seconds();
         while (view.window.PumpEvents() && !eng::Engine::QuitRequested()) {
-            const auto now = std::chrono::steady_clock::now();
-            const double dt = std::chrono::duration<double>(now - last).count();
+            const double now = seconds();
+            eng::Engine::Frame(now - last);
             last = now;
-            eng::Engine::Frame(dt);
             view.window.Swap();
             if (eng::Input::GetKeyDown(eng::Key::Screenshot)) {
                 const std::string path = ScreenshotPath();
                 if (auto e = view.Screenshot(path); !e.empty()) eng::Log::Errorf("Screenshot failed: {}", e);
             }
-            if (!view.window.vsync()) SDL_Delay(1); // no vsync: don't spin a core at thousands of fps
+            if (const double wait = pacer.WaitAfterFrame(seconds()); wait > 0.0)
+                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         }
     }
 

@@ -64,6 +64,49 @@ eng::AudioSource& Source(GameObject& parent, const char* name, eng::AudioClipPtr
     return s;
 }
 
+// Every button of the run scene clicks as it is pressed, before what it does (a restart replaces
+// the scene, and the click must already be playing by then).
+eng::Button& ClickingButton(eng::Transform& parent, const char* name, const char* caption, Vec2 anchor, Vec2 size,
+                            Vec4 color) {
+    eng::Button& b = ui::ButtonWidget(parent, name, caption, anchor, {0, 0}, size, color);
+    b.AddListener([] {
+        if (auto* sfx = SoundFxManager::instance.Get()) sfx->ButtonClickSound();
+    });
+    return b;
+}
+
+// HUD counters: where the icons' centres and the numbers' near edges sit from the screen's sides.
+constexpr float kIconInset = 56.0f, kCounterInset = 92.0f, kIconSize = 52.0f;
+
+// A gold coin: a darker rim round the face, and a glint toward the light (top left).
+void CoinIcon(eng::Transform& hud, Vec2 offset) {
+    eng::Transform& coin = ui::Shape(hud, "CoinIcon", {0.0f, 1.0f}, offset, Vec2(kIconSize), "circle",
+                                     {0.80f, 0.50f, 0.06f, 1})
+                               .transform();
+    ui::Shape(coin, "CoinIconFace", {0.5f, 0.5f}, {0, 0}, Vec2(kIconSize * 0.74f), "circle", {1.0f, 0.84f, 0.24f, 1});
+    ui::Shape(coin, "CoinIconGlint", {0.5f, 0.5f}, {-kIconSize * 0.14f, kIconSize * 0.14f}, Vec2(kIconSize * 0.2f),
+              "circle", {1.0f, 0.97f, 0.8f, 1});
+}
+
+// A cut gem, taller than wide: a deep rim, the lighter table, and a glint on the upper left facet.
+void GemIcon(eng::Transform& hud, Vec2 offset) {
+    const Vec2 size{kIconSize * 0.86f, kIconSize * 1.04f};
+    eng::Transform& gem = ui::Shape(hud, "GemIcon", {1.0f, 1.0f}, offset, size, "diamond", {0.62f, 0.10f, 0.45f, 1})
+                              .transform();
+    ui::Shape(gem, "GemIconFace", {0.5f, 0.5f}, {0, 0}, size * 0.68f, "diamond", {0.98f, 0.45f, 0.78f, 1});
+    ui::Shape(gem, "GemIconGlint", {0.5f, 0.5f}, {-size.x * 0.12f, size.y * 0.12f}, size * 0.22f, "diamond",
+              {1.0f, 0.9f, 0.97f, 1});
+}
+
+// A counter's number, aligned away from its icon.
+eng::Text& CounterLabel(eng::Transform& hud, const char* name, Vec2 anchor, Vec2 offset, Vec4 color,
+                        eng::TextAlign align) {
+    eng::Text& t = ui::Label(hud, name, "0", anchor, offset, 40, color);
+    t.alignment = align;
+    t.gameObject().GetComponent<eng::RectTransform>()->pivot = {align == eng::TextAlign::Left ? 0.0f : 1.0f, 0.5f};
+    return t;
+}
+
 struct Runner {
     GameObject* root;
     PlayerScript* script;
@@ -108,7 +151,12 @@ void BuildGamePlayScene(eng::Scene& scene) {
     cam.tag = "MainCamera";
     cam.transform().localPosition = {0, 14, -26};
     cam.transform().SetLocalEulerAngles({15, 0, 0});
-    cam.AddComponent<eng::Camera>();
+    // The bend takes the ground below the eye about 300 ahead; the fog is whole by then, so the
+    // track's far edge melts into the sky's horizon colour instead of cutting across it. Near the
+    // horizon the view packs much distance into few rows: a shorter fade would show as a band.
+    auto& camera = cam.AddComponent<eng::Camera>();
+    camera.fogStart = 150.0f;
+    camera.fogEnd = 300.0f;
     auto& follow = cam.AddComponent<CameraFollowScript>();
     follow.time = 1.0f; // the jug lift and its return; no delay, so the follow resumes as the return ends
     follow.delay = 0.0f;
@@ -162,8 +210,14 @@ void BuildGamePlayScene(eng::Scene& scene) {
     gui.scoreText = &ui::Label(c, "ScoreText", "0", {0.5f, 1.0f}, {0, -60}, 48, white);
     GameObject& hud = ui::Widget(c, "HudPanel", {0.5f, 0.5f}, {0, 0}, {720, 1280});
     gui.hudPanel = &hud;
-    gui.coinText = &ui::Label(hud.transform(), "CoinText", "0", {0.0f, 1.0f}, {120, -60}, 40, gold);
-    gui.gemText = &ui::Label(hud.transform(), "GemText", "0", {1.0f, 1.0f}, {-120, -60}, 40, pink);
+    // The counters read outward from their icons in the top corners, so a growing number never runs
+    // into its icon or into the distance in the middle.
+    CoinIcon(hud.transform(), {kIconInset, -60});
+    gui.coinText = &CounterLabel(hud.transform(), "CoinText", {0.0f, 1.0f}, {kCounterInset, -60}, gold,
+                                 eng::TextAlign::Left);
+    GemIcon(hud.transform(), {-kIconInset, -60});
+    gui.gemText = &CounterLabel(hud.transform(), "GemText", {1.0f, 1.0f}, {-kCounterInset, -60}, pink,
+                                eng::TextAlign::Right);
 
     auto bar = [&](const char* name, float y, Vec4 color, eng::Ref<eng::Image>& fill, eng::Ref<GameObject>& box) {
         GameObject& container = ui::Widget(hud.transform(), name, {0.5f, 0.0f}, {0, y}, {400, 28});
@@ -193,11 +247,11 @@ void BuildGamePlayScene(eng::Scene& scene) {
     gui._Current_Coins_Text = &ui::Label(o, "CoinsValue", "0", {0.5f, 0.52f}, {0, 0}, 44, gold);
     gui.gemTextGO = &ui::Label(o, "GemsValue", "0", {0.5f, 0.44f}, {0, 0}, 44, pink);
     gui._Total_Coins_Text = &ui::Label(o, "TotalCoinsValue", "0", {0.5f, 0.36f}, {0, 0}, 40, gold);
-    ui::ButtonWidget(o, "RestartButton", "PLAY AGAIN", {0.5f, 0.22f}, {0, 0}, {360, 100}, {0.3f, 0.75f, 0.35f, 1})
+    ClickingButton(o, "RestartButton", "PLAY AGAIN", {0.5f, 0.22f}, {360, 100}, {0.3f, 0.75f, 0.35f, 1})
         .AddListener([g = eng::Ref<GamePlayGUI>(&gui)] { g->RestartButtonClicked(); });
-    ui::ButtonWidget(o, "MainMenuButton", "MENU", {0.5f, 0.12f}, {0, 0}, {360, 90}, {0.9f, 0.55f, 0.2f, 1})
+    ClickingButton(o, "MainMenuButton", "MENU", {0.5f, 0.12f}, {360, 90}, {0.9f, 0.55f, 0.2f, 1})
         .AddListener([g = eng::Ref<GamePlayGUI>(&gui)] { g->MainMenuButtonClicked(); });
-    gui.Coin_2x = &ui::ButtonWidget(o, "Coin2xButton", "2X COINS", {0.5f, 0.29f}, {0, 0}, {300, 70}, gold).gameObject();
+    gui.Coin_2x = &ClickingButton(o, "Coin2xButton", "2X COINS", {0.5f, 0.29f}, {300, 70}, gold).gameObject();
     gui.gameOverScreenPrefab = &over;
     over.SetActive(false);
 }

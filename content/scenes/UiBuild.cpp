@@ -11,6 +11,14 @@ eng::GameObject& Widget(eng::Transform& parent, std::string name, eng::Vec2 anch
     return g;
 }
 
+eng::Image& Shape(eng::Transform& parent, std::string name, eng::Vec2 anchor, eng::Vec2 offset, eng::Vec2 size,
+                  std::string sprite, eng::Vec4 color) {
+    auto& image = Widget(parent, std::move(name), anchor, offset, size).AddComponent<eng::Image>();
+    image.sprite = std::move(sprite);
+    image.color = color;
+    return image;
+}
+
 eng::GameObject& Panel(eng::Transform& parent, std::string name, eng::Vec4 color) {
     eng::GameObject& g = eng::GameObject::Create(std::move(name), &parent);
     auto& rt = g.AddComponent<eng::RectTransform>();

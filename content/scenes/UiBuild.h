@@ -8,6 +8,9 @@ namespace ui {
 
 /// A widget object under `parent` anchored at `anchor` (0..1 of the parent), offset and sized in pixels.
 eng::GameObject& Widget(eng::Transform& parent, std::string name, eng::Vec2 anchor, eng::Vec2 offset, eng::Vec2 size);
+/// A widget drawn as a procedural sprite shape ("circle", "diamond", "round"; "" for a rectangle).
+eng::Image& Shape(eng::Transform& parent, std::string name, eng::Vec2 anchor, eng::Vec2 offset, eng::Vec2 size,
+                  std::string sprite, eng::Vec4 color);
 /// A widget that fills its parent.
 eng::GameObject& Panel(eng::Transform& parent, std::string name, eng::Vec4 color);
 eng::Text& Label(eng::Transform& parent, std::string name, std::string text, eng::Vec2 anchor, eng::Vec2 offset,

@@ -5,9 +5,11 @@
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
+#include <fmt/format.h>
 
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
+#include "platform/sdl/GlSurface.h"
 
 namespace platform {
 namespace {
@@ -18,6 +20,12 @@ eng::Vec2 ClampToCanvas(eng::Vec2 p) { return {std::clamp(p.x, 0.0f, kCanvasW), 
 } // namespace
 
 SdlWindow::~SdlWindow() { Close(); }
+
+bool SdlWindow::ShowsWindows(std::string_view driver, std::string_view asked) {
+    if (!asked.empty()) return true;
+    // SDL's own fallbacks: "evdev" is its dummy driver that only reads input devices.
+    return !driver.empty() && driver != "offscreen" && driver != "dummy" && driver != "evdev";
+}
 
 bool SdlWindow::Open(int width, int height, std::string* error) {
     if (window_) return true;
@@ -30,14 +38,37 @@ bool SdlWindow::Open(int width, int height, std::string* error) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("SDL video");
         ownsVideo_ = true;
     }
+    // With no display SDL quietly settles for a driver that shows nothing, and the game would play
+    // unseen until killed. Only a driver asked for by name may be one of those.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!ShowsWindows(driver ? driver : "", asked ? asked : "")) {
+        if (error)
+            *error = fmt::format("there is no display (SDL could only pick its \"{}\" video driver, which shows no window)",
+                                 driver ? driver : "none");
+        Close();
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    window_ = SDL_CreateWindow("Meadow Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(width, 1),
-                               std::max(height, 1), SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // A window taller than the screen would open partly off it, out of reach of the player.
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    int w = std::max(width, 1), h = std::max(height, 1);
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const eng::Rect r = FitWindow({static_cast<float>(w), static_cast<float>(h)},
+                                      {static_cast<float>(usable.x), static_cast<float>(usable.y),
+                                       static_cast<float>(usable.w), static_cast<float>(usable.h)});
+        x = static_cast<int>(r.x);
+        y = static_cast<int>(r.y);
+        w = static_cast<int>(r.w);
+        h = static_cast<int>(r.h);
+    }
+    window_ = SDL_CreateWindow("Meadow Run", x, y, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return fail("window");
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) return fail("OpenGL 3.3 core context");
@@ -46,25 +77,55 @@ bool SdlWindow::Open(int width, int height, std::string* error) {
     if (!vsync_) SDL_GL_SetSwapInterval(0);
     quit_ = false;
     focused_ = true;
-    eng::Log::Infof("Window: {}x{}, {}, vsync {}", width, height, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-                    vsync_ ? "on" : "off");
+    ReadDrawableSize();
+    eng::Log::Infof("Window: {}x{}, {}, vsync {}, {} Hz", w, h, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                    vsync_ ? "on" : "off", RefreshRate());
     return true;
 }
 
+eng::Rect SdlWindow::FitWindow(eng::Vec2 preferred, eng::Rect usable) {
+    const float roomH = usable.h - kTitleBarAllowance;
+    const float scale = std::min({1.0f, roomH / preferred.y, usable.w / preferred.x});
+    const float w = std::max(1.0f, std::round(preferred.x * scale));
+    const float h = std::max(1.0f, std::round(preferred.y * scale));
+    // Centred together with its title bar, which sits above the window's top.
+    const float x = usable.x + std::max(0.0f, std::floor((usable.w - w) * 0.5f));
+    const float spare = usable.h - h - kTitleBarAllowance;
+    const float y = spare >= 0.0f ? usable.y + std::floor(spare * 0.5f) + kTitleBarAllowance
+                                  : usable.y + std::max(0.0f, usable.h - h);
+    return {x, y, w, h};
+}
+
+int SdlWindow::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60;
+}
+
+void SdlWindow::ReadDrawableSize() {
+    if (!window_) {
+        drawable_ = {0.0f, 0.0f};
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    drawable_ = {static_cast<float>(w), static_cast<float>(h)};
+    // SDL's figure is what it asked for; the surface says what happened (a fullscreen switch with no
+    // window manager to carry it out leaves the window as it was).
+    if (const auto real = CurrentGlSurfaceSize()) drawable_ = *real;
+}
+
 void SdlWindow::Close() {
+    if (lastFrameFence_ && context_) glDeleteSync(static_cast<GLsync>(lastFrameFence_));
+    lastFrameFence_ = nullptr;
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     context_ = nullptr;
     window_ = nullptr;
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     ownsVideo_ = false;
-}
-
-eng::Vec2 SdlWindow::DrawableSize() const {
-    if (!window_) return {0.0f, 0.0f};
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 eng::Rect SdlWindow::LetterboxRect(eng::Vec2 d) {
@@ -86,12 +147,14 @@ eng::Vec2 SdlWindow::DrawableToCanvas(eng::Vec2 p, eng::Vec2 drawable) {
 }
 
 eng::Vec2 SdlWindow::WindowToCanvas(float x, float y) const {
-    int ww = 0, wh = 0;
+    // Mouse positions are in window coordinates, which differ from pixels on high-DPI screens. The
+    // ratio comes from SDL's own two figures, which agree with each other even when both are wrong.
+    int ww = 0, wh = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
-    const eng::Vec2 d = DrawableSize();
-    // Mouse positions are in window coordinates, which differ from pixels on high-DPI screens.
-    const float sx = ww > 0 ? d.x / static_cast<float>(ww) : 1.0f, sy = wh > 0 ? d.y / static_cast<float>(wh) : 1.0f;
-    return DrawableToCanvas({x * sx, y * sy}, d);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    const float sx = ww > 0 && dw > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
+    const float sy = wh > 0 && dh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f;
+    return DrawableToCanvas({x * sx, y * sy}, drawable_);
 }
 
 void SdlWindow::PointerDown(eng::Vec2 p) {
@@ -130,6 +193,7 @@ void SdlWindow::ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         eng::Log::Warningf("Window: fullscreen switch failed: {}", SDL_GetError());
+    ReadDrawableSize();
 }
 
 void SdlWindow::HandleEvent(const SDL_Event& e) {
@@ -138,6 +202,8 @@ void SdlWindow::HandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: ReadDrawableSize(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED: SetFocused(false); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocused(true); break;
@@ -230,7 +296,18 @@ void SdlWindow::BeginFrame() {
 }
 
 void SdlWindow::Swap() {
-    if (window_) SDL_GL_SwapWindow(window_);
+    if (!window_) return;
+    SDL_GL_SwapWindow(window_);
+    // Unbounded, a software driver takes frames faster than it draws them, and every queued frame
+    // holds its commands and buffers: gigabytes within seconds. One frame may be in flight while the
+    // next is built, no more.
+    constexpr GLuint64 kOneSecond = 1'000'000'000;
+    GLsync shown = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (auto* before = static_cast<GLsync>(lastFrameFence_)) {
+        glClientWaitSync(before, GL_SYNC_FLUSH_COMMANDS_BIT, kOneSecond);
+        glDeleteSync(before);
+    }
+    lastFrameFence_ = shown;
 }
 
 } // namespace platform

@@ -6,10 +6,16 @@
 // finger are the primary pointer, converted to canvas pixels (origin bottom left, y up) through
 // that view; presses on a bar are ignored. Arrow keys, Escape (back), P (pause), F12 (screenshot)
 // and F11 (fullscreen, toggled here too) go to Input as keys.
+//
+// The window opens at the size asked for, or smaller with the same shape when the display's usable
+// area is too small for it, and the game view follows the real size of the surface GL draws into
+// (see GlSurface.h), re-read after every fullscreen switch and size event. Every swap waits for
+// the frame before it to finish, so the driver never queues more than two frames.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/base/Math.h"
 #include "engine/ui/Widgets.h"
@@ -28,8 +34,13 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     /// Opens the window (resizable, titled "Meadow Run") with a GL 3.3 core context made current and
-    /// vsync on when the driver allows it. False with `error` when SDL, the window or the context fails.
+    /// vsync on when the driver allows it. False with `error` when SDL, the window or the context
+    /// fails, or when there is no display: SDL fell back to a driver that shows nothing while none
+    /// was asked for (SDL_VIDEODRIVER=offscreen is how to draw without a display on purpose).
     bool Open(int width, int height, std::string* error);
+    /// Whether windows of the video driver `driver` can be seen, given the driver the user asked
+    /// for (`asked`, empty when none): any asked-for driver is taken at its word.
+    static bool ShowsWindows(std::string_view driver, std::string_view asked);
     /// Releases the context and the window (also done by the destructor).
     void Close();
 
@@ -46,15 +57,24 @@ public:
     void BeginFrame();
     /// The game view in drawable pixels, origin bottom left (what glViewport takes).
     eng::Rect ViewportRect() const { return LetterboxRect(DrawableSize()); }
-    /// Size of the default framebuffer in pixels (larger than the window on high-DPI screens).
-    eng::Vec2 DrawableSize() const;
+    /// Size of the default framebuffer in pixels (larger than the window on high-DPI screens), as
+    /// last read after opening, a fullscreen switch or a size event.
+    eng::Vec2 DrawableSize() const { return drawable_; }
+    /// Shows the frame, then waits (a second at most) until the frame before it has been drawn.
     void Swap();
     void ToggleFullscreen();
     bool vsync() const { return vsync_; }
+    /// Refresh rate of the window's display in frames per second; 60 when the display does not say.
+    int RefreshRate() const;
 
     SDL_Window* window() const { return window_; }
     SDL_GLContext context() const { return context_; }
 
+    /// Room kept above a window for a window manager's title bar, which the usable area includes.
+    static constexpr float kTitleBarAllowance = 40.0f;
+    /// Where a window of `preferred` size goes in a display's `usable` area (origin top left): the
+    /// preferred size when it fits below a title bar, else scaled down keeping its shape; centred.
+    static eng::Rect FitWindow(eng::Vec2 preferred, eng::Rect usable);
     /// The largest canvas-shaped rectangle centred in a drawable of `drawable` pixels, whole pixels.
     static eng::Rect LetterboxRect(eng::Vec2 drawable);
     /// A point in drawable pixels (origin top left, y down, as SDL reports) to canvas pixels, or
@@ -63,6 +83,7 @@ public:
 
 private:
     void HandleEvent(const SDL_Event& e);
+    void ReadDrawableSize();
     void PointerDown(eng::Vec2 canvas);
     void PointerMove(eng::Vec2 canvas);
     void PointerUp(eng::Vec2 canvas);
@@ -80,6 +101,8 @@ private:
     bool fingerActive_ = false;
     int64_t fingerId_ = 0;
     bool ownsVideo_ = false;
+    eng::Vec2 drawable_{0.0f};
+    void* lastFrameFence_ = nullptr; // the GLsync of the frame shown last
 };
 
 } // namespace platform

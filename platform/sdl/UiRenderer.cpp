@@ -18,6 +18,7 @@ constexpr float kSolid = 0.0f;   // plain colour
 constexpr float kGlyph = 1.0f;   // coverage from the atlas
 constexpr float kOutline = 2.0f; // coverage from the atlas spread by p0 texels: the dark halo behind text
 constexpr float kShape = 3.0f;   // rounded rectangle: uv is the position from the centre, p0/p1 half size, p2 radius
+constexpr float kDiamond = 4.0f; // rhombus touching the rectangle's edge midpoints: uv from the centre, p0/p1 half size
 
 // Written without a #version line (ShaderProgram::VersionLine goes in front) and kept to what
 // GLSL 3.30 core and GLSL ES 3.00 both take: explicit precision, no implicit conversions.
@@ -51,7 +52,13 @@ const vec2 kRing[8] = vec2[8](vec2(1.0, 0.0), vec2(0.7071, 0.7071), vec2(0.0, 1.
                               vec2(-1.0, 0.0), vec2(-0.7071, -0.7071), vec2(0.0, -1.0), vec2(0.7071, -0.7071));
 void main() {
     float a = 1.0;
-    if (vParams.x > 2.5) {
+    if (vParams.x > 3.5) {
+        // Distance to the rhombus edge of this quadrant, smoothed over one screen pixel.
+        vec2 p = abs(vUv);
+        vec2 b = vParams.yz;
+        float d = (p.x * b.y + p.y * b.x - b.x * b.y) / length(b);
+        a = clamp(0.5 - d / uPixel, 0.0, 1.0);
+    } else if (vParams.x > 2.5) {
         // Signed distance to a rounded rectangle, smoothed over one screen pixel (uPixel canvas units).
         vec2 q = abs(vUv) - vParams.yz + vParams.w;
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.w;
@@ -148,6 +155,9 @@ void UiRenderer::DrawImage(const eng::Image& image, const eng::Rect& r) {
         radius = std::min(r.w, r.h) * 0.25f;
     } else if (image.sprite == "circle") {
         hx = hy = radius = std::min(r.w, r.h) * 0.5f;
+    } else if (image.sprite == "diamond") {
+        PushQuad(x0, y0, x1, y1, x0 - cx, y0 - cy, x1 - cx, y1 - cy, image.color, kDiamond, hx, hy, 0);
+        return;
     }
     if (radius < 0.0f) {
         PushQuad(x0, y0, x1, y1, 0, 0, 0, 0, image.color, kSolid, 0, 0, 0);

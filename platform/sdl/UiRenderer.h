@@ -2,8 +2,8 @@
 // time of Draw().
 //
 // Canvases go in sortingOrder (ties in scene order); inside a canvas parents draw before their
-// children and later siblings over earlier ones. Images are coloured rectangles (a few procedural
-// sprite shapes by name), texts come from the TextRenderer with a soft dark outline so light text
+// children and later siblings over earlier ones. Images are coloured rectangles or procedural
+// sprite shapes by name ("round" corners, "circle", "diamond"), texts come from the TextRenderer with a soft dark outline so light text
 // reads over the sky. The whole UI is one draw call from one dynamic vertex buffer; the buffers
 // are kept from frame to frame, so a warm frame allocates nothing unless a text changed.
 #pragma once

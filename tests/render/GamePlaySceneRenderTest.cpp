@@ -7,6 +7,8 @@
 #include "game/core/GameStatics.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/RenderTarget.h"
+#include "platform/sdl/TextRenderer.h"
+#include "platform/sdl/UiRenderer.h"
 #include "tests/render/GlFixture.h"
 
 namespace {
@@ -77,4 +79,52 @@ TEST_F(GamePlaySceneRender, TheRunnerMovesWithItsLaneAndTheCameraFollows) {
     const float left = p.Share(30, 330, 140, 460, Dress);
     EXPECT_GT(right, 0.05f);
     EXPECT_LT(left, 0.01f);
+}
+
+TEST_F(GamePlaySceneRender, TheFarTrackFadesIntoTheSkyWithoutAnEdge) {
+    Frames(3);
+    const Picture p = Draw();
+    ASSERT_FALSE(p.rgba.empty());
+    // Down the middle of the view, from the sky over the far end of the track to the path just above
+    // the runner's head, no row differs sharply from the one above: the ring's end melts into the
+    // horizon colour instead of cutting a line across the sky (a hard edge steps by about 0.2).
+    float steepest = 0.0f;
+    int at = 0;
+    for (int y = 0; y + 1 < 300; ++y) { // above the runner's head
+        const float step = Distance(p.Mean(150, y, 210, y + 1), p.Mean(150, y + 1, 210, y + 2));
+        if (step > steepest) steepest = step, at = y;
+    }
+    EXPECT_LT(steepest, 0.1f) << "a colour step of " << steepest << " at row " << at;
+}
+
+TEST_F(GamePlaySceneRender, TheCountersShowACoinAndAGemBesideThem) {
+    Frames(3);
+    eng::Input::QueuePointerDown({360, 640});
+    eng::Input::QueuePointerUp({360, 640});
+    Frames(2); // the run starts and shows the HUD
+    std::string error;
+    platform::TextRenderer text;
+    ASSERT_TRUE(text.Init(&error)) << error;
+    platform::UiRenderer ui(text);
+    ASSERT_TRUE(ui.Init(&error)) << error;
+    ASSERT_TRUE(renderer_.Init(error)) << error;
+    // The default window's size, where the icons must still read.
+    constexpr int w = 540, h = 960;
+    auto target = platform::RenderTarget::Create(w, h, error);
+    ASSERT_TRUE(target) << error;
+    target->Bind();
+    renderer_.Render(w, h);
+    ui.Draw({0, 0, static_cast<float>(w), static_cast<float>(h)});
+    const Picture p{w, h, target->ReadPixels()};
+    platform::RenderTarget::Unbind();
+    ui.Release();
+    text.ReleaseGl();
+
+    const auto gold = [](const eng::Vec3& c) { return c.r > 0.75f && c.g > 0.45f && c.b < 0.35f && c.r > c.g; };
+    const auto gem = [](const eng::Vec3& c) { return c.r > 0.55f && c.b > 0.3f && c.g < c.r - 0.25f; };
+    // Icons in the top corners, inside the counters' numbers (canvas 56 px from the sides, 60 from
+    // the top; three quarters of that here).
+    EXPECT_GT(p.Share(34, 37, 50, 53, gold), 0.8f) << "a coin beside the coin count";
+    EXPECT_GT(p.Share(492, 39, 504, 51, gem), 0.8f) << "a gem beside the gem count";
+    EXPECT_LT(p.Share(492, 39, 504, 51, gold), 0.05f) << "the gem is not a second coin";
 }

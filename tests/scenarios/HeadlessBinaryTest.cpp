@@ -2,8 +2,11 @@
 // output for the same seed and script, and a preference file that outlives the process.
 #include "tests/engine/prefs/PrefsTestSupport.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -40,7 +43,9 @@ class HeadlessBinary : public ::testing::Test {
 protected:
     // Runs meadowrun with `args`, `stdinText` on its standard input and the user's data folder
     // inside the test's folder (so the default profile is never the real one).
-    ProcessResult Run(std::vector<std::string> args, const std::string& stdinText = "") {
+    // `envChanges` holds "NAME=value" to set and bare "NAME" to remove.
+    ProcessResult Run(std::vector<std::string> args, const std::string& stdinText = "",
+                      const std::vector<std::string>& envChanges = {}) {
         const std::string in = dir_.File("stdin"), out = dir_.File("stdout"), err = dir_.File("stderr");
         WriteAll(in, stdinText);
         posix_spawn_file_actions_t actions;
@@ -54,9 +59,16 @@ protected:
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         std::vector<std::string> env{"XDG_DATA_HOME=" + dir_.File("data"), "HOME=" + dir_.File("home")};
-        for (char** e = environ; *e; ++e)
-            if (std::string_view(*e).rfind("XDG_DATA_HOME=", 0) != 0 && std::string_view(*e).rfind("HOME=", 0) != 0)
-                env.emplace_back(*e);
+        std::vector<std::string> replaced{"XDG_DATA_HOME", "HOME"};
+        for (const std::string& change : envChanges) {
+            replaced.push_back(change.substr(0, change.find('=')));
+            if (change.find('=') != std::string::npos) env.push_back(change);
+        }
+        for (char** e = environ; *e; ++e) {
+            const std::string_view entry(*e);
+            const auto named = [&](const std::string& name) { return entry.substr(0, entry.find('=')) == name; };
+            if (std::none_of(replaced.begin(), replaced.end(), named)) env.emplace_back(*e);
+        }
         std::vector<char*> envp;
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
@@ -126,20 +138,52 @@ TEST_F(HeadlessBinary, ScriptErrorExitsWithTwoAndTheLine) {
 }
 
 TEST_F(HeadlessBinary, BadOptionsPrintUsageAndExitWithTwo) {
+    // A script of one dump, so that an option let through by mistake shows as exit 0 at once instead
+    // of the demo running for 10^12 frames.
+    const std::string dump = Script("dump.txt", "dump\n");
     const std::vector<std::vector<std::string>> cases = {
-        {"--headless", "--seed"},         {"--headless", "--seed", "-3"},        {"--headless", "--dt", "0"},
-        {"--headless", "--dt", "1"},      {"--headless", "--fast"},              {"--headless", "--prefs", ""},
-        {"--headless", "--script", dir_.File("missing.txt")},
+        {"--headless", "--seed"},
+        {"--headless", "--seed", "-3"},
+        {"--headless", "--fast"},
+        {"--headless", "--prefs", ""},
+        // Frame times outside 0.0001 to 1/3 s, tiny ones included: they cost no overflow and no hang.
+        {"--headless", "--script", dump, "--dt", "0"},
+        {"--headless", "--script", dump, "--dt", "1"},
+        {"--headless", "--script", dump, "--dt", "0.00009"},
+        {"--headless", "--script", dump, "--dt", "1e-12"},
+        {"--headless", "--script", dump, "--dt", "1e-300"},
+        {"--headless", "--script", dump, "--dt", "nan"},
     };
     for (const auto& args : cases) {
         const auto r = Run(args);
         EXPECT_EQ(r.exitCode, 2) << args.back() << ": " << r.err;
         EXPECT_EQ(r.out, "") << args.back();
-        EXPECT_FALSE(r.err.empty()) << args.back();
+        EXPECT_NE(r.err.find("usage: meadowrun"), std::string::npos) << args.back();
+    }
+    for (const char* dt : {"0.0001", "0.3333"}) {
+        const auto r = Run({"--headless", "--prefs", ":memory:", "--dt", dt, "--script", dump});
+        EXPECT_EQ(r.exitCode, 0) << dt << ": " << r.err;
     }
     const auto help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("usage: meadowrun"), std::string::npos);
+}
+
+TEST_F(HeadlessBinary, AScriptThatCannotBeReadAsTextIsRefusedInOneLine) {
+    std::filesystem::create_directories(dir_.File("folder"));
+    const std::string binary = Script("binary.txt", std::string("dump\n\0\x01\x02", 8));
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {dir_.File("missing.txt"), "No such file or directory"},
+        {dir_.File("folder"), "it is a folder"},
+        {"/proc/self/mem", "Input/output error"},
+        {binary, "it is not a text file"},
+    };
+    for (const auto& [path, why] : cases) {
+        const auto r = Run({"--headless", "--prefs", ":memory:", "--script", path});
+        EXPECT_EQ(r.exitCode, 2) << path << ": " << r.err;
+        EXPECT_EQ(r.out, "") << path;
+        EXPECT_EQ(r.err, "meadowrun: cannot read the script " + path + ": " + why + "\n");
+    }
 }
 
 TEST_F(HeadlessBinary, WithoutAScriptTheDemoRunsAndSaysSo) {
@@ -181,6 +225,44 @@ TEST_F(HeadlessBinary, DamagedStoreIsMovedAsideAndTheGameGoesOn) {
     EXPECT_EQ(aside, 1) << d[0]["log"].dump();
     EXPECT_EQ(d[0]["prefs"]["GP"], 1) << "a fresh profile";
     EXPECT_NE(ReadAll(prefs), junk);
+}
+
+// The windowed game as a player starts it. The suite's name puts it with the tests that open GL.
+class WindowedBinaryRender : public HeadlessBinary {
+protected:
+    static inline const std::vector<std::string> kNoDisplay{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    static inline const std::vector<std::string> kOffscreen{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=offscreen"};
+};
+
+TEST_F(WindowedBinaryRender, WithoutADisplayTheGameSaysSoAndExitsWithOne) {
+    // Scripted, so that a game that runs unseen ends on its own and shows as exit 0.
+    const std::string script = Script("dump.txt", "dump\n");
+    const auto r = Run({"--prefs", ":memory:", "--script", script}, "", kNoDisplay);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("cannot open the game window: there is no display"), std::string::npos) << r.err;
+
+    // Asked for by name, the offscreen driver draws without a display.
+    const auto offscreen = Run({"--prefs", ":memory:", "--script", script}, "", kOffscreen);
+    EXPECT_EQ(offscreen.exitCode, 0) << offscreen.err;
+    EXPECT_EQ(Dumps(offscreen.out).size(), 1u);
+}
+
+TEST_F(WindowedBinaryRender, AScreenshotTellsWhyItsFolderCouldNotBeMade) {
+    // sysfs refuses new folders with "Operation not permitted", even to root.
+    const std::string good = dir_.File("shots/start.png");
+    const std::string script =
+        Script("shots.txt", "frames 2\nscreenshot /sys/meadowrun-test/shot.png\nscreenshot " + good + "\ndump\n");
+    const auto r = Run({"--prefs", ":memory:", "--script", script}, "", kOffscreen);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    // One line for the failed shot, with the folder's own cause (the sound fallback has lines too).
+    std::vector<std::string> shotLines;
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("screenshot:", 0) == 0) shotLines.push_back(line);
+    EXPECT_THAT(shotLines, ::testing::ElementsAre("screenshot: could not save /sys/meadowrun-test/shot.png: cannot make "
+                                                  "the folder /sys/meadowrun-test: Operation not permitted"));
+    EXPECT_TRUE(std::filesystem::exists(good)) << "the script goes on after a failed screenshot";
 }
 
 } // namespace
