@@ -21,6 +21,11 @@ eng::MaterialPtr Mat(const std::string& name, eng::Vec4 color, const std::string
     return m;
 }
 
+eng::MaterialPtr Skyline(eng::MaterialPtr material) {
+    material->SetVector("_FogScale", eng::Vec4(2.0f, 0.0f, 0.0f, 0.0f));
+    return material;
+}
+
 eng::GameObject& Node(eng::GameObject& parent, const std::string& name, eng::Vec3 pos, eng::Vec3 eulerDeg) {
     eng::GameObject& g = eng::GameObject::Create(name, &parent.transform());
     g.transform().localPosition = pos;

@@ -14,6 +14,9 @@ namespace model {
 /// The material of this name, made on first use with `color` and the procedural `texture`
 /// ("" for none). Later calls with the same name return the same material.
 eng::MaterialPtr Mat(const std::string& name, eng::Vec4 color, const std::string& texture = "");
+/// Marks a material as part of the skyline (hills, pines, clouds): the fog reaches it only at twice
+/// the camera's distances, so the far track melts into the sky while the backdrop keeps its shapes.
+eng::MaterialPtr Skyline(eng::MaterialPtr material);
 
 /// A colour from 0–255 components.
 constexpr eng::Vec4 Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }

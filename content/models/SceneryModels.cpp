@@ -54,7 +54,7 @@ void Pine(GameObject& parent, Vec3 pos, float s) {
     t.transform().localScale = Vec3(s);
     model::Shadow(t, 3.0f * s);
     Part(t, "Trunk", model::Tube(), Bark(), {0, 1.5f, 0}, {1.0f, 3.0f, 1.0f});
-    const auto needles = Mat("scenery.pine", Rgb(40, 120, 70));
+    const auto needles = model::Skyline(Mat("scenery.pine", Rgb(40, 120, 70)));
     for (int i = 0; i < 3; ++i) {
         const float k = static_cast<float>(i);
         Part(t, "Tier", model::Spike(), needles, {0, 4.5f + 3.2f * k, 0}, {6.5f - 1.6f * k, 5.0f, 6.5f - 1.6f * k});
@@ -89,7 +89,7 @@ void FlowerClump(GameObject& parent, Vec3 pos, int colour) {
 }
 
 void Hill(GameObject& parent, Vec3 pos, Vec3 size) {
-    Part(parent, "Hill", Ball(), Mat("scenery.hill", Rgb(124, 198, 92), "grass"), pos, {size.x, size.y * 2.0f, size.z}, Vec3(0),
+    Part(parent, "Hill", Ball(), model::Skyline(Mat("scenery.hill", Rgb(124, 198, 92), "grass")), pos, {size.x, size.y * 2.0f, size.z}, Vec3(0),
          false);
 }
 
@@ -156,7 +156,7 @@ void Toadstool(GameObject& parent, Vec3 pos, float s) {
 void Cloud(GameObject& parent, Vec3 pos, float s) {
     GameObject& c = model::Node(parent, "Cloud", pos);
     c.transform().localScale = Vec3(s);
-    const auto white = Mat("scenery.cloud", Rgb(255, 255, 255));
+    const auto white = model::Skyline(Mat("scenery.cloud", Rgb(255, 255, 255)));
     const Vec3 puffs[] = {{0, 0, 0}, {-3.0f, -0.6f, 0.5f}, {3.2f, -0.5f, -0.3f}, {-1.2f, 1.3f, 0}, {1.4f, 1.0f, 0.4f}};
     const float sizes[] = {6.0f, 4.2f, 4.6f, 3.8f, 3.6f};
     for (int i = 0; i < 5; ++i) Part(c, "Puff", Ball(), white, puffs[i], Vec3(sizes[i], sizes[i] * 0.72f, sizes[i]), Vec3(0), false);

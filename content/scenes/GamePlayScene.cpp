@@ -151,12 +151,14 @@ void BuildGamePlayScene(eng::Scene& scene) {
     cam.tag = "MainCamera";
     cam.transform().localPosition = {0, 14, -26};
     cam.transform().SetLocalEulerAngles({15, 0, 0});
-    // The bend takes the ground below the eye about 300 ahead; the fog is whole by then, so the
-    // track's far edge melts into the sky's horizon colour instead of cutting across it. Near the
-    // horizon the view packs much distance into few rows: a shorter fade would show as a band.
+    // The bend takes the ground below the eye a little beyond 230 ahead; the fog is whole by then,
+    // so the track's crest melts into the sky's horizon colour instead of cutting across it (at 300
+    // the crest still showed as a sandy line). Near the horizon the view packs much distance into
+    // few rows: a shorter fade would show as a band. Hills, pines and clouds on the skyline take the
+    // fog at twice these distances (model::Skyline), so the backdrop keeps its shapes.
     auto& camera = cam.AddComponent<eng::Camera>();
-    camera.fogStart = 150.0f;
-    camera.fogEnd = 300.0f;
+    camera.fogStart = 115.0f;
+    camera.fogEnd = 230.0f;
     auto& follow = cam.AddComponent<CameraFollowScript>();
     follow.time = 1.0f; // the jug lift and its return; no delay, so the follow resumes as the return ends
     follow.delay = 0.0f;

@@ -114,6 +114,11 @@ int QOffsetId() {
     return id;
 }
 
+int FogScaleId() {
+    static const int id = eng::Material::PropertyId("_FogScale");
+    return id;
+}
+
 } // namespace
 
 struct GlRenderer::State {
@@ -159,7 +164,7 @@ void GlRenderer::State::AddRenderer(const eng::MeshRenderer& r, const glm::mat4&
     const eng::Vec3 s = glm::abs(scale);
     const float radius = entry.radius * std::max({s.x, s.y, s.z});
     float depth = 0.0f;
-    if (!volume.Sees(centre, radius, bend, depth)) {
+    if (!volume.Sees(centre, radius, bend, depth, FogScaleOf(material->GetVector(FogScaleId())))) {
         ++culled;
         return;
     }
@@ -407,7 +412,6 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
     SetVec3(s.mesh.groundAmbient, lighting.groundAmbient);
     SetVec3(s.mesh.rimColor, lighting.rimColor);
     SetVec3(s.mesh.fogColor, fogColor);
-    glUniform2f(s.mesh.fogRange, fogRange.x, fogRange.y);
     glUniform1i(s.mesh.texture, 0);
     glActiveTexture(GL_TEXTURE0);
 
@@ -421,6 +425,8 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
             }
             glBindTexture(GL_TEXTURE_2D, b->texture);
             glUniform4fv(s.mesh.color, 1, glm::value_ptr(m.color));
+            const float fogScale = FogScaleOf(m.GetVector(FogScaleId()));
+            glUniform2f(s.mesh.fogRange, fogRange.x * fogScale, fogRange.y * fogScale);
             const eng::Vec4 q = m.GetVector(QOffsetId());
             glUniform4fv(s.mesh.qOffset, 1, glm::value_ptr(q));
             glBindVertexArray(b->gpu->vao);

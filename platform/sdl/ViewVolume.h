@@ -12,6 +12,11 @@ namespace platform {
 /// True when a material's "_QOffset" bends anything.
 inline bool Bends(const eng::Vec4& q) { return q.x != 0.0f || q.y != 0.0f || q.z != 0.0f; }
 
+/// How much farther than the camera's fog a material keeps its look: the "_FogScale" property's x
+/// (1 when the material has none or a value of 0 or less). The ground's far edge must melt into the
+/// sky near the eye, while hills and clouds on the skyline would vanish with the same fog.
+inline float FogScaleOf(const eng::Vec4& property) { return property.x > 0.0f ? property.x : 1.0f; }
+
 /// Filled by GlRenderer at the start of each frame, before the scene is gathered.
 struct ViewVolume {
     glm::mat4 view{1.0f};
@@ -22,10 +27,11 @@ struct ViewVolume {
     float pixelsAtDepthOne = 1.0f;
 
     /// Is the sphere (world centre, radius) on screen after the bend? Sets `depth` (view-space,
-    /// positive ahead) for the level-of-detail choice.
-    bool Sees(const glm::vec3& worldCentre, float r, const eng::Vec4& bend, float& depth) const {
+    /// positive ahead) for the level-of-detail choice. `fogScale` stretches the fog for materials
+    /// that keep their look farther out (see FogScaleOf).
+    bool Sees(const glm::vec3& worldCentre, float r, const eng::Vec4& bend, float& depth, float fogScale = 1.0f) const {
         glm::vec3 c = glm::vec3(view * glm::vec4(worldCentre, 1.0f));
-        if (fogEnd > 0.0f && glm::length(c) - r > fogEnd) return false; // fog uses the unbent distance
+        if (fogEnd > 0.0f && glm::length(c) - r > fogEnd * fogScale) return false; // fog uses the unbent distance
         if (Bends(bend)) {
             // The centre moves with the bend; the sphere's far side moves further (the bend grows
             // with depth), so the sphere grows by the difference.

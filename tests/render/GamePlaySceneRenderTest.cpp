@@ -97,6 +97,17 @@ TEST_F(GamePlaySceneRender, TheFarTrackFadesIntoTheSkyWithoutAnEdge) {
     EXPECT_LT(steepest, 0.1f) << "a colour step of " << steepest << " at row " << at;
 }
 
+TEST_F(GamePlaySceneRender, TheSkylineKeepsItsHillsAndPinesThroughTheFog) {
+    Frames(3);
+    const Picture p = Draw();
+    ASSERT_FALSE(p.rgba.empty());
+    // The band above the horizon: the fog that hides the track's crest must leave the hills and pines
+    // beyond it green, not wash them into the sky (fogged as near as the ground, about 11 % of the
+    // band stays green; with the skyline's own fog, about a third).
+    const float green = p.Share(0, 120, 360, 222, Grass);
+    EXPECT_GT(green, 0.22f) << "green share of the skyline " << green;
+}
+
 TEST_F(GamePlaySceneRender, TheCountersShowACoinAndAGemBesideThem) {
     Frames(3);
     eng::Input::QueuePointerDown({360, 640});
