@@ -1,5 +1,6 @@
 #include "game/track/GenerateCoinsInBlock.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -20,6 +21,17 @@ constexpr int32_t kLastCoinKind = 3;
 bool OpenCell(ItemType kind) {
     return kind == ItemType::None || kind == ItemType::MediumTree || kind == ItemType::FlowerSmall;
 }
+
+// Items a runner on the ground can neither jump nor roll past: the lane is shut.
+bool ClosesLane(ItemType kind) {
+    return kind == ItemType::LargeTree || kind == ItemType::FlowerLarge || kind == ItemType::Stairs;
+}
+
+// Rows ahead of it a stairway's cell shadows.
+constexpr int32_t kStairReachRows = 2;
+
+// How many rows past the one the row runs into must leave a way out within one lane change.
+constexpr int32_t kEscapeRows = 2;
 } // namespace
 
 void GenerateCoinsInBlock::Start() {
@@ -33,25 +45,35 @@ void GenerateCoinsInBlock::Start() {
     GenerateCoins();
 }
 
-bool GenerateCoinsInBlock::RowFits(const std::vector<ItemType>& lane, int32_t p, bool centre) {
-    const auto rows = static_cast<int32_t>(lane.size());
+bool GenerateCoinsInBlock::RowFits(const std::vector<ItemType>& left, const std::vector<ItemType>& centre,
+                                   const std::vector<ItemType>& right, int32_t lane, int32_t p) {
+    const std::vector<ItemType>* lanes[3] = {&left, &centre, &right};
+    if (lane < 0 || lane > 2) return false;
+    const std::vector<ItemType>& cells = *lanes[lane];
+    const auto rows = static_cast<int32_t>(cells.size());
     if (p < 0 || p >= rows) return false;
-    const ItemType here = lane[static_cast<size_t>(p)];
+    auto at = [&](int32_t l, int32_t row) { return (*lanes[l])[static_cast<size_t>(row)]; };
+
+    const ItemType here = at(lane, p);
     // The arch is rolled under and the row lies beyond it; anything else would hold the coins.
-    if (here != ItemType::None && !(centre && here == ItemType::FlowerArch)) return false;
-    // A stairway climbs forward over the next rows of its lane.
-    if (p > 0 && lane[static_cast<size_t>(p - 1)] == ItemType::Stairs) return false;
-    if (p + 1 < rows && !OpenCell(lane[static_cast<size_t>(p + 1)])) return false;
+    if (here != ItemType::None && !(lane == 1 && here == ItemType::FlowerArch)) return false;
+    // A stairway climbs forward over the next row of its lane and half the one after: a runner
+    // gone round it is not back in time for a row that starts where the stairway ends.
+    for (int32_t q = std::max(0, p - kStairReachRows); q < p; ++q)
+        if (at(lane, q) == ItemType::Stairs) return false;
+    if (p + 1 < rows && !OpenCell(at(lane, p + 1))) return false;
+    // Taking the row holds the runner in its lane to the row's end; before the two rows after
+    // that, it has time for one lane change (on the unicorn at least), not two.
+    for (int32_t q = p + 2; q <= p + kEscapeRows + 1 && q < rows; ++q) {
+        if (!ClosesLane(at(lane, q))) continue;
+        const bool out = (lane > 0 && !ClosesLane(at(lane - 1, q))) || (lane < 2 && !ClosesLane(at(lane + 1, q)));
+        if (!out) return false;
+    }
     return true;
 }
 
-const std::vector<ItemType>& GenerateCoinsInBlock::Lane(int32_t laneIndex) const {
-    switch (laneIndex) {
-    case 0: return leftLaneItem;
-    case 1: return centerLaneItem;
-    case 2: return rightLaneItem;
-    }
-    throw std::out_of_range("no lane " + std::to_string(laneIndex));
+bool GenerateCoinsInBlock::Fits(int32_t laneIndex, int32_t p) const {
+    return RowFits(leftLaneItem, centerLaneItem, rightLaneItem, laneIndex, p);
 }
 
 void GenerateCoinsInBlock::GenerateCoins() {
@@ -64,13 +86,13 @@ void GenerateCoinsInBlock::GenerateCoins() {
         if (!end) {
             if (a != 0) continue;
             try {
-                if (RowFits(leftLaneItem, p, false)) GenerateCoins(0, p);
+                if (Fits(0, p)) GenerateCoins(0, p);
             } catch (const std::exception& e) {
                 eng::Log::Error(e.what());
             }
             continue;
         }
-        if (RowFits(Lane(a), p, a == 1)) GenerateCoins(a, p);
+        if (Fits(a, p)) GenerateCoins(a, p);
     }
 }
 

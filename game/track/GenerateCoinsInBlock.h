@@ -2,7 +2,8 @@
 // from the lanes the block was actually laid with (after its mirroring). Each row of the block
 // may get one short straight row of pick-ups in one lane, on a free cell, at the runner's height
 // along the ground. A row is only laid where the runner can take all of it and still get through:
-// never across an item, never into the item that closes the lane ahead, never beside a stairway.
+// never across an item or into the next one, never where a stairway climbs over it, and never
+// where a lane closed just ahead leaves no way out one lane over.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -35,10 +36,11 @@ public:
     /// 1 centre, 2 right) from block row `positionIndex`; one call in ten lays nothing.
     void GenerateCoins(int32_t laneIndex, int32_t positionIndex);
 
-    /// Whether a row may start in row `p` of `lane`, judged on the lanes as laid (see the file
-    /// comment). Shared with the tools that check the shipped blocks.
-    static bool RowFits(const std::vector<ItemType>& lane, int32_t p, bool centre);
+    /// Whether a row may start in row `p` of lane `lane` of a block laid with these lanes (see the
+    /// file comment). Shared with the tests that hold it against the shipped blocks.
+    static bool RowFits(const std::vector<ItemType>& left, const std::vector<ItemType>& centre,
+                        const std::vector<ItemType>& right, int32_t lane, int32_t p);
 
 private:
-    const std::vector<ItemType>& Lane(int32_t laneIndex) const;
+    bool Fits(int32_t laneIndex, int32_t p) const;
 };
