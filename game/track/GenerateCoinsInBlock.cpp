@@ -52,7 +52,11 @@ bool GenerateCoinsInBlock::RowFits(const std::vector<ItemType>& left, const std:
     const std::vector<ItemType>& cells = *lanes[lane];
     const auto rows = static_cast<int32_t>(cells.size());
     if (p < 0 || p >= rows) return false;
-    auto at = [&](int32_t l, int32_t row) { return (*lanes[l])[static_cast<size_t>(row)]; };
+    // A lane shorter than the row's (a fault in the data) reads as empty there.
+    auto at = [&](int32_t l, int32_t row) {
+        const std::vector<ItemType>& v = *lanes[l];
+        return static_cast<size_t>(row) < v.size() ? v[static_cast<size_t>(row)] : ItemType::None;
+    };
 
     const ItemType here = at(lane, p);
     // The arch is rolled under and the row lies beyond it; anything else would hold the coins.
