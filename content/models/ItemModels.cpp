@@ -16,21 +16,32 @@ constexpr float kFloat = 2.2f;
 constexpr Vec3 kPickupBox{2.6f, 2.8f, 2.0f};
 constexpr Vec3 kPickupCentre{0.0f, kFloat, 0.0f};
 
+// Coins face the runner (their axis along z); the spin they get on the track shows the edge too.
 void Coin(GameObject& root) {
     GameObject& m = model::PooledItem(root, "Coin", 0, kPickupBox, kPickupCentre, 1.0f);
     const auto gold = Mat("item.gold", Rgb(255, 196, 36));
-    const auto light = Mat("item.goldLight", Rgb(255, 232, 120));
+    const auto light = Mat("item.goldLight", Rgb(255, 236, 140));
     Part(m, "Rim", model::Tube(), gold, {0, kFloat, 0}, {2.2f, 0.32f, 2.2f}, {90, 0, 0});
-    Part(m, "Face", model::Tube(), light, {0, kFloat, 0}, {1.55f, 0.38f, 1.55f}, {90, 0, 0});
-    Part(m, "Shine", Ball(), Mat("item.white", Rgb(255, 255, 255)), {-0.45f, kFloat + 0.45f, -0.2f}, Vec3(0.3f),
+    Part(m, "Face", model::Tube(), light, {0, kFloat, 0}, {1.7f, 0.4f, 1.7f}, {90, 0, 0});
+    // An embossed ring on both faces, so that a coin reads as a coin even when its face is in shade.
+    for (float z : {-0.21f, 0.21f})
+        Part(m, "Emboss", eng::meshes::TorusArc(0.5f, 0.1f, 360.0f, 20, 6), gold, {0, kFloat, z}, Vec3(1), Vec3(0), false);
+    Part(m, "Mark", model::Tube(), gold, {0, kFloat, 0}, {0.45f, 0.46f, 0.45f}, {90, 0, 0}, false);
+    Part(m, "Shine", Ball(), Mat("item.white", Rgb(255, 255, 255)), {-0.55f, kFloat + 0.5f, -0.25f}, Vec3(0.3f),
          Vec3(0), false);
 }
 
+// A cut stone: a pointed pavilion under a flat crown, blue, so it never passes for a candy.
 void Gem(GameObject& root) {
     GameObject& m = model::PooledItem(root, "Gem", 0, kPickupBox, kPickupCentre, 1.0f);
-    Part(m, "Stone", model::Gem(), Mat("item.gem", Rgb(236, 58, 160)), {0, kFloat, 0}, {1.7f, 2.2f, 1.7f});
-    Part(m, "Crown", model::Gem(), Mat("item.gemLight", Rgb(255, 150, 215)), {0, kFloat + 0.35f, 0}, {1.1f, 0.6f, 1.1f});
-    Part(m, "Shine", Ball(), Mat("item.white", Rgb(255, 255, 255)), {-0.35f, kFloat + 0.5f, -0.55f}, Vec3(0.22f),
+    const auto deep = Mat("item.gem", Rgb(36, 104, 232));
+    const auto light = Mat("item.gemLight", Rgb(128, 196, 255));
+    constexpr int kFacets = 8;
+    Part(m, "Pavilion", eng::meshes::Cone(kFacets), deep, {0, kFloat - 0.45f, 0}, {2.1f, 1.5f, 2.1f}, {180, 0, 0});
+    Part(m, "Girdle", eng::meshes::Cylinder(kFacets), deep, {0, kFloat + 0.38f, 0}, {2.1f, 0.16f, 2.1f});
+    Part(m, "Crown", eng::meshes::Cone(kFacets), light, {0, kFloat + 0.76f, 0}, {2.1f, 0.6f, 2.1f});
+    Part(m, "Table", eng::meshes::Cylinder(kFacets), light, {0, kFloat + 0.93f, 0}, {1.1f, 0.1f, 1.1f});
+    Part(m, "Shine", Ball(), Mat("item.white", Rgb(255, 255, 255)), {-0.4f, kFloat + 0.75f, -0.7f}, Vec3(0.24f),
          Vec3(0), false);
 }
 
@@ -54,13 +65,16 @@ void Sweet(GameObject& root) {
     Part(m, "TwistR", model::Spike(), wrap, {1.0f, kFloat, 0}, Vec3(0.8f), {0, 0, 90});
 }
 
+// A roll of candy in mint and white paper twisted shut at both ends.
 void PaperCandy(GameObject& root) {
     GameObject& m = model::PooledItem(root, "Paper", 0, kPickupBox, kPickupCentre, 1.1f);
-    const auto ends = Mat("item.paperEnd", Rgb(240, 244, 255));
-    Part(m, "Roll", model::Pill(), Mat("item.paper", Rgb(110, 196, 255), "checker"), {0, kFloat, 0}, {0.9f, 0.75f, 0.9f},
+    const auto paper = Mat("item.paperEnd", Rgb(240, 248, 244));
+    Part(m, "Roll", model::Pill(), Mat("item.paper", Rgb(96, 214, 150), "checker"), {0, kFloat, 0}, {1.15f, 0.9f, 1.15f},
          {0, 0, 90});
-    Part(m, "EndL", model::Spike(), ends, {-1.2f, kFloat, 0}, {0.75f, 0.6f, 0.75f}, {0, 0, -90});
-    Part(m, "EndR", model::Spike(), ends, {1.2f, kFloat, 0}, {0.75f, 0.6f, 0.75f}, {0, 0, 90});
+    for (float s : {-1.0f, 1.0f}) {
+        Part(m, "Twist", model::Tube(), paper, {s * 1.05f, kFloat, 0}, {0.35f, 0.3f, 0.35f}, {0, 0, 90});
+        Part(m, "End", model::Spike(), paper, {s * 1.45f, kFloat, 0}, {0.95f, 0.7f, 0.95f}, {0, 0, s * 90.0f});
+    }
 }
 
 void RainbowItem(GameObject& root) {

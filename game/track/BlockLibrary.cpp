@@ -9,6 +9,7 @@
 #include "engine/object/GameObject.h"
 #include "game/track/BlockManager.h"
 #include "game/track/BlockScript.h"
+#include "game/track/GenerateCoinsInBlock.h"
 
 using nlohmann::json;
 
@@ -145,12 +146,16 @@ BlockLibrary BlockLibrary::Parse(std::string_view text, const std::string& sourc
 void BlockLibrary::MakePrefabs() {
     prefabs_.clear();
     auto make = [this](const BlockData& b) {
-        prefabs_.push_back(std::make_unique<eng::Prefab>(eng::Prefab{b.name, true, [lanes = b.lanes](eng::GameObject& root) {
-                                                                         auto& script = root.AddComponent<BlockScript>();
-                                                                         script.leftLaneItem = lanes[0];
-                                                                         script.centerLaneItem = lanes[1];
-                                                                         script.rightLaneItem = lanes[2];
-                                                                     }}));
+        auto build = [lanes = b.lanes](eng::GameObject& root) {
+            auto& script = root.AddComponent<BlockScript>();
+            script.leftLaneItem = lanes[0];
+            script.centerLaneItem = lanes[1];
+            script.rightLaneItem = lanes[2];
+            // After the script: start steps run in the order the components were added, so the
+            // coin rows are laid on the block as mirrored.
+            root.AddComponent<GenerateCoinsInBlock>();
+        };
+        prefabs_.push_back(std::make_unique<eng::Prefab>(eng::Prefab{b.name, true, build}));
     };
     make(first_);
     for (const BlockData& b : blocks_) make(b);

@@ -53,7 +53,8 @@ public:
     /// How many of blocks() each third holds.
     const std::array<int32_t, 3>& thirds() const { return thirds_; }
 
-    /// The template of firstBlock(): a block object carrying a BlockScript with its lanes.
+    /// The template of firstBlock(): a block object carrying a BlockScript with its lanes and,
+    /// after it, the GenerateCoinsInBlock that lays its coin rows.
     const eng::Prefab& firstPrefab() const { return *prefabs_.front(); }
     /// The template of blocks()[i].
     const eng::Prefab& prefab(size_t i) const { return *prefabs_.at(i + 1); }

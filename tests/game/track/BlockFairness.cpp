@@ -116,16 +116,52 @@ bool SettledOnALane(const Runner& r, const Moves& m, Mode mode) {
     return (mode == Mode::Flight || r.grounded) && r.x == m.lanes[static_cast<size_t>(r.lane)];
 }
 
+// The row under check, its volumes placed in block space.
+struct Row {
+    std::vector<eng::Bounds> takes; // what a runner must touch to take each coin
+    uint16_t all = 0;
+};
+
+// Takes the coins the frame from z0 to z1 touched. False when a coin now lies wholly behind the
+// runner untaken: a runner that let one go is not following the row.
+bool TakesTheRow(Runner& r, float z0, float z1, const Row& row, const Moves& m) {
+    if (row.all == 0) return true;
+    const eng::Bounds swept{
+        eng::Vec3(std::min(r.px, r.x), std::min(r.py, r.y), z0) + m.boxMin,
+        eng::Vec3(std::max(r.px, r.x), std::max(r.py, r.y), z1) + m.boxMax,
+    };
+    for (size_t i = 0; i < row.takes.size(); ++i) {
+        const auto bit = static_cast<uint16_t>(1u << i);
+        if (r.taken & bit) continue;
+        if (swept.Intersects(row.takes[i])) r.taken |= bit;
+        else if (row.takes[i].max.z < z1 + m.boxMin.z) return false;
+    }
+    return true;
+}
+
+// At the block's end, coins still ahead (a row may run a little past the next block's origin)
+// are taken by a runner settled on the ground in their lane.
+bool HasTheRest(const Runner& r, const Row& row, const Moves& m) {
+    for (size_t i = 0; i < row.takes.size(); ++i) {
+        if (r.taken & (1u << i)) continue;
+        const eng::Bounds& c = row.takes[i];
+        const float x = m.lanes[static_cast<size_t>(r.lane)];
+        if (!r.grounded || x < c.min.x || x > c.max.x) return false;
+    }
+    return true;
+}
+
 struct Key {
     int32_t x, y, vy;
     uint8_t lane, flags;
     uint32_t touching;
+    uint16_t taken;
     bool operator==(const Key&) const = default;
 };
 struct KeyHash {
     size_t operator()(const Key& k) const {
         uint64_t h = 1469598103934665603ull;
-        for (int64_t v : {int64_t(k.x), int64_t(k.y), int64_t(k.vy), int64_t(k.lane), int64_t(k.flags), int64_t(k.touching)})
+        for (int64_t v : {int64_t(k.x), int64_t(k.y), int64_t(k.vy), int64_t(k.lane), int64_t(k.flags), int64_t(k.touching), int64_t(k.taken)})
             h = (h ^ static_cast<uint64_t>(v)) * 1099511628211ull;
         return static_cast<size_t>(h);
     }
@@ -138,7 +174,7 @@ int32_t Q(float v) { return static_cast<int32_t>(std::lround(v * 1000.0f)); }
 // sooner). Where the previous frame left the runner only served to judge the frame just made.
 Key KeyOf(const Runner& r) {
     const uint8_t flags = uint8_t(r.grounded) | uint8_t(r.fastFall) << 1 | uint8_t(r.airborne) << 2 | uint8_t(r.bounce) << 3;
-    return {Q(r.x), Q(r.y), Q(r.vy), static_cast<uint8_t>(r.lane), flags, r.touching};
+    return {Q(r.x), Q(r.y), Q(r.vy), static_cast<uint8_t>(r.lane), flags, r.touching, r.taken};
 }
 
 int RollScore(const Runner& r) { return r.rollLeft + (r.rolling ? 1 : 0); }
@@ -321,8 +357,32 @@ Verdict Checker::Check(const BlockData& block, Mode mode) const {
     return {true, {}};
 }
 
-Verdict Checker::CheckFrom(const BlockData& block, Mode mode, int lane, float z) const {
+Verdict Checker::CheckRow(const BlockData& block, Mode mode, std::span<const eng::Vec3> coins, int lane, float z) const {
+    const std::vector<Hazard> hazards = HazardsOf(block, moves_, shapes_);
+    for (const eng::Vec3& c : coins) {
+        const eng::Bounds coin = pickup_.widest.Translated(c);
+        for (const Hazard& h : hazards)
+            if (coin.Intersects(h.box))
+                return {false,
+                        "block \"" + block.name + "\": the coin at z " + std::to_string(c.z) + " lies inside " +
+                            std::string(ItemTypeName(h.kind)) + " (\"" + h.tag + "\") in the " +
+                            kLaneWords[static_cast<size_t>(h.lane)] + " lane, row " + std::to_string(h.row + 1),
+                        true};
+    }
+    Verdict out;
+    for (int from = 0; from < 3; ++from) {
+        if (lane >= 0 && from != lane) continue;
+        Verdict v = CheckFrom(block, mode, from, z, coins);
+        if (v.passable) return v;
+        out.why += (out.why.empty() ? "" : "; ") + v.why;
+        out.lure |= v.lure;
+    }
+    return out;
+}
+
+Verdict Checker::CheckFrom(const BlockData& block, Mode mode, int lane, float z, std::span<const eng::Vec3> coins) const {
     const Moves& m = moves_;
+    if (coins.size() > 16) throw std::invalid_argument("the checker follows at most 16 coins at a time");
     const float speed = mode == Mode::Run ? m.runSpeed : m.boostedSpeed;
     Margins g;
     g.step = speed * m.dt;
@@ -331,6 +391,15 @@ Verdict Checker::CheckFrom(const BlockData& block, Mode mode, int lane, float z)
                              ", from the " + kLaneWords[static_cast<size_t>(lane)] + " lane: ";
 
     const std::vector<Hazard> hazards = HazardsOf(block, m, shapes_);
+    Row row;
+    // Judged strictly: the runner must reach into the coin by more than the physics can blur.
+    const eng::Vec3 blur(g.grow.x, g.grow.y, 0.0f);
+    for (const eng::Vec3& c : coins) {
+        eng::Bounds b = pickup_.narrowest.Translated(c);
+        b = {glm::min(b.min + blur, b.center()), glm::max(b.max - blur, b.center())};
+        row.takes.push_back(b);
+        row.all = static_cast<uint16_t>((row.all << 1) | 1u);
+    }
     // The next block starts with an empty track at its origin: nothing of this one may be there.
     const float clear = m.blockLength + m.boxMin.z - g.grow.z;
     for (const Hazard& h : hazards)
@@ -340,6 +409,7 @@ Verdict Checker::CheckFrom(const BlockData& block, Mode mode, int lane, float z)
                                " past the origin, into the next block"};
 
     Frontier now, next;
+    bool rowTaken = false;
     Runner start = Settled(m, lane, mode);
     std::set<const Hazard*> killers;
     std::vector<const Hazard*> near;
@@ -360,6 +430,7 @@ Verdict Checker::CheckFrom(const BlockData& block, Mode mode, int lane, float z)
         nearBy(z0, z1);
         killers.clear();
         next.clear();
+        bool missed = false;
         now.ForEach([&](const Runner& r) {
             actions.assign(1, Action::None);
             if (n % kDecision == 0 && r.since >= kMinGap) {
@@ -372,20 +443,29 @@ Verdict Checker::CheckFrom(const BlockData& block, Mode mode, int lane, float z)
             }
             for (Action a : actions) {
                 Runner s = Step(m, r, a, mode);
-                if (Survives(s, z0, z1, near, m, g, mode, killers)) next.Add(s);
+                if (!Survives(s, z0, z1, near, m, g, mode, killers)) continue;
+                if (!TakesTheRow(s, z0, z1, row, m)) {
+                    missed = true;
+                    continue;
+                }
+                rowTaken |= row.all != 0 && s.taken == row.all;
+                next.Add(s);
             }
         });
         if (next.empty()) {
-            int row = block.rows();
-            for (const Hazard* h : killers) row = std::min(row, h->row);
-            return {false, head + "no way past row " + std::to_string(row + 1) + ": " + Describe(killers)};
+            int at = block.rows();
+            for (const Hazard* h : killers) at = std::min(at, h->row);
+            if (killers.empty() && missed) return {false, head + "no runner takes the whole row of coins from here", rowTaken};
+            return {false,
+                    head + "no way past row " + std::to_string(at + 1) + (row.all ? " with the coins taken: " : ": ") + Describe(killers),
+                    rowTaken};
         }
         std::swap(now, next);
     }
     bool settled = false;
-    now.ForEach([&](const Runner& r) { settled |= SettledOnALane(r, m, mode); });
+    now.ForEach([&](const Runner& r) { settled |= SettledOnALane(r, m, mode) && HasTheRest(r, row, m); });
     if (settled) return {true, {}};
-    return {false, head + "gets through but cannot be settled in a lane by the next block's origin"};
+    return {false, head + "gets through but cannot be settled in a lane by the next block's origin", rowTaken};
 }
 
 Moves MeasureRunner() {
@@ -517,6 +597,31 @@ Shapes ReadShapes() {
                     throw std::runtime_error("the looks of " + std::string(ItemTypeName(kind)) + " differ in shape");
     }
     return out;
+}
+
+Pickup ReadPickup() {
+    ObjectPoolingManager& pools = *ObjectPoolingManager::instance;
+    std::vector<eng::Bounds> looks;
+    // Copies of the templates themselves, so that pools already in use do not matter.
+    for (const ObjectPooling* pool : {&*pools.coinPool, &*pools.gemPool})
+        for (const eng::Prefab* look : pool->objectToPool) {
+            eng::GameObject& item = eng::Instantiate(*look, eng::Vec3(0.0f));
+            item.SetActive(true);
+            std::vector<eng::Collider*> colliders;
+            item.GetComponentsInChildren(colliders);
+            for (const eng::Collider* c : colliders)
+                if (c->isTrigger) looks.push_back(c->bounds());
+            eng::GameObject::Destroy(&item);
+        }
+    if (looks.empty()) throw std::runtime_error("no coin or gem has a trigger volume");
+    Pickup p{looks.front(), looks.front()};
+    for (const eng::Bounds& b : looks) {
+        p.widest = p.widest.Union(b);
+        p.narrowest = {glm::max(p.narrowest.min, b.min), glm::min(p.narrowest.max, b.max)};
+    }
+    if (glm::any(glm::greaterThan(p.narrowest.min, p.narrowest.max)))
+        throw std::runtime_error("the coin and gem looks share no volume a runner could take them all by");
+    return p;
 }
 
 } // namespace fairness

@@ -13,9 +13,14 @@
 // ground, not rolling, on a lane's centre line) in any lane, and must let it settle again by the
 // next block's origin, one platform further; nothing of a block may reach past that point. With
 // that, any sequence of blocks is passable.
+//
+// A row of coins is fair when it holds no coin inside a hazard and a runner can take every coin
+// of it and still get through: the same search, keeping only the runners that have taken every
+// coin they have passed. A row no runner can take whole without dying is a lure.
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -63,26 +68,44 @@ struct Volume {
 /// Every volume a cell of each kind may come out with (all the templates of all its pools).
 using Shapes = std::array<std::vector<Volume>, kItemTypeNames.size()>;
 
+/// The trigger volume of a pick-up standing at the origin, over all the coin and gem looks: the
+/// widest to find coins inside hazards, the narrowest to judge whether a runner takes one.
+struct Pickup {
+    eng::Bounds widest;
+    eng::Bounds narrowest;
+};
+
 /// The outcome of a check; `why` names the block, the lane and the row when it fails.
 struct Verdict {
     bool passable = false;
     std::string why;
+    /// With a row of coins that no runner takes whole and gets through: a runner can take it whole
+    /// (or touch a coin inside a hazard) but then cannot get through. Otherwise the row is merely
+    /// out of reach, which costs coins, not the run.
+    bool lure = false;
 };
 
 class Checker {
 public:
-    Checker(Moves moves, Shapes shapes) : moves_(std::move(moves)), shapes_(std::move(shapes)) {}
+    Checker(Moves moves, Shapes shapes, Pickup pickup = {})
+        : moves_(std::move(moves)), shapes_(std::move(shapes)), pickup_(pickup) {}
 
     /// From every lane, settled at the block's origin.
     Verdict Check(const BlockData& block, Mode mode) const;
-    /// From `lane`, settled `z` units past the block's origin.
-    Verdict CheckFrom(const BlockData& block, Mode mode, int lane, float z) const;
+    /// From `lane`, settled `z` units past the block's origin. With `coins` (block space, at most
+    /// 16), only the runners that take every one of them count.
+    Verdict CheckFrom(const BlockData& block, Mode mode, int lane, float z, std::span<const eng::Vec3> coins = {}) const;
+    /// A row of pick-ups standing at `coins` (block space): passable when none is inside a hazard
+    /// and a runner takes them all and gets through, from some lane settled at the block's origin
+    /// (or from `lane`, settled `z` past it).
+    Verdict CheckRow(const BlockData& block, Mode mode, std::span<const eng::Vec3> coins, int lane = -1, float z = 0.0f) const;
 
     const Moves& moves() const { return moves_; }
 
 private:
     Moves moves_;
     Shapes shapes_;
+    Pickup pickup_;
 };
 
 // The model's frame step, exposed so a test can hold it against the real runner.
@@ -99,6 +122,7 @@ struct Runner {
     int16_t rollLeft = 0;
     uint8_t since = 255;     ///< frames since the last action (saturating)
     uint32_t touching = 0;   ///< mushroom cells overlapped in the previous frame
+    uint16_t taken = 0;      ///< the coins of the row under check taken so far, one bit each
 };
 /// The runner settled in `lane`.
 Runner Settled(const Moves& m, int lane, Mode mode);
@@ -110,5 +134,7 @@ Runner Step(const Moves& m, Runner r, Action a, Mode mode);
 Moves MeasureRunner();
 /// Takes members from the run scene's pools (fresh ones) and reads their trigger volumes.
 Shapes ReadShapes();
+/// Reads the trigger volumes of the coin and gem pools' templates.
+Pickup ReadPickup();
 
 } // namespace fairness

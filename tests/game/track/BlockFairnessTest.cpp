@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "game/core/GameManager.h"
 #include "game/core/PlayerScript.h"
+#include "game/track/GenerateCoinsInBlock.h"
 #include "game/track/BlockLibrary.h"
 #include "game/track/PlatformManager.h"
 #include "tests/game/GameFixture.h"
@@ -23,10 +25,19 @@ protected:
         runStartLane_ = PlayerScript::instance->currentLane;
         runStartZ_ = PlayerScript::instance->transform().position().z - PlatformManager::instance->startPos.z;
         shapes_ = fairness::ReadShapes();
+        pickup_ = fairness::ReadPickup();
         Tap();
         moves_ = fairness::MeasureRunner();
     }
-    fairness::Checker Checker() const { return {moves_, shapes_}; }
+    fairness::Checker Checker() const { return {moves_, shapes_, pickup_}; }
+    // A row of `n` pick-ups in `lane` from block row `row`, where the coin rows of a block lie.
+    std::vector<eng::Vec3> Row(int lane, int row, int n) const {
+        std::vector<eng::Vec3> coins;
+        const float z0 = moves_.rowGap + moves_.rowLength * static_cast<float>(row) + GenerateCoinsInBlock::kRowLead;
+        for (int j = 0; j < n; ++j)
+            coins.emplace_back(moves_.lanes[static_cast<size_t>(lane)], 0.0f, z0 + GameManager::instance->gapBetweenCoins * static_cast<float>(j));
+        return coins;
+    }
     static BlockData Block(const std::string& name, std::vector<std::vector<ItemType>> rows) {
         BlockData b;
         b.name = name;
@@ -37,6 +48,7 @@ protected:
     int runStartLane_ = 1;
     float runStartZ_ = 0.0f;
     fairness::Shapes shapes_;
+    fairness::Pickup pickup_;
     fairness::Moves moves_;
 };
 } // namespace
@@ -109,6 +121,47 @@ TEST_P(ShippedBlockFairnessTest, BlocksAndTheirMirrorsArePassableFromEveryLaneAt
     }
 }
 
+// Every row the coin pass may lay on a shipped block or its mirror, three or four long: at the run's
+// pace a runner takes it whole and gets through; on the unicorn a row may be out of reach, but
+// taking it never dooms the ride.
+TEST_P(ShippedBlockFairnessTest, CoinRowsCanBeTakenWholeAndNeverLureIntoAnObstacle) {
+    const BlockLibrary lib = BlockLibrary::Load(BlockLibrary::ShippedPath());
+    const fairness::Checker checker = Checker();
+    std::vector<const BlockData*> part;
+    if (GetParam() == 0) part.push_back(&lib.firstBlock());
+    size_t at = 0;
+    for (int t = 0; t < 3; ++t)
+        for (int32_t i = 0; i < lib.thirds()[static_cast<size_t>(t)]; ++i, ++at)
+            if (GetParam() == t + 1) part.push_back(&lib.blocks()[at]);
+    int rows = 0;
+    for (const BlockData* b : part)
+        for (bool mirrored : {false, true}) {
+            const BlockData block = mirrored ? b->Mirrored() : *b;
+            const auto& l = block.lanes;
+            for (int lane = 0; lane < 3; ++lane)
+                for (int row = 0; row < block.rows(); ++row) {
+                    // Between the first and the last row the pass offers the left lane only.
+                    const bool offered = lane == 0 || row == 0 || row == block.rows() - 1;
+                    if (!offered || !GenerateCoinsInBlock::RowFits(l[0], l[1], l[2], lane, row)) continue;
+                    ++rows;
+                    for (int n : {3, 4}) {
+                        const auto coins = Row(lane, row, n);
+                        const std::string where = std::string(mirrored ? "mirrored, " : "") + std::to_string(n) + " coins in lane " +
+                                                  std::to_string(lane) + " from row " + std::to_string(row + 1) + ": ";
+                        const fairness::Verdict run = checker.CheckRow(block, Mode::Run, coins);
+                        EXPECT_TRUE(run.passable) << where << run.why;
+                        const fairness::Verdict ride = checker.CheckRow(block, Mode::Unicorn, coins);
+                        EXPECT_FALSE(ride.lure) << where << ride.why;
+                        if (b != &lib.firstBlock()) continue;
+                        // The run itself opens inside the first block.
+                        const fairness::Verdict start = checker.CheckRow(block, Mode::Run, coins, runStartLane_, runStartZ_);
+                        EXPECT_FALSE(start.lure) << "from the run's start, " << where << start.why;
+                    }
+                }
+        }
+    EXPECT_GT(rows, static_cast<int>(part.size())) << "the blocks offer hardly any place for coins";
+}
+
 INSTANTIATE_TEST_SUITE_P(Parts, ShippedBlockFairnessTest, ::testing::Values(0, 1, 2, 3),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return info.param == 0 ? std::string("FirstBlock") : "Third" + std::to_string(info.param);
@@ -152,4 +205,40 @@ TEST_F(BlockFairnessTest, CheckerRefusesWhatNoRunnerGetsPastAndSaysWhere) {
     const fairness::Verdict v = checker.CheckFrom(Block("Blocked start", {{o, K::Box, o}, {o, o, o}}), Mode::Run, runStartLane_, runStartZ_);
     EXPECT_FALSE(v.passable);
     EXPECT_NE(v.why.find("starts inside"), std::string::npos) << v.why;
+}
+
+TEST_F(BlockFairnessTest, CheckerTellsALureFromARowOutOfReach) {
+    using K = ItemType;
+    constexpr K o = K::None;
+    struct Case {
+        const char* what;
+        BlockData block;
+        Mode mode;
+        std::vector<eng::Vec3> coins;
+        bool passable, lure;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"a row running into a crate", Block("Crate ahead", {{o, o, o}, {K::Box, o, o}}), Mode::Run, Row(0, 0, 4), false, true,
+         "lies inside Box"},
+        // Its last coin is taken too late to jump: leaving out the coin in the crate is not enough.
+        {"the same row a coin shorter", Block("Crate ahead", {{o, o, o}, {K::Box, o, o}}), Mode::Run, Row(0, 0, 3), false, true,
+         "with the coins taken"},
+        // Taking the row holds the runner in the left lane too long to cross two lanes.
+        {"a row before a wall with its gap two lanes over",
+         Block("Far gap", {{o, o, o}, {o, o, o}, {K::LargeTree, K::LargeTree, o}}), Mode::Unicorn, Row(0, 0, 3), false, true,
+         "with the coins taken"},
+        {"the same row with the gap one lane over", Block("Near gap", {{o, o, o}, {o, o, o}, {K::LargeTree, o, K::LargeTree}}),
+         Mode::Unicorn, Row(0, 0, 3), true, false, ""},
+        // Behind two stairways no runner is back two lanes over in time: the coins are lost, not the run.
+        {"a row right behind two stairways", Block("Stair shadow", {{K::Stairs, K::Stairs, o}, {o, o, o}, {o, o, o}, {o, o, o}}), Mode::Unicorn,
+         Row(0, 2, 3), false, false, "no runner takes the whole row"},
+    };
+    const fairness::Checker checker = Checker();
+    for (const Case& c : cases) {
+        const fairness::Verdict v = checker.CheckRow(c.block, c.mode, c.coins);
+        EXPECT_EQ(v.passable, c.passable) << c.what << ": " << v.why;
+        EXPECT_EQ(v.lure, c.lure) << c.what << ": " << v.why;
+        EXPECT_NE(v.why.find(c.says), std::string::npos) << c.what << ": " << v.why;
+    }
 }

@@ -123,7 +123,7 @@ protected:
         size_t items = 0;
         bool misplaced = false;
     };
-    // Lays `block` at `origin` and reads back where every switched-on pool member stands.
+    // Lays `block` at `origin` and reads back where every switched-on item stands.
     Laid Lay(const eng::Prefab& block, Vec3 origin) {
         eng::Instantiate(block, origin);
         Frames(1); // the block's start step
@@ -131,8 +131,14 @@ protected:
         const auto& lanes = GameManager::instance->lanePositions;
         for (const auto& f : ObjectPoolingManager::Fields()) {
             ObjectPooling& pool = *((*ObjectPoolingManager::instance).*(f.member));
+            // The block's coin rows lie between the rows; GenerateCoinsInBlockTest reads those.
+            const bool pickups = f.member == &ObjectPoolingManager::coinPool || f.member == &ObjectPoolingManager::gemPool;
             for (const auto& m : pool.objectArrayList) {
                 if (!m || !m->activeSelf()) continue;
+                if (pickups) {
+                    m->SetActive(false);
+                    continue;
+                }
                 const Vec3 p = m->transform().position() - origin;
                 int lane = -1;
                 for (int i = 0; i < 3; ++i)
