@@ -12,6 +12,16 @@
 #include "game/track/BlockScript.h"
 #include "tests/EngineFixture.h"
 
+/// A block with nothing in it: laid on every platform, it leaves the ring free of hazards.
+inline const eng::Prefab& EmptyBlock() {
+    static const eng::Prefab block{"Empty", true, [](eng::GameObject& root) {
+                                       auto& script = root.AddComponent<BlockScript>();
+                                       script.leftLaneItem = script.centerLaneItem = script.rightLaneItem =
+                                           {ItemType::None, ItemType::None};
+                                   }};
+    return block;
+}
+
 class GameTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -23,15 +33,6 @@ protected:
     void TearDown() override {
         EngineTest::TearDown();
         ResetGameStatics();
-    }
-    /// A block with nothing in it: laid on every platform, it leaves the ring free of hazards.
-    static const eng::Prefab& EmptyBlock() {
-        static const eng::Prefab block{"Empty", true, [](eng::GameObject& root) {
-                                           auto& script = root.AddComponent<BlockScript>();
-                                           script.leftLaneItem = script.centerLaneItem = script.rightLaneItem =
-                                               {ItemType::None, ItemType::None};
-                                       }};
-        return block;
     }
     enum class Track {
         Empty,  ///< every platform gets the empty block: a run nothing can end
