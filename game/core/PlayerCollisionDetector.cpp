@@ -177,7 +177,7 @@ void PlayerCollisionDetector::OnTriggerEnter(eng::Collider& other) {
 bool PlayerCollisionDetector::LetterIndex(std::string_view name, int32_t& index) {
     const char* end = name.data() + name.size();
     const auto [ptr, ec] = std::from_chars(name.data(), end, index);
-    return !name.empty() && ec == std::errc() && ptr == end;
+    return !name.empty() && ec == std::errc() && ptr == end && index >= 0;
 }
 
 void PlayerCollisionDetector::DestroyStairs() {
