@@ -325,6 +325,17 @@ TEST_F(PhysicsTest, WorldBoundsFollowPositionRotationAndScale) {
              return b;
          },
          {11, 1, -1}, {13, 3, 1}},
+        {"turned box under a turned parent: the turns add up",
+         []() -> Collider& {
+             GameObject& p = GameObject::Create("parent");
+             p.transform().localPosition = {0, 0, 10};
+             p.transform().SetLocalEulerAngles({0, 90, 0});
+             BoxCollider& b = Box("b", {2, 0, 0}, {2, 1, 4}, false, &p.transform()); // at (0, 0, 8)
+             b.transform().SetLocalEulerAngles({0, 90, 0});
+             b.center = {0, 0, 1}; // half a turn round: 1 toward -z
+             return b;
+         },
+         {-1, -0.5f, 5}, {1, 0.5f, 9}},
         {"sphere on a squashed object",
          []() -> Collider& {
              GameObject& g = GameObject::Create("s");
