@@ -95,5 +95,5 @@ TEST_F(LongRunTest, TwelveMinutesOnTheRealTrackMakeNothingPerFrameAndKeepThePool
         EXPECT_GT(PlatformManager::instance->spawnPoint.z, PlayerScript::instance->transform().position().z + 300.0f);
     }
     EXPECT_NEAR(PlayerScript::instance->TrackZ(), 50.0 * 720.0, 60.0);
-    EXPECT_GT(bot_.actions_, 100) << "the track asked for nothing";
+    EXPECT_GT(bot_.actions(), 100) << "the track asked for nothing";
 }

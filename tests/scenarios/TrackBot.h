@@ -95,8 +95,6 @@ private:
         }
         return true;
     }
-    // How long a lane stays clear, looking one lane further on too: a lane that leads to a clear
-    // one is worth moving to even when it is blocked farther ahead itself.
     static double Clear(const View& v, int lane) { return std::min(FirstIn(v, lane).gap, 1.0e9); }
 
     std::string Choose(const View& v) {
@@ -109,6 +107,7 @@ private:
             const int to = v.lane + step;
             if (to < 0 || to > 2 || !CanCross(v, to)) continue;
             double gap = Clear(v, to);
+            // A lane that leads on to a clear one is worth taking even when it is blocked later.
             const int further = to + step;
             if (gap < kLook && further >= 0 && further <= 2) gap = std::max(gap, std::min(Clear(v, further), gap + 20.0));
             if (gap > bestGap) {
@@ -139,10 +138,11 @@ private:
         return command;
     }
 
-    long frame_ = 0, lastRoll_ = -1000;
+    long frame_ = 0, lastRoll_ = -1000, actions_ = 0;
 
 public:
-    long actions_ = 0;
+    /// Commands given so far.
+    long actions() const { return actions_; }
 };
 
 } // namespace bot

@@ -91,7 +91,7 @@ TEST(TrackBot, PlaysAMinuteOfTheRealTrackFromTheDumpAlone) {
     }
     EXPECT_EQ(d["timeScale"], 1.0);
     EXPECT_NEAR(d["runner"]["z"].get<double>() - start, 50.0 * 60.0, 5.0);
-    EXPECT_GT(bot.actions_, 10);
+    EXPECT_GT(bot.actions(), 10);
     EXPECT_GT(seen, 3600u) << "the track ahead was seldom shown";
     s.Send("wait 0\n"); // then the end of the script
 }
