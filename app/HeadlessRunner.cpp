@@ -29,12 +29,12 @@ namespace {
 
 // It starts where every session starts (build position 0) rather than loading "Game Play" itself:
 // a second load of the run scene would count a second game played in the player's profile.
-constexpr std::string_view kDemo = R"(# The built-in demo: start a run, change lanes, jump, and look at the state.
+constexpr std::string_view kDemo = R"(# The built-in demo: start a run, step round the first stone, jump, and look at the state.
 wait 0.5
 tap 360 640
-wait 1
+wait 0.3
 swipe left
-wait 0.5
+wait 1.2
 swipe up
 wait 1
 swipe right

@@ -1,8 +1,10 @@
 #include "app/StateDump.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <variant>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -10,9 +12,11 @@
 #include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
+#include "engine/physics/Collider.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Widgets.h"
+#include "game/core/GameManager.h"
 #include "game/core/MyGame.h"
 #include "game/core/PlayerPowerManager.h"
 #include "game/core/PlayerScript.h"
@@ -99,7 +103,68 @@ ordered_json SoundsSinceLastCapture() {
     return out;
 }
 
+// The stretch of track a player can see and act on: from just behind the runner (what she is
+// passing) to well past the longest jump.
+constexpr double kTrackBehind = 5.0;
+constexpr double kTrackAhead = 150.0;
+// A volume belongs to a lane when its centre is this close to the lane's line.
+constexpr float kLaneReach = 2.0f;
+
+bool IsRunnersOwn(const eng::Transform& t, const eng::Transform& runner) {
+    for (const eng::Transform* p = &t; p; p = p->parent())
+        if (p == &runner) return true;
+    return false;
+}
+
+ordered_json Lane(float centreX) {
+    const GameManager* gm = GameManager::instance.Get();
+    if (!gm) return nullptr;
+    for (size_t i = 0; i < gm->lanePositions.size() && i < 3; ++i)
+        if (std::fabs(centreX - gm->lanePositions[i]) <= kLaneReach) return static_cast<int>(i);
+    return nullptr;
+}
+
+ordered_json Corner(const eng::Vec3& p, double carriedBack) {
+    return ordered_json::array({StateDump::Round3(p.x), StateDump::Round3(p.y), StateDump::Round3(carriedBack + p.z)});
+}
+
 } // namespace
+
+ordered_json StateDump::Track() {
+    PlayerScript* runner = PlayerScript::instance.Get();
+    if (!runner) return nullptr;
+    // In the runner's own frame along the track, so a bot compares it with the runner's z as it is.
+    const double carriedBack = runner->zCarriedBack;
+    const double z = runner->TrackZ();
+    const eng::Transform& own = runner->transform();
+    struct Seen {
+        const eng::Collider* c;
+        eng::Bounds box;
+    };
+    std::vector<Seen> seen;
+    eng::SceneManager::ForEachObject([&](eng::GameObject& g) {
+        if (!g.activeInHierarchy() || g.tag.empty() || g.tag == "Untagged" || IsRunnersOwn(g.transform(), own)) return;
+        for (const auto& b : g.components()) {
+            const auto* c = dynamic_cast<const eng::Collider*>(b.get());
+            if (!c || !c->IsAlive() || !c->isTrigger || !c->isActiveAndEnabled()) continue;
+            const eng::Bounds box = c->bounds();
+            if (carriedBack + box.max.z < z - kTrackBehind || carriedBack + box.min.z > z + kTrackAhead) continue;
+            seen.push_back({c, box});
+        }
+    });
+    // Nearest first; volumes that begin level keep the scene's own order, which a seed fixes.
+    std::stable_sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.box.min.z < b.box.min.z; });
+    ordered_json out = ordered_json::array();
+    for (const Seen& s : seen) {
+        ordered_json e;
+        e["tag"] = s.c->gameObject().tag;
+        e["lane"] = Lane(s.box.center().x);
+        e["min"] = Corner(s.box.min, carriedBack);
+        e["max"] = Corner(s.box.max, carriedBack);
+        out.push_back(std::move(e));
+    }
+    return out;
+}
 
 double StateDump::Round3(double v) {
     const double r = std::round(v * 1000.0) / 1000.0;
@@ -122,6 +187,7 @@ ordered_json StateDump::Capture() {
     j["prefs"] = PrefsObject();
     j["log"] = eng::Log::TakeNew();
     j["sounds"] = SoundsSinceLastCapture();
+    j["track"] = Track();
     return j;
 }
 

@@ -15,6 +15,10 @@ public:
     static nlohmann::ordered_json Capture();
     /// `Capture()` as one line of JSON (invalid UTF-8 in names or values is replaced, never thrown).
     static std::string CaptureLine();
+    /// The dump's "track": the tagged trigger volumes from 5 units behind the runner to 150 ahead,
+    /// nearest first, each {"tag","lane","min","max"} in the runner's frame along the track; null
+    /// without a runner.
+    static nlohmann::ordered_json Track();
     /// `v` rounded to 3 decimals (and -0 to 0), as the dump prints positions and clocks.
     static double Round3(double v);
 };

@@ -11,7 +11,10 @@
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/time/Scheduler.h"
+#include "engine/time/Time.h"
 #include "game/core/GameStatics.h"
+#include "game/core/PlayerCollisionDetector.h"
+#include "game/core/PlayerScript.h"
 
 namespace {
 void FreshGame() {
@@ -26,6 +29,9 @@ void FreshGame() {
 // One frame of "Game Play" while the run is live (after a tap started it).
 void BM_GamePlayFrame(benchmark::State& state) {
     FreshGame();
+    // The runner passes through what she meets: the physics still finds every hit, but none ends
+    // the run, so every measured frame is a live one on the full track.
+    PlayerScript::instance->GetComponent<PlayerCollisionDetector>()->SetEnabled(false);
     eng::Input::QueuePointerDown({360, 640});
     eng::Input::QueuePointerUp({360, 640});
     for (int i = 0; i < 120; ++i) eng::Engine::Frame(1.0 / 60.0);
@@ -35,6 +41,7 @@ void BM_GamePlayFrame(benchmark::State& state) {
         eng::Engine::Frame(1.0 / 60.0);
         ++frames;
     }
+    if (eng::Time::timeScale() != 1.0f) state.SkipWithError("the run froze; the frames measured were not live");
     state.counters["objects"] = static_cast<double>(eng::SceneManager::LiveObjectCount());
     state.counters["allocs/frame"] = static_cast<double>(AllocationCount() - allocsBefore) / static_cast<double>(frames);
     eng::Engine::ResetForTests();

@@ -75,6 +75,8 @@ const SoundBank& SoundBank::Get() {
         b.mushroom = Render("sfx_boing", 0.45f, 4.0f, [](float t) { return Sine(180.0f + 120.0f * std::sin(t * 30.0f), t) * 0.8f; });
         b.plantGrow = Render("sfx_grow", 0.5f, 3.0f, [](float t) { return Tri(300.0f + 600.0f * t, t) * 0.5f + Noise(t) * 0.05f; });
         b.whop = Render("sfx_whop", 0.2f, 12.0f, [](float t) { return Noise(t) * 0.6f + Sine(120.0f, t) * 0.4f; });
+        // Short and low beside the crash, so a brush with a flank never sounds like the end of the run.
+        b.bump = Render("sfx_bump", 0.12f, 28.0f, [](float t) { return Sine(210.0f - 400.0f * t, t) * 0.8f + Noise(t) * 0.15f; });
         b.music = Music();
         return b;
     }();

@@ -4,6 +4,8 @@
 
 struct SoundBank {
     eng::AudioClipPtr jump, coin, candy, powerUp, gameOver, click, mushroom, plantGrow, whop, music;
+    /// A soft knock: brushing the flank of a tall item, as the runner is turned back to its lane.
+    eng::AudioClipPtr bump;
     /// The bank, built on first use (deterministic: the same samples every run).
     static const SoundBank& Get();
 };

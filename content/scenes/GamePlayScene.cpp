@@ -8,6 +8,7 @@
 #include "content/models/RunnerClips.h"
 #include "content/models/RunnerModel.h"
 #include "content/scenes/TrackSetup.h"
+#include "content/scenes/RunCollisions.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/UiBuild.h"
 #include "engine/anim/Animation.h"
@@ -256,6 +257,8 @@ void BuildGamePlayScene(eng::Scene& scene) {
     gui.Coin_2x = &ClickingButton(o, "Coin2xButton", "2X COINS", {0.5f, 0.29f}, {300, 70}, gold).gameObject();
     gui.gameOverScreenPrefab = &over;
     over.SetActive(false);
+
+    BuildRunCollisions(scene);
 }
 
 void RegisterScenes() {

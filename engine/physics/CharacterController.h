@@ -51,7 +51,8 @@ public:
     /// Puts the controller at `worldPosition` as a placement, not a move (a revive step, a respawn):
     /// the next physics step tests it only where it stands, so no trigger between the old and the
     /// new place fires, however short the jump. Call it where the controller has not moved since
-    /// the previous step (a frozen run), as that movement is not swept either.
+    /// the previous step (a frozen run), as that movement is not swept either. Every other change
+    /// of place, by Move or by setting the transform, is swept at the next step however long it is.
     void Teleport(const Vec3& worldPosition);
 
     /// The world AABB of the upright capsule.

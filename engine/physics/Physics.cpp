@@ -148,7 +148,6 @@ void ProbeBody(State& s, uint32_t bi) {
         const Vec3 now = cc->transform().position();
         travel = now - cc->stepPosition_;
         cc->stepPosition_ = now;
-        if (glm::length(travel) > Physics::kMaxSweepDistance) travel = Vec3(0.0f); // placed, not moved
     }
     const bool swept = travel != Vec3(0.0f);
     const Bounds start = body.box.Translated(-travel);

@@ -12,8 +12,10 @@
 // coin collected by another body, switched off or destroyed) is not reported, and no hook is ever
 // handed a destroyed collider.
 //
-// A controller is swept from where the previous step saw it to where it is now, so speed cannot
-// carry it through a small trigger; other bodies are tested where they stand.
+// A controller is swept from where the previous step saw it to where it is now, however far that
+// is, so neither speed nor a long frame can carry it through a small trigger. Only a placement
+// (CharacterController::Teleport, switching it back on, a shift of the world's origin) restarts
+// the sweep where the controller stands. Other bodies are tested where they stand.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -42,9 +44,6 @@ struct RaycastHit {
 
 class Physics {
 public:
-    /// A controller that moved farther than this since the previous step was placed, not moved:
-    /// only where it stands now is tested.
-    static constexpr float kMaxSweepDistance = 10.0f;
     /// Number of layers; layers outside 0..kLayerCount-1 never ignore anything.
     static constexpr int kLayerCount = 32;
 

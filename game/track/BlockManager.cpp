@@ -43,6 +43,6 @@ const eng::Prefab& BlockManager::Choose() {
     return *chosen;
 }
 
-void BlockManager::GenerateBlock(eng::GameObject& pos) {
-    eng::Instantiate(Choose(), pos.transform().position(), eng::Quat(1.0f, 0.0f, 0.0f, 0.0f), &blockContainer->transform());
+eng::GameObject& BlockManager::GenerateBlock(eng::GameObject& pos) {
+    return eng::Instantiate(Choose(), pos.transform().position(), eng::Quat(1.0f, 0.0f, 0.0f, 0.0f), &blockContainer->transform());
 }

@@ -28,8 +28,9 @@ public:
 
     /// Registers the instance and makes the container.
     void Awake() override;
-    /// Lays a block at the world position of platform root `pos`, unrotated, under "All Blocks".
-    void GenerateBlock(eng::GameObject& pos);
+    /// Lays a block at the world position of platform root `pos`, unrotated, under "All Blocks";
+    /// returns the new block object.
+    eng::GameObject& GenerateBlock(eng::GameObject& pos);
 
     /// The index range [first, last) of blockPrefabs a score picks from, with `length` templates:
     /// up to 1000 the first third, up to 3000 the second, above that the rest.

@@ -19,6 +19,8 @@ public:
     eng::AudioClipPtr _ButtonClickSound;
     eng::Ref<eng::AudioSource> _mushroomJumpSound;
     eng::AudioClipPtr _plantGrowSound;
+    /// The runner brushed the flank of a tall item and is turned back to its lane.
+    eng::Ref<eng::AudioSource> bumpSound;
 
     void Awake() override { instance = this; }
     /// Listener volume 0 when "Music" (muted) is set, else 1; then the sources' mute.

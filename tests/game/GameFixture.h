@@ -4,10 +4,23 @@
 #include "content/scenes/Scenes.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
+#include "engine/object/Prefab.h"
 #include "engine/object/SceneManager.h"
 #include "game/core/GameStatics.h"
 #include "game/core/MyGame.h"
+#include "game/track/BlockManager.h"
+#include "game/track/BlockScript.h"
 #include "tests/EngineFixture.h"
+
+/// A block with nothing in it: laid on every platform, it leaves the ring free of hazards.
+inline const eng::Prefab& EmptyBlock() {
+    static const eng::Prefab block{"Empty", true, [](eng::GameObject& root) {
+                                       auto& script = root.AddComponent<BlockScript>();
+                                       script.leftLaneItem = script.centerLaneItem = script.rightLaneItem =
+                                           {ItemType::None, ItemType::None};
+                                   }};
+    return block;
+}
 
 class GameTest : public EngineTest {
 protected:
@@ -21,8 +34,14 @@ protected:
         EngineTest::TearDown();
         ResetGameStatics();
     }
-    static void LoadRun() {
+    enum class Track {
+        Empty,  ///< every platform gets the empty block: a run nothing can end
+        Blocks, ///< the shipped blocks, as a player meets them
+    };
+    /// Loads "Game Play" and runs its first frame (the ring is built in it).
+    static void LoadRun(Track track = Track::Empty) {
         eng::SceneManager::LoadSceneNow("Game Play");
+        if (track == Track::Empty) BlockManager::instance->testBlocks = {&EmptyBlock()};
         Frames(1);
     }
     /// A tap at the canvas centre: the first touch starts the run.

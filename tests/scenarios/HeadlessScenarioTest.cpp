@@ -12,6 +12,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/services/App.h"
 #include "game/core/GameStatics.h"
+#include "game/track/BlockManager.h"
+#include "tests/game/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +40,11 @@ protected:
         RegisterScenes();
         HeadlessRunner::BeginSession(1);
         eng::Log::TakeNew(); // earlier tests' lines are not this session's
+        // Most sessions here are about the script and the dump, not about surviving the track.
+        BlockManager::instance->testBlocks = {&EmptyBlock()};
     }
+    // The shipped blocks, as a player meets them; before the first frame, which builds the ring.
+    static void RealTrack() { BlockManager::instance->testBlocks.clear(); }
     void TearDown() override { eng::Log::SetEcho(true); }
 
     // Runs `script` at 1/60 s per frame; the dumps it printed, parsed.
@@ -118,7 +124,7 @@ TEST_F(HeadlessScenario, DumpHasEveryKeyInOrder) {
     size_t at = 0;
     for (const char* key : {"\"scene\":", "\"frame\":", "\"time\":", "\"timeScale\":", "\"gameState\":",
                             "\"objects\":", "\"runner\":", "\"hud\":", "\"powers\":", "\"active\":", "\"prefs\":",
-                            "\"log\":", "\"sounds\":"}) {
+                            "\"log\":", "\"sounds\":", "\"track\":"}) {
         const size_t next = line.find(key, at);
         ASSERT_NE(next, std::string::npos) << key << " missing or out of order in " << line;
         at = next;
@@ -168,6 +174,7 @@ TEST_F(HeadlessScenario, RunnerFieldsAreNullOutsideARun) {
     ASSERT_EQ(d.size(), 2u);
     for (const char* group : {"runner", "hud", "powers"})
         for (const auto& [key, value] : d[0][group].items()) EXPECT_TRUE(value.is_null()) << group << "." << key;
+    EXPECT_TRUE(d[0]["track"].is_null());
     EXPECT_EQ(d[0]["scene"], "Empty");
     EXPECT_EQ(d[1]["scene"], "Game Play");
     EXPECT_EQ(d[1]["runner"]["lane"], 1);

@@ -1,22 +1,99 @@
-// A long run headless: the endless track must hold a constant number of objects, and nothing in
-// ten minutes of play may write an error line (the fixture fails the test on any at teardown).
+// A long run headless on the real track, played by a bot that sees only what the dump shows.
+// Nothing is made per frame or per platform: everything but the pools' members keeps a constant
+// count, and no pool grows past what the laid blocks can ask of it at once. Nothing in twelve
+// minutes of play may write an error line (the fixture fails the test on any at teardown).
+#include <map>
+
+#include "app/StateDump.h"
+#include "engine/input/Input.h"
 #include "engine/object/SceneManager.h"
+#include "engine/time/Time.h"
 #include "game/core/PlayerScript.h"
+#include "game/track/BlockLibrary.h"
+#include "game/track/BlockScript.h"
+#include "game/track/ObjectPooling.h"
+#include "game/track/ObjectPoolingManager.h"
 #include "game/track/PlatformManager.h"
 #include "tests/game/GameFixture.h"
+#include "tests/scenarios/TrackBot.h"
 
-class LongRunTest : public GameTest {};
+namespace {
+size_t Subtree(const eng::Transform& t) {
+    size_t n = 1;
+    for (const eng::Transform* c : t.children()) n += Subtree(*c);
+    return n;
+}
 
-TEST_F(LongRunTest, TenMinutesOfRunningHoldAConstantNumberOfObjectsAndTheRingStaysAhead) {
-    LoadRun();
+// Blocks whose items can be out at once: the ring's four and the one just passed, with one more
+// for items whose once-a-second reclaim has not come round yet.
+constexpr int kBlocksOut = 6;
+
+// The most members each pool can have out at once: its cells in the fullest block, per block out.
+std::map<std::string, size_t> PoolBounds() {
+    const BlockLibrary lib = BlockLibrary::Load(BlockLibrary::ShippedPath());
+    std::vector<BlockData> blocks = lib.blocks();
+    blocks.push_back(lib.firstBlock());
+    std::map<std::string, size_t> bound;
+    for (const auto& f : ObjectPoolingManager::Fields()) {
+        size_t most = 0;
+        for (const BlockData& b : blocks) {
+            size_t cells = 0;
+            for (const auto& lane : b.lanes)
+                for (ItemType kind : lane)
+                    for (const auto pool : BlockScript::PoolsFor(kind)) cells += pool == f.member;
+            most = std::max(most, cells);
+        }
+        if (most > 0) bound[f.name] = most * kBlocksOut;
+    }
+    return bound;
+}
+
+class LongRunTest : public GameTest {
+protected:
+    // Frames of play: before each the bot reads the runner and the track as a dump gives them.
+    void Play(double seconds) {
+        const int frames = static_cast<int>(seconds * 60.0 + 0.5);
+        for (int i = 0; i < frames && eng::Time::timeScale() > 0.0f; ++i) {
+            const PlayerScript& p = *PlayerScript::instance;
+            nlohmann::ordered_json view;
+            view["runner"] = {{"x", StateDump::Round3(p.transform().position().x)},
+                              {"z", StateDump::Round3(p.TrackZ())},
+                              {"lane", p.currentLane},
+                              {"grounded", p.controller->isGrounded}};
+            view["track"] = StateDump::Track();
+            const std::string command = bot_.Decide(view);
+            if (command == "key left") eng::Input::QueueKeyDown(eng::Key::Left);
+            if (command == "key right") eng::Input::QueueKeyDown(eng::Key::Right);
+            if (command == "key up") eng::Input::QueueKeyDown(eng::Key::Up);
+            if (command == "key down") eng::Input::QueueKeyDown(eng::Key::Down);
+            Frames(1);
+        }
+    }
+    static size_t Pooled() { return Subtree(ObjectPoolingManager::instance->transform()); }
+    bot::TrackBot bot_;
+};
+} // namespace
+
+TEST_F(LongRunTest, TwelveMinutesOnTheRealTrackMakeNothingPerFrameAndKeepThePoolsBounded) {
+    LoadRun(Track::Blocks);
     Tap();
-    Advance(5.0);
-    const size_t objects = eng::SceneManager::LiveObjectCount();
+    Play(120.0);
+    ASSERT_EQ(eng::Time::timeScale(), 1.0f) << "the bot hit something at z " << PlayerScript::instance->TrackZ();
+    const size_t rest = eng::SceneManager::LiveObjectCount() - Pooled();
+    const auto bounds = PoolBounds();
     for (int minute = 0; minute < 10; ++minute) {
-        Advance(60.0);
-        EXPECT_EQ(eng::SceneManager::LiveObjectCount(), objects) << "after minute " << minute + 1;
+        Play(60.0);
+        SCOPED_TRACE(minute + 3);
+        ASSERT_EQ(eng::Time::timeScale(), 1.0f) << "the bot hit something at z " << PlayerScript::instance->TrackZ();
+        EXPECT_EQ(eng::SceneManager::LiveObjectCount() - Pooled(), rest) << "objects outside the pools";
+        for (const auto& f : ObjectPoolingManager::Fields()) {
+            const auto b = bounds.find(f.name);
+            if (b == bounds.end()) continue;
+            EXPECT_LE(((*ObjectPoolingManager::instance).*(f.member))->objectArrayList.size(), b->second) << f.name;
+        }
         // The platform ring always reaches past the runner.
         EXPECT_GT(PlatformManager::instance->spawnPoint.z, PlayerScript::instance->transform().position().z + 300.0f);
     }
-    EXPECT_NEAR(PlayerScript::instance->TrackZ(), 50.0 * 605.0, 60.0);
+    EXPECT_NEAR(PlayerScript::instance->TrackZ(), 50.0 * 720.0, 60.0);
+    EXPECT_GT(bot_.actions(), 100) << "the track asked for nothing";
 }

@@ -6,7 +6,7 @@
 
 TEST(SoundBank, EveryClipIsAudibleWithoutClippingAndNamed) {
     const SoundBank& b = SoundBank::Get();
-    for (const auto& clip : {b.jump, b.coin, b.candy, b.powerUp, b.gameOver, b.click, b.mushroom, b.plantGrow, b.whop, b.music}) {
+    for (const auto& clip : {b.jump, b.coin, b.candy, b.powerUp, b.gameOver, b.click, b.mushroom, b.plantGrow, b.whop, b.bump, b.music}) {
         ASSERT_TRUE(clip);
         EXPECT_FALSE(clip->name.empty());
         ASSERT_GT(clip->samples.size(), 1000u) << clip->name;

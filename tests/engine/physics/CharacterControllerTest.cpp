@@ -124,7 +124,7 @@ TEST_F(CharacterControllerTest, HeightAndCentreChangeAtRunTime) {
     EXPECT_TRUE(cc.isGrounded);
 }
 
-// A placement a few units on is within the sweep limit: only Teleport keeps it from being swept.
+// A placement a few units on: only Teleport keeps it from being swept.
 TEST_F(CharacterControllerTest, TeleportIsTestedWhereItLandsNotOnTheWay) {
     CharacterController& cc = Controller("runner", {0, 0, 0});
     Recorder& between = Rec(Box("between", {0, 1, 2.5f}, {1, 1, 0.2f}, true));

@@ -124,19 +124,35 @@ TEST_F(PhysicsTest, SweepFollowsThePathNotTheBoxAroundIt) {
     EXPECT_TRUE(corner.others.empty());
 }
 
-TEST_F(PhysicsTest, TeleportIsNotSwept) {
+// A long frame at flight speed carries the runner 33 units in one step: still a move, swept all
+// the way. Only a placement skips what lies between.
+TEST_F(PhysicsTest, EveryMoveIsSweptHoweverLongAndOnlyPlacementsAreNot) {
+    enum class How { SetPosition, Move, Teleport };
     struct Row {
+        const char* label;
+        How how;
         float jump;
         size_t midEvents;
     };
-    for (const Row row : {Row{9.5f, 1}, Row{10.5f, 0}, Row{40.0f, 0}}) {
-        SCOPED_TRACE(row.jump);
+    const Row rows[] = {
+        {"short move", How::Move, 9.5f, 1},
+        {"one long frame at the boosted speed", How::Move, 33.4f, 1},
+        {"set by the transform, far", How::SetPosition, 40.0f, 1},
+        {"very far", How::SetPosition, 5000.0f, 1},
+        {"placement, short", How::Teleport, 9.5f, 0},
+        {"placement, far", How::Teleport, 40.0f, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
         Engine::ResetForTests();
         CharacterController& runner = Controller("runner", {0, 0, 0});
-        Recorder& mid = Rec(Box("mid", {0, 1, row.jump * 0.5f}, Vec3(1), true));
+        Recorder& mid = Rec(Box("mid", {0, 1, row.jump * 0.5f}, {1, 1, 0.2f}, true));
         Recorder& end = Rec(Box("end", {0, 1, row.jump}, Vec3(1), true));
         Frames(3);
-        runner.transform().SetPosition({0, 0, row.jump});
+        const Vec3 to(0, 0, row.jump);
+        if (row.how == How::Move) runner.Move(to);
+        if (row.how == How::SetPosition) runner.transform().SetPosition(to);
+        if (row.how == How::Teleport) runner.Teleport(to);
         Frames(3);
         EXPECT_EQ(mid.others.size(), row.midEvents);
         EXPECT_EQ(end.others.size(), 1u);
@@ -309,6 +325,17 @@ TEST_F(PhysicsTest, WorldBoundsFollowPositionRotationAndScale) {
              return b;
          },
          {11, 1, -1}, {13, 3, 1}},
+        {"turned box under a turned parent: the turns add up",
+         []() -> Collider& {
+             GameObject& p = GameObject::Create("parent");
+             p.transform().localPosition = {0, 0, 10};
+             p.transform().SetLocalEulerAngles({0, 90, 0});
+             BoxCollider& b = Box("b", {2, 0, 0}, {2, 1, 4}, false, &p.transform()); // at (0, 0, 8)
+             b.transform().SetLocalEulerAngles({0, 90, 0});
+             b.center = {0, 0, 1}; // half a turn round: 1 toward -z
+             return b;
+         },
+         {-1, -0.5f, 5}, {1, 0.5f, 9}},
         {"sphere on a squashed object",
          []() -> Collider& {
              GameObject& g = GameObject::Create("s");

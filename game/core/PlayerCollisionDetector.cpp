@@ -1,0 +1,195 @@
+#include "game/core/PlayerCollisionDetector.h"
+
+#include <charconv>
+#include <string>
+
+#include "engine/anim/Animation.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Widgets.h"
+#include "game/core/GameManager.h"
+#include "game/core/PlayerPowerManager.h"
+#include "game/core/PlayerScript.h"
+#include "game/ui/GamePlayGUI.h"
+#include "game/ui/SoundFxManager.h"
+
+using eng::GameObject;
+using eng::Ref;
+
+namespace {
+// A taken stair coin stays away this long, in game time, then comes back where it was.
+constexpr float kStairCoinAway = 2.0f;
+// The rainbow stands this far beyond the pick-up that raised it, and grows to full size this fast.
+constexpr float kRainbowAhead = 20.0f;
+constexpr float kRainbowGrowTime = 0.25f;
+
+bool Flying() {
+    const PlayerPowerManager* power = PlayerPowerManager::instance.Get();
+    return power && power->isJetpackEnabled;
+}
+
+// A HUD power bar full again and its box shown.
+void FillBar(Ref<eng::Image> GamePlayGUI::*fill, Ref<GameObject> GamePlayGUI::*box) {
+    GamePlayGUI* gui = GamePlayGUI::instance.Get();
+    if (!gui) return;
+    if (eng::Image* image = (gui->*fill).Get()) image->fillAmount = 1.0f;
+    if (GameObject* g = (gui->*box).Get()) g->SetActive(true);
+}
+
+void CountCoin() {
+    if (GamePlayGUI* gui = GamePlayGUI::instance.Get()) gui->OnCoinCollected();
+}
+
+void CountGem() {
+    if (GamePlayGUI* gui = GamePlayGUI::instance.Get()) gui->OnGemCollected();
+}
+} // namespace
+
+PlayerCollisionDetector::PlayerCollisionDetector() {
+    Expose("DestroyStairs", &PlayerCollisionDetector::DestroyStairs);
+    Expose("SetJugPowerUpFalse", &PlayerCollisionDetector::SetJugPowerUpFalse);
+}
+
+void PlayerCollisionDetector::Start() {
+    hashScale = eng::TweenParams::ScaleTo(eng::Vec3(1.0f), kRainbowGrowTime);
+    hashScale.name = "scale";
+    hashScale.delay = 0.0f;
+    hashScale.loop = eng::TweenLoop::None;
+    hashScale.ease = eng::Ease::Linear;
+}
+
+void PlayerCollisionDetector::Play(Ref<eng::AudioSource> SoundFxManager::*source) {
+    if (SoundFxManager* sfx = SoundFxManager::instance.Get())
+        if (eng::AudioSource* s = (sfx->*source).Get()) s->Play();
+}
+
+void PlayerCollisionDetector::Fatal() {
+    // Two hazards met in one step freeze the run once: the second hit finds the clock already held.
+    const bool firstHit = eng::Time::timeScale() != 0.0f;
+    if (GameManager* gm = GameManager::instance.Get()) gm->GameIsOver();
+    if (firstHit) Play(&SoundFxManager::whopSound);
+    PlayerScript& runner = *PlayerScript::instance;
+    if (GameObject* fbx = runner.playerFBX.Get())
+        if (auto* anim = fbx->GetComponent<eng::Animation>()) anim->Play("die_new");
+}
+
+void PlayerCollisionDetector::OnTriggerEnter(eng::Collider& other) {
+    PlayerScript* runnerRef = PlayerScript::instance.Get();
+    if (!runnerRef) return;
+    PlayerScript& runner = *runnerRef;
+    GameObject& o = other.gameObject();
+    const std::string& tag = o.tag;
+    // The unicorn tramples mushrooms: they are not even noticed.
+    if (tag == "Mushroom")
+        if (const GameObject* u = runner.unicorn.Get(); u && u->activeInHierarchy()) return;
+    runner.collidedObject = &o;
+
+    if (tag == "Train" || tag == "SmallBarigade") {
+        if (!Flying()) Fatal();
+    } else if (tag == "LargeBarigade") {
+        if (!Flying() && !runner.isRolling) Fatal();
+    } else if (tag == "Stair") {
+        Fatal();
+    } else if (tag == "Mushroom") {
+        const eng::CharacterController* cc = runner.controller.Get();
+        if (cc && cc->isGrounded) {
+            if (!Flying()) Fatal();
+        } else {
+            runner.MushroomJump();
+        }
+    } else if (tag == "Side Collider") {
+        runner.currentLane = runner.previousLane;
+        Play(&SoundFxManager::bumpSound);
+    } else if (tag == "Coin") {
+        CountCoin();
+        Play(&SoundFxManager::coinSound);
+        o.SetActive(false);
+    } else if (tag == "StairCoin") {
+        CountCoin();
+        Play(&SoundFxManager::coinSound);
+        eng::Log::Info("stair coin");
+        o.SetActive(false);
+        StartCoroutine(SetCoinActive(&o));
+    } else if (tag == "Gem") {
+        CountGem();
+        Play(&SoundFxManager::coinSound);
+        o.SetActive(false);
+    } else if (tag == "Choco" || tag == "Sweet" || tag == "Paper") {
+        CountGem();
+        Play(&SoundFxManager::candySound);
+        o.SetActive(false);
+    } else if (tag == "MagnetPower") {
+        FillBar(&GamePlayGUI::FillBarMagnet, &GamePlayGUI::powerUpMagnet);
+        Play(&SoundFxManager::powerUpPickSound);
+        // The magnet itself starts in PlayerPowerManager.
+        ++_Magnets; // read by the objective chain
+        eng::Destroy(&o);
+        runner.inPowerup = true;
+    } else if (tag == "BoostPower") {
+        Play(&SoundFxManager::powerUpPickSound);
+        FillBar(&GamePlayGUI::FillBar2X, &GamePlayGUI::powerUp2X);
+        // The multiplier itself starts in PlayerPowerManager.
+        ++_BoostPower; // read by the objective chain
+        eng::Destroy(&o);
+    } else if (tag == "JatPackPower") {
+        FillBar(&GamePlayGUI::FillBarButterfly, &GamePlayGUI::powerUpButterfly);
+        Play(&SoundFxManager::powerUpPickSound);
+        // The flight itself starts in PlayerPowerManager.
+        eng::Destroy(&o);
+    } else if (tag == "BoomStick") {
+        // The unicorn ride and the magnet end, and the boom stick starts, in PlayerPowerManager.
+        FillBar(&GamePlayGUI::FillBarButterfly, &GamePlayGUI::powerUpButterfly);
+        Play(&SoundFxManager::powerUpPickSound);
+        eng::Destroy(&o);
+        ++BoomStick; // read by the objective chain
+        runner.inPowerup = true;
+    } else if (tag == "Unicorn") {
+        // The magnet ends, and the ride starts, in PlayerPowerManager.
+        FillBar(&GamePlayGUI::FillBarButterfly, &GamePlayGUI::powerUpButterfly);
+        runner.inCart = true;
+        Play(&SoundFxManager::powerUpPickSound);
+        eng::Destroy(&o);
+        DestroyStairs();
+        runner.inPowerup = true;
+    } else if (tag == "Rainbow") {
+        Play(&SoundFxManager::powerUpPickSound);
+        const eng::Vec3 at = o.transform().localPosition;
+        eng::Destroy(&o);
+        if (GameObject* bow = runner.rainBow.Get()) {
+            bow->transform().localPosition = {at.x, 0.0f, at.z + kRainbowAhead};
+            bow->transform().localScale = eng::Vec3(0.0f);
+            bow->SetActive(true);
+            eng::Tweens::Start(*bow, hashScale);
+        }
+    } else if (tag == "Alphabet") {
+        Play(&SoundFxManager::powerUpPickSound);
+        int32_t index = 0;
+        // The letter counts for the day's word in PlayerPowerManager.OnAlphabetPick(index).
+        if (!LetterIndex(o.name, index))
+            eng::Log::Errorf("letter object \"{}\" is not named after its place in the word; it counts for nothing", o.name);
+        eng::Destroy(&o);
+    }
+}
+
+bool PlayerCollisionDetector::LetterIndex(std::string_view name, int32_t& index) {
+    const char* end = name.data() + name.size();
+    const auto [ptr, ec] = std::from_chars(name.data(), end, index);
+    return !name.empty() && ec == std::errc() && ptr == end && index >= 0;
+}
+
+void PlayerCollisionDetector::DestroyStairs() {
+    // Every stairway carries the "Stair" tag on its root, which is what a stairs item is.
+    for (GameObject* stairs : GameObject::FindGameObjectsWithTag("Stair")) eng::Destroy(stairs);
+}
+
+eng::Routine PlayerCollisionDetector::SetCoinActive(Ref<GameObject> object) {
+    co_await eng::WaitForSeconds{kStairCoinAway};
+    if (GameObject* g = object.Get()) g->SetActive(true);
+}
+
+void PlayerCollisionDetector::SetJugPowerUpFalse() {
+    if (PlayerScript* runner = PlayerScript::instance.Get()) runner->jugPicked = false;
+}
