@@ -9,6 +9,7 @@
 #include "platform/sdl/RenderTarget.h"
 #include "platform/sdl/TextRenderer.h"
 #include "platform/sdl/UiRenderer.h"
+#include "tests/game/GameFixture.h"
 #include "tests/render/GlFixture.h"
 
 namespace {
@@ -82,6 +83,8 @@ TEST_F(GamePlaySceneRender, TheRunnerMovesWithItsLaneAndTheCameraFollows) {
 }
 
 TEST_F(GamePlaySceneRender, TheFarTrackFadesIntoTheSkyWithoutAnEdge) {
+    // The column runs up the middle lane: an item standing in it would be an edge of its own.
+    BlockManager::instance->testBlocks = {&EmptyBlock()};
     Frames(3);
     const Picture p = Draw();
     ASSERT_FALSE(p.rgba.empty());
