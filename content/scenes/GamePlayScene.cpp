@@ -7,6 +7,7 @@
 #include "content/models/ModelKit.h"
 #include "content/models/RunnerClips.h"
 #include "content/models/RunnerModel.h"
+#include "content/scenes/RunPowers.h"
 #include "content/scenes/TrackSetup.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/UiBuild.h"
@@ -200,6 +201,8 @@ void BuildGamePlayScene(eng::Scene& scene) {
     gui.Coin_2x = &ui::ButtonWidget(o, "Coin2xButton", "2X COINS", {0.5f, 0.29f}, {0, 0}, {300, 70}, gold).gameObject();
     gui.gameOverScreenPrefab = &over;
     over.SetActive(false);
+
+    BuildRunPowers(*runner.script, gui);
 }
 
 void RegisterScenes() {
