@@ -95,17 +95,17 @@ void Wings(GameObject& m, const std::string& set, float span, bool flap) {
     }
 }
 
-// A broomstick along z, star at the front (+z), straw at the back; about 7 long.
+// A broomstick along z, star at the front (+z), straw at the back; about 10 long.
 void Broom(GameObject& m, const std::string& set) {
     const auto wood = Mat(set + ".broomWood", Rgb(150, 92, 48));
     const auto straw = Mat(set + ".broomStraw", Rgb(250, 206, 80));
     const auto band = Mat(set + ".broomBand", Rgb(150, 60, 200));
     const auto star = Mat(set + ".broomStar", Rgb(255, 236, 90));
-    Part(m, "Stick", model::Tube(), wood, {0, 0, 0.4f}, {0.36f, 6.2f, 0.36f}, {90, 0, 0});
-    Part(m, "Straw", model::Spike(), straw, {0, 0, -3.5f}, {1.5f, 2.2f, 1.5f}, {90, 0, 0});
-    Part(m, "Band", model::Tube(), band, {0, 0, -2.5f}, {0.7f, 0.3f, 0.7f}, {90, 0, 0});
-    Part(m, "Star", model::Gem(), star, {0, 0.2f, 3.7f}, {1.1f, 1.1f, 0.5f});
-    Part(m, "StarGlow", Ball(), Mat(set + ".broomGlow", Rgb(255, 255, 220)), {0, 0.2f, 3.75f}, Vec3(0.45f), Vec3(0), false);
+    Part(m, "Stick", model::Tube(), wood, {0, 0, 1.2f}, {0.42f, 8.6f, 0.42f}, {90, 0, 0});
+    Part(m, "Straw", model::Spike(), straw, {0, 0, -3.9f}, {1.9f, 2.4f, 1.9f}, {90, 0, 0});
+    Part(m, "Band", model::Tube(), band, {0, 0, -2.8f}, {0.8f, 0.35f, 0.8f}, {90, 0, 0});
+    Part(m, "Star", model::Gem(), star, {0, 0.3f, 5.9f}, {1.6f, 1.6f, 0.6f});
+    Part(m, "StarGlow", Ball(), Mat(set + ".broomGlow", Rgb(255, 255, 220)), {0, 0.3f, 5.95f}, Vec3(0.6f), Vec3(0), false);
 }
 
 // A unicorn standing on y = 0, facing +z, its back at about 3 high; about 6 long.
@@ -116,26 +116,28 @@ void UnicornBody(GameObject& m, const std::string& set) {
     const auto gold = Mat(set + ".unicornGold", Rgb(255, 200, 50));
     const auto eye = Mat(set + ".unicornEye", Rgb(40, 30, 60));
     const auto hoof = Mat(set + ".unicornHoof", Rgb(200, 160, 230));
-    Part(m, "Body", Ball(), white, {0, 2.3f, 0}, {2.3f, 2.0f, 4.6f});
-    Part(m, "Neck", model::Pill(), white, {0, 3.4f, 2.0f}, {1.1f, 1.0f, 1.1f}, {35, 0, 0});
-    Part(m, "Head", Ball(), white, {0, 4.3f, 2.9f}, {1.3f, 1.3f, 2.0f}, {20, 0, 0});
-    Part(m, "Snout", Ball(), Mat(set + ".unicornSnout", Rgb(255, 215, 230)), {0, 3.95f, 3.75f}, {1.0f, 0.8f, 0.9f});
-    Part(m, "Horn", model::Spike(), gold, {0, 5.25f, 3.35f}, {0.34f, 1.5f, 0.34f}, {30, 0, 0});
+    // Wider than the rider's skirt, so it shows on both sides of her; the head is held high and
+    // forward, so the horn shows over her shoulder from behind.
+    Part(m, "Body", Ball(), white, {0, 2.3f, 0}, {3.0f, 2.3f, 5.2f});
+    Part(m, "Neck", model::Pill(), white, {0, 4.4f, 2.6f}, {1.2f, 1.5f, 1.2f}, {28, 0, 0});
+    Part(m, "Head", Ball(), white, {0, 6.0f, 3.5f}, {1.4f, 1.4f, 2.1f}, {20, 0, 0});
+    Part(m, "Snout", Ball(), Mat(set + ".unicornSnout", Rgb(255, 215, 230)), {0, 5.6f, 4.4f}, {1.05f, 0.85f, 0.95f});
+    Part(m, "Horn", model::Spike(), gold, {0, 7.2f, 3.95f}, {0.42f, 2.0f, 0.42f}, {25, 0, 0});
     for (float s : {-1.0f, 1.0f}) {
-        Part(m, "Eye", Ball(), eye, {0.55f * s, 4.5f, 3.25f}, {0.2f, 0.3f, 0.2f}, Vec3(0), false);
-        Part(m, "Ear", model::Spike(), white, {0.35f * s, 5.0f, 2.6f}, {0.3f, 0.6f, 0.3f}, {-10, 0, -15.0f * s}, false);
+        Part(m, "Eye", Ball(), eye, {0.6f * s, 6.2f, 3.9f}, {0.2f, 0.3f, 0.2f}, Vec3(0), false);
+        Part(m, "Ear", model::Spike(), white, {0.4f * s, 6.75f, 3.1f}, {0.32f, 0.7f, 0.32f}, {-10, 0, -15.0f * s}, false);
     }
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         const float t = static_cast<float>(i);
-        Part(m, "Mane", Ball(), i % 2 ? mane2 : mane, {0, 4.6f - 0.45f * t, 2.35f - 0.5f * t}, {0.5f, 0.9f, 0.7f},
-             {35, 0, 0}, false);
+        Part(m, "Mane", Ball(), i % 2 ? mane2 : mane, {0, 6.6f - 0.6f * t, 3.0f - 0.45f * t}, {0.6f, 1.0f, 0.8f},
+             {30, 0, 0}, false);
     }
-    Part(m, "Tail", Ball(), mane, {0, 2.6f, -2.6f}, {0.6f, 1.6f, 0.8f}, {-35, 0, 0});
-    Part(m, "Tail2", Ball(), mane2, {0, 1.9f, -2.9f}, {0.5f, 1.2f, 0.6f}, {-20, 0, 0}, false);
+    Part(m, "Tail", Ball(), mane, {0, 2.7f, -2.9f}, {0.7f, 1.7f, 0.9f}, {-35, 0, 0});
+    Part(m, "Tail2", Ball(), mane2, {0, 1.9f, -3.2f}, {0.55f, 1.3f, 0.65f}, {-20, 0, 0}, false);
     // A gallop caught mid-stride: front legs reaching, hind legs pushing off.
     const struct {
         float x, z, tilt;
-    } legs[4] = {{-0.65f, 1.4f, -22}, {0.65f, 1.6f, -12}, {-0.65f, -1.5f, 18}, {0.65f, -1.3f, 26}};
+    } legs[4] = {{-0.9f, 1.5f, -22}, {0.9f, 1.7f, -12}, {-0.9f, -1.6f, 18}, {0.9f, -1.4f, 26}};
     for (const auto& l : legs) {
         GameObject& hip = model::Node(m, "Leg", {l.x, 1.9f, l.z}, {l.tilt, 0, 0});
         Part(hip, "Shank", model::Tube(), white, {0, -0.85f, 0}, {0.5f, 1.7f, 0.5f});
@@ -174,8 +176,8 @@ void BoosterPickUp(GameObject& root) {
 void BoomStickPickUp(GameObject& root) {
     GameObject& m = PickUp(root, "BoomStick", Vec3(0), 1.5f);
     // Turned across the lane and tipped up, so the runner sees the whole broom and its star.
-    GameObject& tilt = model::Node(m, "Tilt", Vec3(0), {0, 90, 25});
-    tilt.transform().localScale = Vec3(0.55f);
+    GameObject& tilt = model::Node(m, "Tilt", {0, -0.3f, 0}, {-30, 60, 0});
+    tilt.transform().localScale = Vec3(0.5f);
     Broom(tilt, "pickup");
     Halo(m, Rgb(220, 170, 255), "pickup.haloBroom", 2.0f);
 }
@@ -183,8 +185,8 @@ void BoomStickPickUp(GameObject& root) {
 void UnicornPickUp(GameObject& root) {
     // The unicorn stands on the ground (1 below its root), the others float.
     GameObject& m = PickUp(root, "Unicorn", {0, 1.5f, 0}, 1.8f);
-    GameObject& small = model::Node(m, "Figure", {0, -1.0f, 0}, {0, 200, 0});
-    small.transform().localScale = Vec3(0.62f);
+    GameObject& small = model::Node(m, "Figure", {0, -1.0f, 0}, {0, 210, 0});
+    small.transform().localScale = Vec3(0.5f);
     UnicornBody(small, "pickup");
     Halo(m, Rgb(255, 170, 230), "pickup.haloUnicorn", 2.3f, 1.6f);
 }
@@ -205,18 +207,18 @@ std::vector<const eng::Prefab*> PowerUpTemplates() {
 
 void BuildRunnerMagnet(GameObject& holder) {
     GameObject& m = model::Node(holder, "Model", {0, 2.6f, 0.6f}, {-15, 0, 0});
-    m.transform().localScale = Vec3(0.8f);
+    m.transform().localScale = Vec3(0.65f);
     Horseshoe(m, "power");
     Loop(m, eng::TweenParams::MoveTo({0, 3.1f, 0.6f}, 0.5f, eng::Axis::Y), "bob");
 }
 
 void BuildButterflyWings(GameObject& holder) {
     GameObject& m = model::Node(holder, "Model", {0, 0, -0.4f});
-    Wings(m, "power", 7.5f, true);
+    Wings(m, "power", 6.8f, true);
 }
 
 void BuildBoomStick(GameObject& holder) {
-    GameObject& m = model::Node(holder, "Model", {0, 1.2f, 0.3f}, {-8, 0, 0});
+    GameObject& m = model::Node(holder, "Model", {0, 1.0f, 0.0f}, {-10, 0, 0});
     Broom(m, "power");
 }
 

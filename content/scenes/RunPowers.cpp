@@ -118,7 +118,7 @@ void PowerBars(GamePlayGUI& gui) {
     GameObject* badge = gui.Power_2x.Get();
     if (!badge) return;
     if (auto* rt = badge->GetComponent<eng::RectTransform>()) {
-        rt->anchoredPosition = {250, -60};
+        rt->anchoredPosition = {120, -124};
         rt->sizeDelta = {84, 60};
     }
     if (!badge->GetComponent<eng::Image>()) {
