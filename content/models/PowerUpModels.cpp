@@ -18,20 +18,38 @@ namespace {
 // runner jumping over them may not.
 constexpr Vec3 kPickupBox{3.4f, 3.4f, 3.4f};
 
+// A looping motion that runs only while its object is shown: the runner's power looks wait
+// hidden for most of a run, and a tween keeps stepping on a hidden object. Having no frame step
+// of its own, the component itself costs nothing per frame.
+class LoopWhileShown : public eng::Behaviour {
+public:
+    eng::TweenParams params;
+    eng::Vec3 restEuler{0.0f};
+    eng::Vec3 restPosition{0.0f};
+    void OnEnable() override {
+        // Each showing starts from the rest pose, as the tween reads its start where it begins.
+        if (params.kind == eng::TweenKind::Rotate) transform().SetLocalEulerAngles(restEuler);
+        else transform().localPosition = restPosition;
+        eng::Tweens::Start(gameObject(), params);
+    }
+    void OnDisable() override { eng::Tweens::Stop(gameObject(), params.name); }
+};
+
 void Loop(GameObject& g, eng::TweenParams p, const char* name, eng::Ease ease = eng::Ease::EaseInOutQuad) {
     p.space = eng::TweenSpace::Local;
     p.loop = eng::TweenLoop::PingPong;
     p.ease = ease;
     p.name = name;
-    eng::Tweens::Start(g, p);
+    // Several loops may share an object; each keeps the rest pose the object had when it was added.
+    auto& loop = g.AddComponent<LoopWhileShown>();
+    loop.params = std::move(p);
+    loop.restEuler = g.transform().localEulerAngles();
+    loop.restPosition = g.transform().localPosition;
 }
 
-// Up and down, and a slow turn to either side: alive on the track, and never edge-on to the runner.
-void BobAndSway(GameObject& g, float bob, float sway) {
-    Loop(g, eng::TweenParams::MoveTo({0, bob, 0}, 0.8f, eng::Axis::Y), "bob");
-    g.transform().SetLocalEulerAngles({0, -sway, 0});
-    Loop(g, eng::TweenParams::RotateTo({0, sway, 0}, 1.3f, eng::Axis::Y), "sway");
-}
+// Up and down: alive on the track. A bob is a move, far cheaper per frame than a turn, and each
+// model is built facing the runner, so none needs turning to read.
+void Bob(GameObject& g, float bob) { Loop(g, eng::TweenParams::MoveTo({0, bob, 0}, 0.8f, eng::Axis::Y), "bob"); }
 
 // Tag, trigger and clean-up for a pick-up; returns the node its looks go under. The looks are
 // built upright and facing the runner (-z): the node undoes the pose the track places the
@@ -48,7 +66,7 @@ GameObject& PickUp(GameObject& root, const char* tag, Vec3 boxCentre, float shad
     model::Node(root, "Clean Up", undo * Vec3(0, 0, boxCentre.z + kPickupBox.z * 0.5f)).AddComponent<DestroyPowerUp>();
     if (shadow > 0.0f) model::Shadow(root, shadow);
     GameObject& looks = model::Node(upright, "Model");
-    BobAndSway(looks, 0.6f, 25.0f);
+    Bob(looks, 0.6f);
     return looks;
 }
 

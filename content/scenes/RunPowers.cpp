@@ -37,9 +37,14 @@ public:
 };
 
 // Under the magnet a coin that touches this volume flies in whatever its distance: it reaches
-// across all three lanes and well ahead, so the magnet sweeps the track rather than one lane.
+// across all three lanes and well ahead, so the magnet sweeps the track rather than one lane. It
+// rides with the magnet the runner shows, so it is tested (and costs) only while the magnet is on;
+// coins already inside when the magnet comes on are touched as it appears.
 void CoinCollector(PlayerScript& runner) {
-    GameObject& g = GameObject::Create("CoinCollector", &runner.transform());
+    GameObject* magnet = runner.magnetObject.Get();
+    if (!magnet) return;
+    GameObject& g = GameObject::Create("CoinCollector", &magnet->transform());
+    g.transform().localPosition = -magnet->transform().localPosition; // at the runner's feet
     g.tag = "CoinCollector";
     g.layer = kRunnerLayer;
     g.AddComponent<eng::KinematicBody>();
