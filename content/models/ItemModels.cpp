@@ -2,6 +2,7 @@
 
 #include "content/models/ItemParts.h"
 #include "content/models/ModelKit.h"
+#include "game/track/CoinScript.h"
 
 using eng::GameObject;
 using eng::Vec3;
@@ -19,6 +20,7 @@ constexpr Vec3 kPickupCentre{0.0f, kFloat, 0.0f};
 // Coins face the runner (their axis along z); the spin they get on the track shows the edge too.
 void Coin(GameObject& root) {
     GameObject& m = model::PooledItem(root, "Coin", 0, kPickupBox, kPickupCentre, 1.0f);
+    root.AddComponent<CoinScript>();
     const auto gold = Mat("item.gold", Rgb(255, 196, 36));
     const auto light = Mat("item.goldLight", Rgb(255, 236, 140));
     Part(m, "Rim", model::Tube(), gold, {0, kFloat, 0}, {2.2f, 0.32f, 2.2f}, {90, 0, 0});

@@ -7,6 +7,7 @@
 #include "content/models/ModelKit.h"
 #include "content/models/RunnerClips.h"
 #include "content/models/RunnerModel.h"
+#include "content/scenes/RunPowers.h"
 #include "content/scenes/TrackSetup.h"
 #include "content/scenes/RunCollisions.h"
 #include "content/scenes/Scenes.h"
@@ -259,6 +260,7 @@ void BuildGamePlayScene(eng::Scene& scene) {
     over.SetActive(false);
 
     BuildRunCollisions(scene);
+    BuildRunPowers(*runner.script, gui);
 }
 
 void RegisterScenes() {

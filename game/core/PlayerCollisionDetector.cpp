@@ -124,33 +124,40 @@ void PlayerCollisionDetector::OnTriggerEnter(eng::Collider& other) {
     } else if (tag == "MagnetPower") {
         FillBar(&GamePlayGUI::FillBarMagnet, &GamePlayGUI::powerUpMagnet);
         Play(&SoundFxManager::powerUpPickSound);
-        // The magnet itself starts in PlayerPowerManager.
+        if (PlayerPowerManager* pm = PlayerPowerManager::instance.Get()) pm->EnableMagnet();
         ++_Magnets; // read by the objective chain
         eng::Destroy(&o);
         runner.inPowerup = true;
     } else if (tag == "BoostPower") {
         Play(&SoundFxManager::powerUpPickSound);
         FillBar(&GamePlayGUI::FillBar2X, &GamePlayGUI::powerUp2X);
-        // The multiplier itself starts in PlayerPowerManager.
+        if (PlayerPowerManager* pm = PlayerPowerManager::instance.Get()) pm->Enable_Multiplier();
         ++_BoostPower; // read by the objective chain
         eng::Destroy(&o);
     } else if (tag == "JatPackPower") {
         FillBar(&GamePlayGUI::FillBarButterfly, &GamePlayGUI::powerUpButterfly);
         Play(&SoundFxManager::powerUpPickSound);
-        // The flight itself starts in PlayerPowerManager.
+        if (PlayerPowerManager* pm = PlayerPowerManager::instance.Get()) pm->EnableJetPack();
         eng::Destroy(&o);
     } else if (tag == "BoomStick") {
-        // The unicorn ride and the magnet end, and the boom stick starts, in PlayerPowerManager.
+        PlayerPowerManager* pm = PlayerPowerManager::instance.Get();
+        if (pm) {
+            pm->DisableUnicron();
+            pm->DisableMagnet();
+        }
         FillBar(&GamePlayGUI::FillBarButterfly, &GamePlayGUI::powerUpButterfly);
         Play(&SoundFxManager::powerUpPickSound);
         eng::Destroy(&o);
+        if (pm) pm->EnableBoomStick();
         ++BoomStick; // read by the objective chain
         runner.inPowerup = true;
     } else if (tag == "Unicorn") {
-        // The magnet ends, and the ride starts, in PlayerPowerManager.
+        PlayerPowerManager* pm = PlayerPowerManager::instance.Get();
+        if (pm) pm->DisableMagnet();
         FillBar(&GamePlayGUI::FillBarButterfly, &GamePlayGUI::powerUpButterfly);
         runner.inCart = true;
         Play(&SoundFxManager::powerUpPickSound);
+        if (pm) pm->EnableUnicorn();
         eng::Destroy(&o);
         DestroyStairs();
         runner.inPowerup = true;
@@ -167,9 +174,10 @@ void PlayerCollisionDetector::OnTriggerEnter(eng::Collider& other) {
     } else if (tag == "Alphabet") {
         Play(&SoundFxManager::powerUpPickSound);
         int32_t index = 0;
-        // The letter counts for the day's word in PlayerPowerManager.OnAlphabetPick(index).
         if (!LetterIndex(o.name, index))
             eng::Log::Errorf("letter object \"{}\" is not named after its place in the word; it counts for nothing", o.name);
+        else if (PlayerPowerManager* pm = PlayerPowerManager::instance.Get())
+            pm->OnAlphabetPick(index);
         eng::Destroy(&o);
     }
 }

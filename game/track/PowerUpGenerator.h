@@ -1,15 +1,42 @@
-// PowerUpGenerator: decides whether a power-up may be placed. For now it carries the flag that
-// allows one power-up on the track at a time; the placement itself joins it with the power-up models.
+// PowerUpGenerator: places the power-up pick-ups, one at a time, in the centre lane as platforms
+// are placed. An attempt closes the gate (`isPowerOnScreen`) whether or not it places anything;
+// the gate opens again every 15 seconds, when the placed power-up passes behind the camera, or
+// when a running power ends. Power-ups are not pooled: each is a fresh copy of its template,
+// destroyed when picked up or passed.
 #pragma once
+#include <string>
+#include <vector>
+
+#include "engine/base/Math.h"
 #include "engine/object/Behaviour.h"
+#include "engine/object/Prefab.h"
 
 class PowerUpGenerator : public eng::Behaviour {
 public:
     static inline eng::Ref<PowerUpGenerator> instance;
 
+    /// The templates, chosen from uniformly; their names decide their pose. At least one.
+    std::vector<const eng::Prefab*> powerUps;
     /// True from a placement attempt until something clears it; while true no attempt places anything.
     bool isPowerOnScreen = false;
 
-    /// Registers the instance.
+    /// How often the gate opens by itself, seconds.
+    static constexpr float kGatePeriod = 15.0f;
+
+    PowerUpGenerator();
+    /// Registers the instance and starts the gate's timer ("GeneratePowerUp", at once, then every 15 s).
     void Awake() override;
+    /// An attempt at world point `pos` (near the end of the platform just placed): unless the gate
+    /// is closed, closes it and, seven times in ten, places a random power-up in the centre lane.
+    void GenerateRandomPower(eng::Vec3 pos);
+    /// The gate's timer: opens the gate.
+    void GeneratePowerUp();
+
+    /// The offset from the attempt point (with the centre lane's x) and the rotation a template of
+    /// this name is placed with.
+    struct Pose {
+        eng::Vec3 offset;
+        eng::Vec3 eulerDegrees;
+    };
+    static Pose PoseFor(const std::string& templateName);
 };

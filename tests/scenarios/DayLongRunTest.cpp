@@ -50,5 +50,6 @@ TEST_F(DayLongRunTest, EveryHourOfADayAndMoreRunsTheSameDistanceNearTheOrigin) {
     const eng::Vec3 at = runner.transform().position() + eng::Vec3(8.0f, 1.0f, 123.45f);
     coin.transform().SetPosition(at);
     EXPECT_NEAR(coin.transform().position().z, at.z, 1e-3f);
-    EXPECT_TRUE(eng::Log::Lines().empty()) << eng::Log::Lines().front();
+    // Nothing but the power-up gate's timer, which opens the gate every 15 seconds whatever the track holds.
+    for (const std::string& line : eng::Log::Lines()) EXPECT_EQ(line, "Generate Power Up");
 }

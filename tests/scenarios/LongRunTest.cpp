@@ -13,6 +13,7 @@
 #include "game/track/BlockScript.h"
 #include "game/track/ObjectPooling.h"
 #include "game/track/ObjectPoolingManager.h"
+#include "game/track/DestroyPowerUp.h"
 #include "game/track/PlatformManager.h"
 #include "tests/game/GameFixture.h"
 #include "tests/scenarios/TrackBot.h"
@@ -20,8 +21,18 @@
 namespace {
 size_t Subtree(const eng::Transform& t) {
     size_t n = 1;
-    for (const eng::Transform* c : t.children()) n += Subtree(*c);
+    for (const eng::Transform* c : t.children())
+        if (c->IsAlive()) n += Subtree(*c);
     return n;
+}
+
+// Power-ups are made one by one and destroyed once passed, so how many are on the track at a given
+// moment may differ: they are counted apart, like the pools' members.
+size_t PowerUpObjects() {
+    size_t powerUps = 0;
+    for (const DestroyPowerUp* marker : eng::GameObject::FindObjectsOfType<DestroyPowerUp>(true))
+        if (const eng::Transform* root = marker->transform().parent()) powerUps += Subtree(*root);
+    return powerUps;
 }
 
 // Blocks whose items can be out at once: the ring's four and the one just passed, with one more
@@ -79,13 +90,14 @@ TEST_F(LongRunTest, TwelveMinutesOnTheRealTrackMakeNothingPerFrameAndKeepThePool
     Tap();
     Play(120.0);
     ASSERT_EQ(eng::Time::timeScale(), 1.0f) << "the bot hit something at z " << PlayerScript::instance->TrackZ();
-    const size_t rest = eng::SceneManager::LiveObjectCount() - Pooled();
+    const size_t rest = eng::SceneManager::LiveObjectCount() - Pooled() - PowerUpObjects();
     const auto bounds = PoolBounds();
     for (int minute = 0; minute < 10; ++minute) {
         Play(60.0);
         SCOPED_TRACE(minute + 3);
         ASSERT_EQ(eng::Time::timeScale(), 1.0f) << "the bot hit something at z " << PlayerScript::instance->TrackZ();
-        EXPECT_EQ(eng::SceneManager::LiveObjectCount() - Pooled(), rest) << "objects outside the pools";
+        EXPECT_EQ(eng::SceneManager::LiveObjectCount() - Pooled() - PowerUpObjects(), rest)
+            << "objects outside the pools and the power-ups";
         for (const auto& f : ObjectPoolingManager::Fields()) {
             const auto b = bounds.find(f.name);
             if (b == bounds.end()) continue;

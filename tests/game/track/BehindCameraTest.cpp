@@ -1,5 +1,7 @@
 #include "game/track/BehindCamera.h"
 
+#include <algorithm>
+
 #include "engine/object/GameObject.h"
 #include "game/core/PlayerScript.h"
 #include "game/track/PlatformManager.h"
@@ -35,6 +37,8 @@ TEST_F(BehindCameraTest, WithoutACameraTheTrackSaysSoOnceASecondAndRecoversWithI
     Advance(3.0);
     EXPECT_EQ(MissingCameraLines(), lines);
     EXPECT_GT(PlatformManager::instance->spawnPoint.z, spawnZ);
-    EXPECT_EQ(MissingCameraLines(), static_cast<int>(eng::Log::Lines().size())); // and nothing else
+    // and nothing else but the power-up gate's timer
+    const auto all = eng::Log::Lines();
+    EXPECT_EQ(MissingCameraLines() + std::count(all.begin(), all.end(), "Generate Power Up"), static_cast<int>(all.size()));
     eng::Log::Clear(); // those error lines were this test's point, counted above
 }
