@@ -85,7 +85,9 @@ void PlayerScript::Update() {
     p.y = std::clamp(p.y, 0.0f, gm.jetPackHeight);
     t.SetPosition(p);
 
-    if (hasJumpedFromGround && cc.isGrounded) {
+    // A ride ends on the ground with no jump pending, yet it sets the flag that refuses rolls until a
+    // landing: being on the ground with that flag set is that landing, or she could never roll again.
+    if ((hasJumpedFromGround || power.isJetPackJustTurnedOff) && cc.isGrounded) {
         hasJumpedFromGround = false;
         if (gravity == gm.gravity) PlayerAnimationController::instance->PlayRunAnimation();
         PlayerPowerManager::instance->isJetPackJustTurnedOff = false;

@@ -10,6 +10,7 @@
 #include "game/core/MyGame.h"
 #include "game/track/BlockManager.h"
 #include "game/track/BlockScript.h"
+#include "game/track/PlatformManager.h"
 #include "tests/EngineFixture.h"
 
 /// A block with nothing in it: laid on every platform, it leaves the ring free of hazards.
@@ -35,13 +36,16 @@ protected:
         ResetGameStatics();
     }
     enum class Track {
-        Empty,  ///< every platform gets the empty block: a run nothing can end
+        Empty,  ///< every platform gets the empty block and no power-up: a run nothing ends or changes
         Blocks, ///< the shipped blocks, as a player meets them
     };
     /// Loads "Game Play" and runs its first frame (the ring is built in it).
     static void LoadRun(Track track = Track::Empty) {
         eng::SceneManager::LoadSceneNow("Game Play");
-        if (track == Track::Empty) BlockManager::instance->testBlocks = {&EmptyBlock()};
+        if (track == Track::Empty) {
+            BlockManager::instance->testBlocks = {&EmptyBlock()};
+            PlatformManager::instance->onPowerUpAttempt = nullptr;
+        }
         Frames(1);
     }
     /// A tap at the canvas centre: the first touch starts the run.

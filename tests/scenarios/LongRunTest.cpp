@@ -7,6 +7,7 @@
 #include "app/StateDump.h"
 #include "engine/input/Input.h"
 #include "engine/object/SceneManager.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/time/Time.h"
 #include "game/core/PlayerScript.h"
 #include "game/track/BlockLibrary.h"
@@ -86,6 +87,8 @@ protected:
 } // namespace
 
 TEST_F(LongRunTest, TwelveMinutesOnTheRealTrackMakeNothingPerFrameAndKeepThePoolsBounded) {
+    // The powers last what a profile's store starts them at, as a player's would.
+    for (const char* key : {"MagnetTime", "Booster", "DoubleCoins"}) eng::Prefs::SetFloat(key, 7.0f);
     LoadRun(Track::Blocks);
     Tap();
     Play(120.0);
@@ -106,6 +109,7 @@ TEST_F(LongRunTest, TwelveMinutesOnTheRealTrackMakeNothingPerFrameAndKeepThePool
         // The platform ring always reaches past the runner.
         EXPECT_GT(PlatformManager::instance->spawnPoint.z, PlayerScript::instance->transform().position().z + 300.0f);
     }
-    EXPECT_NEAR(PlayerScript::instance->TrackZ(), 50.0 * 720.0, 60.0);
+    // On foot the whole way, or faster for a while in a flight: never slower.
+    EXPECT_GE(PlayerScript::instance->TrackZ(), 50.0 * 720.0 - 60.0);
     EXPECT_GT(bot_.actions(), 100) << "the track asked for nothing";
 }

@@ -90,7 +90,8 @@ TEST(TrackBot, PlaysAMinuteOfTheRealTrackFromTheDumpAlone) {
         d = s.Dump((command.empty() ? "" : command + "\n") + "frames 1\ndump\n");
     }
     EXPECT_EQ(d["timeScale"], 1.0);
-    EXPECT_NEAR(d["runner"]["z"].get<double>() - start, 50.0 * 60.0, 5.0);
+    // On foot the whole minute, or faster for a while on a ride or a flight: never slower.
+    EXPECT_GE(d["runner"]["z"].get<double>() - start, 50.0 * 60.0 - 5.0);
     EXPECT_GT(bot.actions(), 10);
     EXPECT_GT(seen, 3600u) << "the track ahead was seldom shown";
     s.Send("wait 0\n"); // then the end of the script

@@ -1,5 +1,7 @@
 // The dump's "track": which volumes it shows, how it names their lanes, and that its depths stay in
 // the runner's frame along the whole track when the world is carried back toward its origin.
+#include <algorithm>
+#include <set>
 #include "app/StateDump.h"
 #include "engine/FloatingOrigin.h"
 #include "engine/physics/BoxCollider.h"
@@ -84,9 +86,14 @@ TEST_F(TrackDumpTest, DepthsStayInTheRunnersFrameAcrossAShiftOfTheOrigin) {
 TEST_F(TrackDumpTest, TheFirstBlockShowsItsStoneInTheMiddleLane) {
     LoadRun(Track::Blocks);
     const ordered_json track = StateDump::Track();
-    ASSERT_FALSE(track.empty());
-    EXPECT_EQ(track[0]["tag"], "SmallBarigade");
-    EXPECT_EQ(track[0]["lane"], 1);
+    // The nearest thing that is not a pick-up (the block's coin rows show too) is the stone.
+    const std::set<std::string> pickups = {"Coin", "StairCoin", "Gem", "Choco", "Sweet", "Paper"};
+    const auto hazard = std::find_if(track.begin(), track.end(), [&](const ordered_json& e) {
+        return !pickups.count(e["tag"].get<std::string>());
+    });
+    ASSERT_NE(hazard, track.end());
+    EXPECT_EQ((*hazard)["tag"], "SmallBarigade");
+    EXPECT_EQ((*hazard)["lane"], 1);
     for (size_t i = 1; i < track.size(); ++i)
         EXPECT_LE(track[i - 1]["min"][2].get<double>(), track[i]["min"][2].get<double>()) << "nearest first";
 }

@@ -226,3 +226,22 @@ TEST_F(PlayerPowerManagerTest, APickedLetterIsRecordedInTheDaysWord) {
     EXPECT_EQ(DataManager::data->IsAlphabetPick(), (std::vector<bool>{false, false, true, false}));
     EXPECT_NE(eng::Log::Lines().back().find("letter 4"), std::string::npos);
 }
+
+// Every way a power ends leaves the runner able to roll once she is on the ground again: the
+// ride ends on the ground, with no jump pending to clear the flag the flight's end sets.
+TEST_F(PlayerPowerManagerTest, AfterAFlightOrARideEndsTheRunnerCanRollAgain) {
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"wings", [] { PickWings(); }}, {"broom", [] { PickBroom(); }}, {"unicorn", [] { PickUnicorn(); }}};
+    for (const auto& [name, pick] : cases) {
+        SCOPED_TRACE(name);
+        pick();
+        Advance(kFlight + 3.0); // the power's end, the fall and the landing
+        ASSERT_TRUE(Runner().controller->isGrounded);
+        EXPECT_FALSE(Power().isJetPackJustTurnedOff);
+        Runner().isRolling = false;
+        eng::Input::QueueKeyDown(eng::Key::Down);
+        Frames(1);
+        EXPECT_TRUE(Runner().isRolling);
+        Advance(1.5);
+    }
+}

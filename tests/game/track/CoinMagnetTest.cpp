@@ -7,6 +7,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPowerManager.h"
+#include "game/ui/GamePlayGUI.h"
 #include "game/core/PlayerScript.h"
 #include "game/track/ObjectPoolingManager.h"
 #include "game/track/PowerUpGenerator.h"
@@ -60,9 +61,10 @@ TEST_F(CoinMagnetTest, TheMagnetTakesCoinsWithinFifteenUnitsOfTheRunnersBody) {
     Frames(1);
     EXPECT_LT(glm::distance(at15.transform().position(), body), 14.0f);
     EXPECT_EQ(beyond.transform().position(), beyondAt);
-    // Pulled at 75 units a second, straight to the runner, where it would be collected.
+    // Pulled at 75 units a second, straight to the runner, which collects it.
     Advance(0.5);
-    EXPECT_LT(glm::distance(at15.transform().position(), Runner().transform().position()), 0.01f);
+    EXPECT_FALSE(at15.activeSelf());
+    EXPECT_EQ(GamePlayGUI::instance->coinsCollected, 1);
 }
 
 TEST_F(CoinMagnetTest, TheCollectorLatchesCoinsOnlyUnderTheMagnetAndOnlyUntilTheyAreSwitchedOff) {

@@ -202,7 +202,10 @@ TEST_F(GenerateCoinsInBlockTest, RowsFollowTheBlockAsMirrored) {
 
 TEST_F(GenerateCoinsInBlockTest, SameSeedLaysTheSameRows) {
     const BlockLibrary lib = Library(std::vector<std::vector<K>>(7, {o, o, o}));
+    // Each run in a fresh scene: coins draw their spin when first made, so pools that already hold
+    // members would consume the generator differently.
     auto run = [&](uint64_t seed) {
+        LoadRun();
         eng::Random::Seed(seed);
         std::vector<std::vector<Laid>> out;
         for (int i = 0; i < 15; ++i) out.push_back(Lay(lib.firstPrefab(), {0.0f, 0.0f, 200.0f * static_cast<float>(i)}));
