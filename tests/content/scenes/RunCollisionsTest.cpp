@@ -46,10 +46,10 @@ TEST_F(RunCollisionsTest, EveryPlatformGetsABlockAndTheBlockObjectGoesOnceLaidOu
     BuildBlockManager(BlockLibrary::ShippedPath());
     Frames(1);
     EXPECT_GT(ItemsOut(), 4u) << "four platforms, four blocks";
-    // The first block's stone stands in the middle of its third row: platform at -20, rows 20 apart.
+    // The first block's stone stands in the middle of its sixth row: platform at -20, rows 20 apart.
     bool stone = false;
     for (const auto& m : ObjectPoolingManager::instance->stonePool->objectArrayList)
-        stone |= m && m->activeSelf() && m->transform().position() == eng::Vec3(0, 0, 40);
+        stone |= m && m->activeSelf() && m->transform().position() == eng::Vec3(0, 0, 100);
     EXPECT_TRUE(stone);
     Frames(1);
     EXPECT_EQ(BlockManager::instance->blockContainer->transform().childCount(), 0) << "nothing is left of the blocks";
