@@ -11,6 +11,8 @@ namespace model {
 inline constexpr int kHazardLayer = 12;
 /// Collision layer of the platforms the runner stands on.
 inline constexpr int kPlatformLayer = 11;
+/// Collision layer of the runner and the volumes it carries.
+inline constexpr int kRunnerLayer = 10;
 
 /// Tags `root`, gives it a trigger box of `size` centred at `center` (item space, feet at y = 0),
 /// a ground shadow of `shadow` radius (0 for none) and a "Clean Up" child carrying DestroyObstacle

@@ -173,3 +173,12 @@ void ApplyDress(GameObject& character, int characterIndex, int dress) {
         else if (StartsWith(g.name, kSkirtPrefix)) r->sharedMaterial = mats.second;
     });
 }
+
+void AddRunnerLimbs(eng::GameObject& character) {
+    model::Node(character, "Body", {0, 3.2f, 0});
+    model::Node(character, "Head", {0, 5.8f, 0});
+    model::Node(character, "ArmL", {-1.1f, 4.6f, 0});
+    model::Node(character, "ArmR", {1.1f, 4.6f, 0});
+    model::Node(character, "LegL", {-0.5f, 2.2f, 0});
+    model::Node(character, "LegR", {0.5f, 2.2f, 0});
+}

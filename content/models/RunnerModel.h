@@ -15,6 +15,10 @@ inline constexpr int kDressesPerCharacter = 6;
 /// modulo six within it, so a damaged selection still shows one of the character's dresses.
 std::pair<eng::MaterialPtr, eng::MaterialPtr> DressMaterials(int characterIndex, int dress);
 
+/// Adds the limb objects the run clips pose ("Body", "Head", "ArmL", "ArmR", "LegL", "LegR") to
+/// an empty character object, at their standing places.
+void AddRunnerLimbs(eng::GameObject& character);
+
 /// Gives `character` (with its limb children) the meshes of character 0 (girl) or 1 (fairy)
 /// in `dress`, and a ground shadow. Building again replaces the earlier meshes. Missing limbs are
 /// skipped.

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/audio/SoundBank.h"
+#include "content/models/ItemParts.h"
 #include "content/models/ModelKit.h"
 #include "content/models/RunnerClips.h"
 #include "content/models/RunnerModel.h"
@@ -36,7 +37,6 @@ using eng::Vec3;
 using eng::Vec4;
 
 namespace {
-constexpr int kRunnerLayer = 10;
 
 // A child that starts switched off (power-up looks and the characters wait to be shown).
 GameObject& HiddenChild(GameObject& parent, const char* name, Vec3 local = Vec3(0)) {
@@ -48,12 +48,7 @@ GameObject& HiddenChild(GameObject& parent, const char* name, Vec3 local = Vec3(
 // One selectable character: the limbs the clips pose. Meshes and dresses come with the models.
 GameObject& Character(GameObject& fbx, const char* name) {
     GameObject& c = HiddenChild(fbx, name);
-    model::Node(c, "Body", {0, 3.2f, 0});
-    model::Node(c, "Head", {0, 5.8f, 0});
-    model::Node(c, "ArmL", {-1.1f, 4.6f, 0});
-    model::Node(c, "ArmR", {1.1f, 4.6f, 0});
-    model::Node(c, "LegL", {-0.5f, 2.2f, 0});
-    model::Node(c, "LegR", {0.5f, 2.2f, 0});
+    AddRunnerLimbs(c);
     return c;
 }
 
@@ -117,7 +112,7 @@ struct Runner {
 Runner BuildRunner() {
     GameObject& player = GameObject::Create("Player");
     player.tag = "Player";
-    player.layer = kRunnerLayer;
+    player.layer = model::kRunnerLayer;
     auto& cc = player.AddComponent<eng::CharacterController>();
     cc.radius = 1.5f;
     cc.height = 7.0f;

@@ -1,5 +1,6 @@
 #include "content/scenes/RunPowers.h"
 
+#include "content/models/ItemParts.h"
 #include "content/models/PowerUpModels.h"
 #include "content/scenes/UiBuild.h"
 #include "engine/physics/BoxCollider.h"
@@ -16,7 +17,6 @@ using eng::Vec3;
 using eng::Vec4;
 
 namespace {
-constexpr int kRunnerLayer = 10;
 
 // The runner's body parts that hide on the unicorn are the legs of whichever character the
 // profile selected, which is known only once the run director has switched it on (in its
@@ -46,7 +46,7 @@ void CoinCollector(PlayerScript& runner) {
     GameObject& g = GameObject::Create("CoinCollector", &magnet->transform());
     g.transform().localPosition = -magnet->transform().localPosition; // at the runner's feet
     g.tag = "CoinCollector";
-    g.layer = kRunnerLayer;
+    g.layer = model::kRunnerLayer;
     g.AddComponent<eng::KinematicBody>();
     auto& box = g.AddComponent<eng::BoxCollider>();
     box.isTrigger = true;

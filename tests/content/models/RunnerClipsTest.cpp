@@ -23,12 +23,7 @@ protected:
         root_ = &GameObject::Create("playerFBX");
         for (int character = 0; character < 2; ++character) {
             GameObject& c = model::Node(*root_, character == 0 ? "Girl" : "Fairy");
-            model::Node(c, "Body", {0, 3.2f, 0});
-            model::Node(c, "Head", {0, 5.8f, 0});
-            model::Node(c, "ArmL", {-1.1f, 4.6f, 0});
-            model::Node(c, "ArmR", {1.1f, 4.6f, 0});
-            model::Node(c, "LegL", {-0.5f, 2.2f, 0});
-            model::Node(c, "LegR", {0.5f, 2.2f, 0});
+            AddRunnerLimbs(c);
             BuildRunnerCharacter(c, character, 0);
             characters_.push_back(&c);
         }

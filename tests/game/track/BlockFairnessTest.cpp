@@ -93,18 +93,25 @@ TEST_F(BlockFairnessTest, ModelMovesLikeTheRunnerFrameByFrame) {
 namespace {
 // The shipped file a part at a time, so the parts search side by side: 0 is the first block,
 // 1 to 3 the thirds.
-class ShippedBlockFairnessTest : public BlockFairnessTest, public ::testing::WithParamInterface<int> {};
+class ShippedBlockFairnessTest : public BlockFairnessTest, public ::testing::WithParamInterface<int> {
+protected:
+    // The blocks of one part of the shipped file: 0 the first block, 1 to 3 the thirds.
+    static std::vector<const BlockData*> Part(const BlockLibrary& lib, int part) {
+        std::vector<const BlockData*> out;
+        if (part == 0) out.push_back(&lib.firstBlock());
+        size_t at = 0;
+        for (int t = 0; t < 3; ++t)
+            for (int32_t i = 0; i < lib.thirds()[static_cast<size_t>(t)]; ++i, ++at)
+                if (part == t + 1) out.push_back(&lib.blocks()[at]);
+        return out;
+    }
+};
 } // namespace
 
 TEST_P(ShippedBlockFairnessTest, BlocksAndTheirMirrorsArePassableFromEveryLaneAtBothSpeeds) {
     const BlockLibrary lib = BlockLibrary::Load(BlockLibrary::ShippedPath());
     const fairness::Checker checker = Checker();
-    std::vector<const BlockData*> part;
-    if (GetParam() == 0) part.push_back(&lib.firstBlock());
-    size_t at = 0;
-    for (int t = 0; t < 3; ++t)
-        for (int32_t i = 0; i < lib.thirds()[static_cast<size_t>(t)]; ++i, ++at)
-            if (GetParam() == t + 1) part.push_back(&lib.blocks()[at]);
+    const std::vector<const BlockData*> part = Part(lib, GetParam());
     ASSERT_FALSE(part.empty());
     for (const BlockData* b : part)
         for (bool mirrored : {false, true})
@@ -127,12 +134,7 @@ TEST_P(ShippedBlockFairnessTest, BlocksAndTheirMirrorsArePassableFromEveryLaneAt
 TEST_P(ShippedBlockFairnessTest, CoinRowsCanBeTakenWholeAndNeverLureIntoAnObstacle) {
     const BlockLibrary lib = BlockLibrary::Load(BlockLibrary::ShippedPath());
     const fairness::Checker checker = Checker();
-    std::vector<const BlockData*> part;
-    if (GetParam() == 0) part.push_back(&lib.firstBlock());
-    size_t at = 0;
-    for (int t = 0; t < 3; ++t)
-        for (int32_t i = 0; i < lib.thirds()[static_cast<size_t>(t)]; ++i, ++at)
-            if (GetParam() == t + 1) part.push_back(&lib.blocks()[at]);
+    const std::vector<const BlockData*> part = Part(lib, GetParam());
     int rows = 0;
     for (const BlockData* b : part)
         for (bool mirrored : {false, true}) {
