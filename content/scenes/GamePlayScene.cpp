@@ -7,6 +7,7 @@
 #include "content/models/ModelKit.h"
 #include "content/models/RunnerClips.h"
 #include "content/models/RunnerModel.h"
+#include "content/scenes/RunnerReach.h"
 #include "content/scenes/TrackSetup.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/UiBuild.h"
@@ -116,6 +117,7 @@ void BuildGamePlayScene(eng::Scene& scene) {
     BuildTrack(scene);
 
     Runner runner = BuildRunner();
+    BuildRunnerReach(*runner.root);
     GameObject& fbx = *runner.script->playerFBX;
 
     GameObject& managerObj = GameObject::Create("GameManager");
