@@ -50,7 +50,7 @@ void Firefly(eng::GameObject& parent, eng::Vec3 pos, float angleDeg);
 void BalloonBunch(eng::GameObject& parent, eng::Vec3 pos, float topY, float period);
 /// A toadstool whose cap swells and settles for ever.
 void PulsingToadstool(eng::GameObject& parent, eng::Vec3 pos, float scale, float delay);
-/// A tall flower that waits in the ground until the runner's "Grower" reaches it.
+/// A bed of tall flowers that waits in the ground until the runner's "Grower" reaches it.
 void GrowingFlower(eng::GameObject& parent, eng::Vec3 pos, int colour);
 /// A rainbow high in the sky that rises while the track makes it visible (see rainbow).
 void SkyRainbow(eng::GameObject& parent, eng::Vec3 pos);

@@ -162,23 +162,30 @@ void PulsingToadstool(GameObject& parent, Vec3 pos, float s, float delay) {
 }
 
 void GrowingFlower(GameObject& parent, Vec3 pos, int colour) {
-    GameObject& f = model::Node(parent, "Magic Flower", pos);
-    // The runner's reach sweeps by at speed: a deep volume is met at every physics step.
-    auto& reach = f.AddComponent<eng::BoxCollider>();
+    // A bed of three grows as one: one volume for the runner's reach to meet instead of three.
+    GameObject& bed = model::Node(parent, "Magic Flowers", pos);
+    // The reach sweeps by at speed: a deep volume is met at every physics step.
+    auto& reach = bed.AddComponent<eng::BoxCollider>();
     reach.isTrigger = true;
-    reach.size = {3.0f, 6.0f, 4.0f};
+    reach.size = {3.0f, 6.0f, 8.0f};
     reach.center = {0, 3.0f, 0};
-    auto& grow = f.AddComponent<growing_objects>();
+    auto& grow = bed.AddComponent<growing_objects>();
     grow.time = 0.8f;
     const auto stem = Mat("item.stemGreen", Rgb(86, 172, 64));
-    Part(f, "Stem", model::Tube(), stem, {0, 2.5f, 0}, {0.3f, 5.0f, 0.3f});
-    for (float s : {-1.0f, 1.0f}) Part(f, "Leaf", Ball(), stem, {s * 0.7f, 1.8f, 0}, {1.4f, 0.25f, 0.6f}, {0, 0, -s * 25.0f}, false);
-    for (int i = 0; i < 6; ++i) {
-        const float a = static_cast<float>(i) * 60.0f * kDeg;
-        Part(f, "Petal", Ball(), Bright(colour), {std::cos(a) * 0.85f, 5.2f + std::sin(a) * 0.85f, -0.1f}, {0.9f, 0.9f, 0.3f},
-             Vec3(0), false);
+    for (int f = 0; f < 3; ++f) {
+        const float h = 4.0f + 1.2f * static_cast<float>(f % 2);
+        GameObject& flower = model::Node(bed, "Magic Flower", {0.4f * static_cast<float>(f - 1), 0, 2.6f * static_cast<float>(f - 1)});
+        Part(flower, "Stem", model::Tube(), stem, {0, h * 0.5f, 0}, {0.3f, h, 0.3f});
+        for (float s : {-1.0f, 1.0f})
+            Part(flower, "Leaf", Ball(), stem, {s * 0.7f, 1.6f, 0}, {1.4f, 0.25f, 0.6f}, {0, 0, -s * 25.0f}, false);
+        for (int i = 0; i < 6; ++i) {
+            const float a = static_cast<float>(i) * 60.0f * kDeg;
+            Part(flower, "Petal", Ball(), Bright(colour + f), {std::cos(a) * 0.85f, h + 0.2f + std::sin(a) * 0.85f, -0.1f},
+                 {0.9f, 0.9f, 0.3f}, Vec3(0), false);
+        }
+        Part(flower, "Heart", Ball(), Mat("item.sunflowerHeart", Rgb(120, 70, 30)), {0, h + 0.2f, -0.2f}, {0.8f, 0.8f, 0.4f}, Vec3(0),
+             false);
     }
-    Part(f, "Heart", Ball(), Mat("item.sunflowerHeart", Rgb(120, 70, 30)), {0, 5.2f, -0.2f}, {0.8f, 0.8f, 0.4f}, Vec3(0), false);
 }
 
 void SkyRainbow(GameObject& parent, Vec3 pos) {

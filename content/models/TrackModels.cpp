@@ -69,12 +69,12 @@ void Orchard(GameObject& s, int seed) {
         scenery::Hill(s, {side * 68.0f, 0, 60.0f}, {60, 20, 70});
         scenery::Hill(s, {side * 82.0f, 0, 160.0f}, {70, 28, 80});
         // The mallets lean over the fence towards the path and stop short of its edge.
-        scenery::Hammer(s, {side * 19.5f, 0, 55.0f + 70.0f * static_cast<float>(k)}, -side * 60.0f);
+        if (k == 0) scenery::Hammer(s, {side * 19.5f, 0, 55.0f}, -side * 60.0f);
         for (int i = 0; i < 3; ++i) {
             const float z = 30.0f + 65.0f * static_cast<float>(i) + 10.0f * static_cast<float>(k);
-            scenery::BalloonBunch(s, {side * 16.0f, 2.8f, z}, 4.0f, 1.4f + 0.3f * scenery::Hash01(seed + k, i));
-            scenery::Butterfly(s, {side * (17.0f + 3.0f * scenery::Hash01(i, k)), 3.5f, z + 20.0f}, 30.0f - 60.0f * static_cast<float>(k), i + k);
-            scenery::GrowingFlower(s, {side * 14.5f, 0, z + 12.0f}, i + 2 * k);
+            if ((i + k) % 2 == 0) scenery::BalloonBunch(s, {side * 16.0f, 2.8f, z}, 4.0f, 1.4f + 0.3f * scenery::Hash01(seed + k, i));
+            if (i == 1) scenery::Butterfly(s, {side * (17.0f + 3.0f * scenery::Hash01(i, k)), 3.5f, z + 20.0f}, 30.0f - 60.0f * static_cast<float>(k), i + k);
+            if (i == 1 && k == 0) scenery::GrowingFlower(s, {side * 14.5f, 0, z + 12.0f}, i + 2 * k);
         }
     });
 }
@@ -93,10 +93,10 @@ void FlowerMeadow(GameObject& s, int seed) {
     scenery::Fence(s, 16.0f, 2.5f, kLength - 2.5f);
     for (int i = 0; i < 8; ++i) {
         const float z = 12.5f + 25.0f * static_cast<float>(i);
-        scenery::Pinwheel(s, {16.9f, 0, z}, i, i % 2 == 1);
-        scenery::Butterfly(s, {-18.0f - 4.0f * scenery::Hash01(seed, i), 3.0f, z + 6.0f}, 20.0f + 20.0f * static_cast<float>(i % 3), i);
-        if (i % 2 == 0) scenery::GrowingFlower(s, {(i % 4 == 0 ? -1.0f : 1.0f) * 14.5f, 0, z + 9.0f}, i + 1);
-        scenery::SeedPuff(s, {(i % 2 ? 14.0f : -14.0f), 1.6f, z + 3.0f});
+        if (i % 4 == 0) scenery::Pinwheel(s, {16.9f, 0, z}, i, i == 4);
+        if (i % 4 == 2) scenery::Butterfly(s, {-18.0f - 4.0f * scenery::Hash01(seed, i), 3.0f, z + 6.0f}, 20.0f + 20.0f * static_cast<float>(i % 3), i);
+        if (i == 5) scenery::GrowingFlower(s, {14.5f, 0, z + 9.0f}, i + 1);
+        if (i % 4 == 0) scenery::SeedPuff(s, {(i == 4 ? 14.0f : -14.0f), 1.6f, z + 3.0f});
     }
     scenery::SkyRainbow(s, {-95.0f, 71.0f, 130.0f});
 }
@@ -113,10 +113,11 @@ void Woods(GameObject& s, int seed) {
         scenery::Hill(s, {side * 85.0f, 0, 100.0f}, {80, 34, 120});
         for (int i = 0; i < 6; ++i) {
             const float z = 40.0f + 27.0f * static_cast<float>(i) + 8.0f * static_cast<float>(k);
-            scenery::PulsingToadstool(s, {side * 16.5f, 0, z}, 1.3f, 0.3f * static_cast<float>(i));
-            scenery::Firefly(s, {side * (15.0f + 4.0f * scenery::Hash01(seed + k, i)), 2.5f + 2.0f * scenery::Hash01(i, seed), z + 9.0f},
+            if (i % 3 == 0 && k == 0) scenery::PulsingToadstool(s, {side * 16.5f, 0, z}, 1.3f, 0.3f * static_cast<float>(i));
+            else scenery::Toadstool(s, {side * 16.5f, 0, z}, 1.3f);
+            if (i % 3 == 1 && k == 0) scenery::Firefly(s, {side * (15.0f + 4.0f * scenery::Hash01(seed + k, i)), 2.5f + 2.0f * scenery::Hash01(i, seed), z + 9.0f},
                              60.0f + 40.0f * static_cast<float>(i % 2));
-            if (i % 2 == 1) scenery::GrowingFlower(s, {side * 14.5f, 0, z + 15.0f}, 3 + i);
+            if (i == 1 && k == 1) scenery::GrowingFlower(s, {side * 14.5f, 0, z + 15.0f}, 3 + i);
         }
     });
     // Between the end of one block's reach and the first row of the next: no stairway ever stands
@@ -141,7 +142,6 @@ void HillFarm(GameObject& s, int seed) {
     scenery::FruitTree(s, {-40.0f, 0, 150.0f}, 1.4f, 1);
     scenery::Windmill(s, {-52.0f, 0, 110.0f});
     scenery::Hammer(s, {19.5f, 0, 40.0f}, -60.0f);
-    scenery::Hammer(s, {-19.5f, 0, 135.0f}, 60.0f);
     scenery::BalloonBunch(s, {-16.0f, 2.8f, 75.0f}, 4.2f, 1.5f);
     scenery::BalloonBunch(s, {16.0f, 2.8f, 170.0f}, 4.0f, 1.7f);
 }

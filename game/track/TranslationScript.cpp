@@ -28,4 +28,12 @@ void TranslationScript::FixedUpdate() {
     local.y = initialPoint.y + offset.y;
 }
 
-eng::Vec2 TranslationScript::TranslatePoint(eng::Vec2) const { return {radius * std::cos(angle), radius * std::sin(angle)}; }
+eng::Vec2 TranslationScript::TranslatePoint(eng::Vec2) const {
+    // The angle is set once in the start step; the line's direction is worked out again only if
+    // someone turns it later.
+    if (angle != cachedAngle_) {
+        cachedAngle_ = angle;
+        line_ = {std::cos(angle), std::sin(angle)};
+    }
+    return radius * line_;
+}

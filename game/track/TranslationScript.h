@@ -31,4 +31,8 @@ public:
     void FixedUpdate() override;
     /// The offset from initialPoint for the current radius; `point` is not used.
     eng::Vec2 TranslatePoint(eng::Vec2 point) const;
+
+private:
+    mutable float cachedAngle_ = 0.0f;
+    mutable eng::Vec2 line_{1.0f, 0.0f}; // (cos, sin) of cachedAngle_
 };
