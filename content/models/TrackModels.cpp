@@ -74,7 +74,7 @@ void Orchard(GameObject& s, int seed) {
             const float z = 30.0f + 65.0f * static_cast<float>(i) + 10.0f * static_cast<float>(k);
             if ((i + k) % 2 == 0) scenery::BalloonBunch(s, {side * 16.0f, 2.8f, z}, 4.0f, 1.4f + 0.3f * scenery::Hash01(seed + k, i));
             if (i == 1) scenery::Butterfly(s, {side * (17.0f + 3.0f * scenery::Hash01(i, k)), 3.5f, z + 20.0f}, 30.0f - 60.0f * static_cast<float>(k), i + k);
-            if (i == 1 && k == 0) scenery::GrowingFlower(s, {side * 14.5f, 0, z + 12.0f}, i + 2 * k);
+            if (i == 1 && k == 0) scenery::GrowingFlower(s, {side * 15.5f, 0, z + 12.0f}, i + 2 * k);
         }
     });
 }
@@ -95,7 +95,7 @@ void FlowerMeadow(GameObject& s, int seed) {
         const float z = 12.5f + 25.0f * static_cast<float>(i);
         if (i % 4 == 0) scenery::Pinwheel(s, {16.9f, 0, z}, i, i == 4);
         if (i % 4 == 2) scenery::Butterfly(s, {-18.0f - 4.0f * scenery::Hash01(seed, i), 3.0f, z + 6.0f}, 20.0f + 20.0f * static_cast<float>(i % 3), i);
-        if (i == 5) scenery::GrowingFlower(s, {14.5f, 0, z + 9.0f}, i + 1);
+        if (i == 5) scenery::GrowingFlower(s, {15.5f, 0, z + 9.0f}, i + 1);
         if (i % 4 == 0) scenery::SeedPuff(s, {(i == 4 ? 14.0f : -14.0f), 1.6f, z + 3.0f});
     }
     scenery::SkyRainbow(s, {-95.0f, 71.0f, 130.0f});
@@ -117,7 +117,7 @@ void Woods(GameObject& s, int seed) {
             else scenery::Toadstool(s, {side * 16.5f, 0, z}, 1.3f);
             if (i % 3 == 1 && k == 0) scenery::Firefly(s, {side * (15.0f + 4.0f * scenery::Hash01(seed + k, i)), 2.5f + 2.0f * scenery::Hash01(i, seed), z + 9.0f},
                              60.0f + 40.0f * static_cast<float>(i % 2));
-            if (i == 1 && k == 1) scenery::GrowingFlower(s, {side * 14.5f, 0, z + 15.0f}, 3 + i);
+            if (i == 1 && k == 1) scenery::GrowingFlower(s, {side * 15.5f, 0, z + 15.0f}, 3 + i);
         }
     });
     // Between the end of one block's reach and the first row of the next: no stairway ever stands

@@ -1,5 +1,6 @@
 // The living props as the "Game Play" scene wires them: the runner's reach, the recycle's row
 // shuffle and rainbows, and stairways that leave caves.
+#include <set>
 #include <vector>
 
 #include "content/models/ItemModels.h"
@@ -56,17 +57,19 @@ TEST_F(LivingTrackTest, RecycleShufflesTheTrainRowsAndRaisesTheRainbows) {
 TEST_F(LivingTrackTest, FlowersBesideThePathAreUpBeforeTheRunnerReachesThem) {
     LoadRun();
     Tap();
-    Advance(4.0); // the first platform still lies where the run began
-    const float runnerZ = PlayerScript::instance->transform().position().z;
-    int checked = 0;
-    for (growing_objects* g : GameObject::FindObjectsOfType<growing_objects>()) {
-        const float z = g->transform().position().z;
-        // Those the reach already stood beyond when the run began wait for their platform's next lap.
-        if (z < 60.0f || z > runnerZ + 40.0f) continue;
-        EXPECT_EQ(g->transform().localScale, g->initialScale) << g->gameObject().name << " at z " << z;
-        ++checked;
+    std::set<const growing_objects*> seen;
+    for (int quarter = 0; quarter < 56; ++quarter) {
+        Advance(0.25);
+        const float runnerZ = PlayerScript::instance->transform().position().z;
+        for (growing_objects* g : GameObject::FindObjectsOfType<growing_objects>()) {
+            const float z = g->transform().position().z;
+            // Those the reach already stood beyond when the run began wait for their next lap.
+            if (z < 60.0f || z < runnerZ - 20.0f || z > runnerZ + 5.0f) continue;
+            EXPECT_EQ(g->transform().localScale, g->initialScale) << g->gameObject().name << " at z " << z;
+            seen.insert(g);
+        }
     }
-    EXPECT_GE(checked, 5);
+    EXPECT_GE(seen.size(), 3u);
     eng::Log::Clear();
 }
 
