@@ -36,7 +36,7 @@ void Cloud(eng::GameObject& parent, eng::Vec3 pos, float scale);
 namespace scenery {
 
 /// A wooden mallet on a post at `pos`, resting along +z and swinging `swingDeg` about the
-/// vertical (positive towards +x); its head carries the hammer's volume, a body and layer 12.
+/// vertical (positive towards +x), on the hazard layer.
 void Hammer(eng::GameObject& parent, eng::Vec3 pos, float swingDeg);
 /// A windmill whose sails turn at the physics rate; it faces -z (the runner).
 void Windmill(eng::GameObject& parent, eng::Vec3 pos);

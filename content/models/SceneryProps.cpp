@@ -8,7 +8,6 @@
 #include "content/models/SceneryModels.h"
 #include "engine/anim/Animation.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/KinematicBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/track/ActionOnCollision.h"
 #include "game/track/HammerMovement.h"
@@ -68,11 +67,8 @@ void Hammer(GameObject& parent, Vec3 pos, float swingDeg) {
     Part(arm, "Head", model::Tube(), Mat("prop.mallet", Rgb(196, 136, 74), "wood"), {0, 0, 6.2f}, {2.6f, 3.4f, 2.6f}, {0, 0, 90});
     for (float s : {-1.0f, 1.0f})
         Part(arm, "Band", model::Tube(), Mat("prop.iron", Rgb(90, 90, 100)), {s * 1.5f, 0, 6.2f}, {2.7f, 0.3f, 2.7f}, {0, 0, 90});
-    auto& head = arm.AddComponent<eng::BoxCollider>();
-    head.isTrigger = true;
-    head.size = {3.4f, 2.6f, 2.6f};
-    head.center = {0, 0, 6.2f};
-    arm.AddComponent<eng::KinematicBody>();
+    // No volume on the head: the swing stops short of the path's edge, so nothing of the track
+    // ever comes within its reach, and a body would be tested at every physics step for nothing.
     arm.AddComponent<HammerMovement>().direction = swingDeg;
 }
 

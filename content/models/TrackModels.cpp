@@ -96,7 +96,6 @@ void FlowerMeadow(GameObject& s, int seed) {
         if (i % 4 == 0) scenery::Pinwheel(s, {16.9f, 0, z}, i, i == 4);
         if (i % 4 == 2) scenery::Butterfly(s, {-18.0f - 4.0f * scenery::Hash01(seed, i), 3.0f, z + 6.0f}, 20.0f + 20.0f * static_cast<float>(i % 3), i);
         if (i == 5) scenery::GrowingFlower(s, {15.5f, 0, z + 9.0f}, i + 1);
-        if (i % 4 == 0) scenery::SeedPuff(s, {(i == 4 ? 14.0f : -14.0f), 1.6f, z + 3.0f});
     }
     scenery::SkyRainbow(s, {-95.0f, 71.0f, 130.0f});
 }
@@ -117,7 +116,6 @@ void Woods(GameObject& s, int seed) {
             else scenery::Toadstool(s, {side * 16.5f, 0, z}, 1.3f);
             if (i % 3 == 1 && k == 0) scenery::Firefly(s, {side * (15.0f + 4.0f * scenery::Hash01(seed + k, i)), 2.5f + 2.0f * scenery::Hash01(i, seed), z + 9.0f},
                              60.0f + 40.0f * static_cast<float>(i % 2));
-            if (i == 1 && k == 1) scenery::GrowingFlower(s, {side * 15.5f, 0, z + 15.0f}, 3 + i);
         }
     });
     // Between the end of one block's reach and the first row of the next: no stairway ever stands
@@ -141,7 +139,6 @@ void HillFarm(GameObject& s, int seed) {
     scenery::FruitTree(s, {-34.0f, 0, 70.0f}, 1.5f, 2);
     scenery::FruitTree(s, {-40.0f, 0, 150.0f}, 1.4f, 1);
     scenery::Windmill(s, {-52.0f, 0, 110.0f});
-    scenery::Hammer(s, {19.5f, 0, 40.0f}, -60.0f);
     scenery::BalloonBunch(s, {-16.0f, 2.8f, 75.0f}, 4.2f, 1.5f);
     scenery::BalloonBunch(s, {16.0f, 2.8f, 170.0f}, 4.0f, 1.7f);
 }
