@@ -1,9 +1,17 @@
 // Stairways to the clouds, the crate, the boulder and the hazelnut.
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include "content/models/ItemModels.h"
 #include "content/models/ItemParts.h"
 #include "content/models/ModelKit.h"
+#include "engine/anim/Animation.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/KinematicBody.h"
+#include "game/track/hazelnut.h"
+#include "game/track/stair.h"
+#include "game/track/stairs.h"
 
 using eng::GameObject;
 using eng::MaterialPtr;
@@ -58,6 +66,18 @@ GameObject& Stairway(GameObject& root, float length) {
     GameObject& m = model::PooledItem(root, "Stair", model::kHazardLayer, {kStairWidth + 0.4f, kStairHeight, length},
                                       {0, kStairHeight * 0.5f, length * 0.5f}, 0.0f);
     for (float z = 2.5f; z < length; z += 5.0f) model::Shadow(model::Node(root, "Shadow", {0, 0, z}), 3.4f);
+    root.AddComponent<stair>();
+    // A stairway inside a cave would pierce its roof; this part notices the cave and takes the
+    // stairway away. It needs a body: the cave does not move either. It is no hazard of its own
+    // (the stairway's volume is), and it sits between runner and flight height, where no coin or
+    // prop beside it can meet it.
+    GameObject& sense = model::Node(root, "Cave Sense");
+    auto& box = sense.AddComponent<eng::BoxCollider>();
+    box.isTrigger = true;
+    box.size = {kStairWidth, 10.0f, length};
+    box.center = {0, 15.0f, length * 0.5f};
+    sense.AddComponent<eng::KinematicBody>();
+    sense.AddComponent<stairs>();
     return m;
 }
 
@@ -114,15 +134,37 @@ void Stone(GameObject& root) {
     Part(m, "Moss", Ball(), Mat("item.moss", Rgb(98, 176, 72), "grass"), {-0.3f, 2.6f, 0.2f}, {2.2f, 0.6f, 1.8f}, Vec3(0), false);
 }
 
-// The nut rests on the ground under the branch it fell from; the branch reaches in from +x (a nut
-// placed on the left is mirrored so its branch comes from the left edge).
+constexpr float kNutHangs = 7.6f; // just above the runner's head, under the twig
+
+// The nut drops from the twig and bounces once on the ground.
+eng::AnimationClipPtr NutFallClip() {
+    static const auto clip = std::make_shared<const eng::AnimationClip>(eng::AnimationClip{
+        "nut_fall 1", 0.8f, false, [](GameObject& root, float t) {
+            eng::Transform* model = root.transform().Find("Model");
+            eng::Transform* nut = model ? model->Find("Nut") : nullptr;
+            if (!nut) return;
+            constexpr float kGravity = 60.0f;
+            const float landed = std::sqrt(2.0f * kNutHangs / kGravity);
+            const float after = t - landed;
+            nut->localPosition.y = after < 0.0f ? kNutHangs - 0.5f * kGravity * t * t
+                                   : after < 0.2f ? 0.6f * std::sin(after / 0.2f * 3.1415927f)
+                                                  : 0.0f;
+        }});
+    return clip;
+}
+
+// The nut hangs from a branch that reaches in from +x (a nut placed on the left is mirrored so its
+// branch comes from the left edge) and drops as the runner comes near; its volume is on the ground
+// all along.
 void Hazelnut(GameObject& root) {
     GameObject& m = model::PooledItem(root, "SmallBarigade", model::kHazardLayer, {2.6f, 2.8f, 2.6f}, {0, 1.4f, 0}, 1.5f);
-    GameObject& nut = model::Node(m, "Nut");
+    root.AddComponent<eng::Animation>().AddClip(NutFallClip());
+    root.AddComponent<hazelnut>();
+    GameObject& nut = model::Node(m, "Nut", {0, kNutHangs, 0});
     Part(nut, "Shell", Ball(), Mat("item.nut", Rgb(172, 110, 56)), {0, 1.15f, 0}, {2.2f, 2.3f, 2.2f});
     Part(nut, "Cap", Ball(), Mat("item.nutCap", Rgb(206, 176, 96), "stripes"), {0, 2.1f, 0}, {2.35f, 1.0f, 2.35f});
     Part(nut, "Tip", model::Spike(), Mat("item.nutCap", Rgb(206, 176, 96), "stripes"), {0, 2.75f, 0}, {0.5f, 0.6f, 0.5f});
-    GameObject& branch = model::Node(m, "Branch", {0, 14.0f, 0});
+    GameObject& branch = model::Node(m, "Branch", {0, kNutHangs + 3.9f, 0});
     const auto bark = Mat("item.bark", Rgb(128, 84, 50), "wood");
     Part(branch, "Bough", model::Tube(), bark, {5.0f, 0.6f, 0}, {0.8f, 10.0f, 0.8f}, {0, 0, 80});
     Part(branch, "Twig", model::Tube(), bark, {0.2f, -0.6f, 0}, {0.25f, 1.6f, 0.25f});

@@ -8,6 +8,7 @@
 #include "content/models/ModelKit.h"
 #include "content/models/SceneryModels.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/track/ActiveRandomLine.h"
 #include "game/track/DestroyPointOnPlatform.h"
 #include "game/track/SetShaderOffsets.h"
 
@@ -67,6 +68,14 @@ void Orchard(GameObject& s, int seed) {
         }
         scenery::Hill(s, {side * 68.0f, 0, 60.0f}, {60, 20, 70});
         scenery::Hill(s, {side * 82.0f, 0, 160.0f}, {70, 28, 80});
+        // The mallets lean over the fence towards the path and stop short of its edge.
+        if (k == 0) scenery::Hammer(s, {side * 19.5f, 0, 55.0f}, -side * 60.0f);
+        for (int i = 0; i < 3; ++i) {
+            const float z = 30.0f + 65.0f * static_cast<float>(i) + 10.0f * static_cast<float>(k);
+            if ((i + k) % 2 == 0) scenery::BalloonBunch(s, {side * 16.0f, 2.8f, z}, 4.0f, 1.4f + 0.3f * scenery::Hash01(seed + k, i));
+            if (i == 1) scenery::Butterfly(s, {side * (17.0f + 3.0f * scenery::Hash01(i, k)), 3.5f, z + 20.0f}, 30.0f - 60.0f * static_cast<float>(k), i + k);
+            if (i == 1 && k == 0) scenery::GrowingFlower(s, {side * 15.5f, 0, z + 12.0f}, i + 2 * k);
+        }
     });
 }
 
@@ -82,6 +91,13 @@ void FlowerMeadow(GameObject& s, int seed) {
     });
     scenery::Pond(s, {-36.0f, 0, 120.0f}, {18.0f, 12.0f});
     scenery::Fence(s, 16.0f, 2.5f, kLength - 2.5f);
+    for (int i = 0; i < 8; ++i) {
+        const float z = 12.5f + 25.0f * static_cast<float>(i);
+        if (i % 4 == 0) scenery::Pinwheel(s, {16.9f, 0, z}, i, i == 4);
+        if (i % 4 == 2) scenery::Butterfly(s, {-18.0f - 4.0f * scenery::Hash01(seed, i), 3.0f, z + 6.0f}, 20.0f + 20.0f * static_cast<float>(i % 3), i);
+        if (i == 5) scenery::GrowingFlower(s, {15.5f, 0, z + 9.0f}, i + 1);
+    }
+    scenery::SkyRainbow(s, {-95.0f, 71.0f, 130.0f});
 }
 
 void Woods(GameObject& s, int seed) {
@@ -94,7 +110,17 @@ void Woods(GameObject& s, int seed) {
             if (i % 4 == 1) scenery::Rock(s, {side * 18.0f, 0, z + 9.0f}, 1.0f + scenery::Hash01(i, k));
         }
         scenery::Hill(s, {side * 85.0f, 0, 100.0f}, {80, 34, 120});
+        for (int i = 0; i < 6; ++i) {
+            const float z = 40.0f + 27.0f * static_cast<float>(i) + 8.0f * static_cast<float>(k);
+            if (i % 3 == 0 && k == 0) scenery::PulsingToadstool(s, {side * 16.5f, 0, z}, 1.3f, 0.3f * static_cast<float>(i));
+            else scenery::Toadstool(s, {side * 16.5f, 0, z}, 1.3f);
+            if (i % 3 == 1 && k == 0) scenery::Firefly(s, {side * (15.0f + 4.0f * scenery::Hash01(seed + k, i)), 2.5f + 2.0f * scenery::Hash01(i, seed), z + 9.0f},
+                             60.0f + 40.0f * static_cast<float>(i % 2));
+        }
     });
+    // Between the end of one block's reach and the first row of the next: no stairway ever stands
+    // here, and none is lost to the cave.
+    scenery::Cave(s, 11.0f, 19.5f);
 }
 
 void HillFarm(GameObject& s, int seed) {
@@ -112,6 +138,16 @@ void HillFarm(GameObject& s, int seed) {
     scenery::Barn(s, {40.0f, 0, 90.0f}, -90.0f);
     scenery::FruitTree(s, {-34.0f, 0, 70.0f}, 1.5f, 2);
     scenery::FruitTree(s, {-40.0f, 0, 150.0f}, 1.4f, 1);
+    scenery::Windmill(s, {-52.0f, 0, 110.0f});
+    scenery::BalloonBunch(s, {-16.0f, 2.8f, 75.0f}, 4.2f, 1.5f);
+    scenery::BalloonBunch(s, {16.0f, 2.8f, 170.0f}, 4.0f, 1.7f);
+}
+
+// Toy trains parked on the fields; one of the three rows is taken away at every recycle.
+void TrainRows(GameObject& root, GameObject& s) {
+    auto& rows = root.AddComponent<ActiveRandomLine>();
+    rows.trainsPath = {&scenery::ToyTrain(s, {-33.0f, 0, 36.0f}, 0), &scenery::ToyTrain(s, {33.0f, 0, 118.0f}, 2),
+                       &scenery::ToyTrain(s, {-33.0f, 0, 150.0f}, 3)};
 }
 
 // The horizon rides on the platforms: big hills beyond the fields' edge and a few clouds, so the
@@ -135,7 +171,10 @@ void BuildPlatform(GameObject& root, int variant) {
         case 0: Orchard(sceneryRoot, 11); break;
         case 1: FlowerMeadow(sceneryRoot, 23); break;
         case 2: Woods(sceneryRoot, 37); break;
-        default: HillFarm(sceneryRoot, 51); break;
+        default:
+            HillFarm(sceneryRoot, 51);
+            TrainRows(root, sceneryRoot);
+            break;
     }
     Horizon(sceneryRoot, 7 + variant);
     model::BendWithWorld(root);

@@ -9,6 +9,7 @@
 #include "content/models/RunnerClips.h"
 #include "content/models/RunnerModel.h"
 #include "content/scenes/RunPowers.h"
+#include "content/scenes/RunnerReach.h"
 #include "content/scenes/TrackSetup.h"
 #include "content/scenes/RunCollisions.h"
 #include "content/scenes/Scenes.h"
@@ -163,6 +164,7 @@ void BuildGamePlayScene(eng::Scene& scene) {
     BuildTrack(scene);
 
     Runner runner = BuildRunner();
+    BuildRunnerReach(*runner.root);
     GameObject& fbx = *runner.script->playerFBX;
 
     GameObject& managerObj = GameObject::Create("GameManager");

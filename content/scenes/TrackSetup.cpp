@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "content/models/ItemModels.h"
 #include "content/models/TrackModels.h"
@@ -10,6 +11,8 @@
 #include "game/track/ObjectPoolingManager.h"
 #include "game/track/PlatformManager.h"
 #include "game/track/PowerUpGenerator.h"
+#include "game/track/ActiveRandomLine.h"
+#include "game/track/rainbow.h"
 
 using eng::GameObject;
 
@@ -39,6 +42,15 @@ void Platforms() {
     pm.startPos = {0.0f, 0.0f, -20.0f};
     pm.minNoOfPlatform = kPlatformTemplateCount;
     for (int i = 0; i < kPlatformTemplateCount; ++i) pm.platform.push_back(&PlatformTemplate(i));
+    pm.onRecycle = [rainbows = std::vector<rainbow*>()](GameObject& temp) mutable {
+        if (temp.transform().root()->gameObject().GetComponent<ActiveRandomLine>())
+            if (ActiveRandomLine* rows = ActiveRandomLine::Instance.Get()) rows->ActiveRandom();
+        // A platform coming round to the front brings its rainbows up over the horizon. The list
+        // keeps its room from one recycle to the next.
+        rainbows.clear();
+        temp.GetComponentsInChildren(rainbows, true);
+        for (rainbow* r : rainbows) r->gameObject().SetActive(true);
+    };
 }
 
 } // namespace

@@ -24,6 +24,10 @@ TEST_F(DayLongRunTest, EveryHourOfADayAndMoreRunsTheSameDistanceNearTheOrigin) {
     Frames(1);
     Tap();
     Advance(5.0);
+    // The sky rainbow's first switch-on finds no animation player yet and says so, once; the day
+    // that follows must add nothing.
+    ASSERT_EQ(eng::Log::Lines(), std::vector<std::string>{"animation componment on gameobject not found"});
+    eng::Log::Clear();
     const PlayerScript& runner = *PlayerScript::instance;
     const size_t objects = eng::SceneManager::LiveObjectCount();
     constexpr double kFrame = eng::Time::kMaxFrameTime;

@@ -21,6 +21,7 @@ protected:
 TEST_F(BehindCameraTest, WithoutACameraTheTrackSaysSoOnceASecondAndRecoversWithIt) {
     LoadRun();
     Tap();
+    eng::Log::Clear(); // the scene's own start-up lines are not what this test counts
     eng::GameObject* cam = eng::GameObject::FindWithTag("MainCamera");
     ASSERT_NE(cam, nullptr);
     Advance(2.0);

@@ -1,0 +1,3 @@
+#include "game/track/DoNotDistroy.h"
+
+void DoNotDistroy::Start() { eng::GameObject::DontDestroyOnLoad(gameObject()); }

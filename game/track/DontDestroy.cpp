@@ -1,0 +1,3 @@
+#include "game/track/DontDestroy.h"
+
+void DontDestroy::Start() { eng::GameObject::DontDestroyOnLoad(gameObject()); }

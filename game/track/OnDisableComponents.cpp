@@ -1,0 +1,11 @@
+#include "game/track/OnDisableComponents.h"
+
+#include "engine/ui/Widgets.h"
+
+OnDisableComponents::OnDisableComponents() { Expose("SetValue", &OnDisableComponents::SetValue); }
+
+void OnDisableComponents::OnDisable() { Invoke("SetValue", 1.0f); }
+
+void OnDisableComponents::SetValue() {
+    if (auto* image = GetComponent<eng::Image>()) image->fillAmount = 1.0f;
+}

@@ -1,0 +1,7 @@
+#include "game/track/RotationScript.h"
+
+void RotationScript::FixedUpdate() {
+    if (!rotate) return;
+    eng::Transform& t = transform();
+    t.localRotation = t.localRotation * eng::QuatFromEuler({0.0f, 0.0f, speed});
+}

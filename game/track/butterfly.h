@@ -1,0 +1,5 @@
+// butterfly: marks an object by kind; no behaviour of its own.
+#pragma once
+#include "engine/object/Behaviour.h"
+
+class butterfly final : public eng::Behaviour {};

@@ -1,0 +1,25 @@
+#include "game/track/hazelnut.h"
+
+#include "engine/base/Log.h"
+#include "engine/physics/Collider.h"
+#include "game/track/UnicornRide.h"
+
+hazelnut::hazelnut() { Expose("DisableAnimation", &hazelnut::DisableAnimation); }
+
+void hazelnut::Start() {
+    eng::Transform& t = transform();
+    if (t.localPosition.x < 0.0f) t.localScale.x = -t.localScale.x;
+    anim_ = GetComponent<eng::Animation>();
+    if (anim_) anim_->SetEnabled(true);
+}
+
+void hazelnut::OnTriggerEnter(eng::Collider& other) {
+    if (!other.gameObject().CompareTag("Grower") || track::RidingUnicorn()) return;
+    eng::Log::Info("play");
+    if (anim_) anim_->Play("nut_fall 1");
+    Invoke("DisableAnimation", 0.8f);
+}
+
+void hazelnut::DisableAnimation() {
+    if (anim_) anim_->SetEnabled(false);
+}
