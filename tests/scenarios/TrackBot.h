@@ -56,8 +56,7 @@ private:
         if (tag == "SmallBarigade") return Kind::Low;
         if (tag == "Mushroom") return Kind::Mushroom;
         if (tag == "LargeBarigade") return Kind::Arch;
-        // The bot does not ride: at the unicorn's double pace its plain timing would be too late.
-        if (tag == "Train" || tag == "Stair" || tag == "Unicorn") return Kind::Tall;
+        if (tag == "Train" || tag == "Stair") return Kind::Tall;
         if (tag == "Side Collider") return Kind::Flank;
         return Kind::Harmless;
     }

@@ -299,6 +299,8 @@ TEST_F(PlayerCollisionDetectorTest, AtOneHundredUnitsASecondNothingInThePathIsMi
         Tap();
         PlayerScript& r = Runner();
         r.speed = 100.0f;
+        // A stairway put down inside a cave takes itself away; this is about the sweep, not caves.
+        for (GameObject* cave : GameObject::FindGameObjectsWithTag("InCave")) cave->SetActive(false);
         ObjectPoolingManager& pools = *ObjectPoolingManager::instance;
         const float z0 = r.transform().position().z;
         constexpr int kCoins = 12;
