@@ -129,6 +129,8 @@ struct GlRenderer::State {
     GLuint shadowVao = 0, shadowVbo = 0;
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0, shadowCapacity = 0; // in elements
+    GLuint bakedVao = 0, bakedVbo = 0, bakedIndices = 0, bakedInstance = 0; // the benchmark's one-draw yardstick
+    int bakedCorners = 0;
     ProceduralTextures textures;
     GpuMeshCache meshes;
     eng::MaterialPtr defaultMaterial = std::make_shared<eng::Material>("Default", eng::Vec4(0.8f, 0.8f, 0.8f, 1.0f));
@@ -139,6 +141,9 @@ struct GlRenderer::State {
     std::vector<Disc> discs;
     eng::Vec4 worldBend{0.0f};
     bool haveWorldBend = false;
+    glm::mat4 view{1.0f}, projection{1.0f}; // the last frame's camera
+    eng::Vec2 fogRange{0.0f};
+    eng::Vec3 fogColor{0.0f};
     float shadowFadeHeight = 30.0f;
     ViewVolume volume;
     DetailSettings detail;
@@ -309,9 +314,9 @@ void GlRenderer::Shutdown() {
     s_->textures.Clear();
     for (GLuint p : {s_->mesh.id, s_->sky.id, s_->shadow.id})
         if (p) glDeleteProgram(p);
-    for (GLuint vao : {s_->emptyVao, s_->shadowVao})
+    for (GLuint vao : {s_->emptyVao, s_->shadowVao, s_->bakedVao})
         if (vao) glDeleteVertexArrays(1, &vao);
-    for (GLuint buf : {s_->instanceVbo, s_->shadowVbo})
+    for (GLuint buf : {s_->instanceVbo, s_->shadowVbo, s_->bakedVbo, s_->bakedIndices, s_->bakedInstance})
         if (buf) glDeleteBuffers(1, &buf);
     s_.reset();
 }
@@ -325,6 +330,23 @@ void Stream(GLuint buffer, size_t& capacity, const void* data, size_t count, siz
     if (count > capacity) capacity = std::max(count, capacity * 2);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * elementSize), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * elementSize), data);
+}
+
+// The mesh program's uniforms that hold for a whole frame.
+void SetFrameUniforms(const MeshProgram& p, const Lighting& lighting, const glm::mat4& view, const glm::mat4& projection,
+                      const eng::Vec3& fogColor) {
+    glUniform4f(p.projection, projection[0][0], projection[1][1], projection[2][2], projection[3][2]);
+    const glm::mat3 viewRot(view);
+    const eng::Vec3 toLight = -glm::normalize(glm::length(lighting.lightDirection) > 0 ? lighting.lightDirection
+                                                                                        : eng::Vec3(0, -1, 0));
+    SetVec3(p.lightDirection, viewRot * toLight);
+    SetVec3(p.up, viewRot * eng::Vec3(0, 1, 0));
+    SetVec3(p.lightColor, lighting.lightColor);
+    SetVec3(p.skyAmbient, lighting.skyAmbient);
+    SetVec3(p.groundAmbient, lighting.groundAmbient);
+    SetVec3(p.rimColor, lighting.rimColor);
+    SetVec3(p.fogColor, fogColor);
+    glUniform1i(p.texture, 0);
 }
 
 } // namespace
@@ -400,19 +422,12 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
 
     // Opaque meshes first, then the sky only where they left the far depth (no shading of sky
     // pixels under the ground), then the shadows over the ground, then see-through materials.
+    s.view = view;
+    s.projection = projection;
+    s.fogRange = fogRange;
+    s.fogColor = fogColor;
     glUseProgram(s.mesh.id);
-    glUniform4f(s.mesh.projection, projection[0][0], projection[1][1], projection[2][2], projection[3][2]);
-    const glm::mat3 viewRot(view);
-    const eng::Vec3 toLight = -glm::normalize(glm::length(lighting.lightDirection) > 0 ? lighting.lightDirection
-                                                                                        : eng::Vec3(0, -1, 0));
-    SetVec3(s.mesh.lightDirection, viewRot * toLight);
-    SetVec3(s.mesh.up, viewRot * eng::Vec3(0, 1, 0));
-    SetVec3(s.mesh.lightColor, lighting.lightColor);
-    SetVec3(s.mesh.skyAmbient, lighting.skyAmbient);
-    SetVec3(s.mesh.groundAmbient, lighting.groundAmbient);
-    SetVec3(s.mesh.rimColor, lighting.rimColor);
-    SetVec3(s.mesh.fogColor, fogColor);
-    glUniform1i(s.mesh.texture, 0);
+    SetFrameUniforms(s.mesh, lighting, view, projection, fogColor);
     glActiveTexture(GL_TEXTURE0);
 
     const auto drawBatches = [&](bool transparent) {
@@ -489,6 +504,94 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
     glUseProgram(0);
     if (s.frame % kPruneEvery == 0) s.Prune();
     return stats_;
+}
+
+// --- The one-draw yardstick ------------------------------------------------------------------
+
+int GlRenderer::BakeLastFrame() {
+    if (!s_) return 0;
+    State& s = *s_;
+    std::vector<eng::Vertex> baked;
+    std::vector<uint32_t> indices;
+    for (const Batch* b : s.active) {
+        if (b->lastFrame != s.frame || !b->gpu->source) continue;
+        const eng::Mesh m = GpuMeshCache::Geometry(*b->gpu->source, b->gpu->slices, b->gpu->detail);
+        const eng::Vec4 q = b->material->GetVector(QOffsetId());
+        for (const glm::mat4& mv : b->models) {
+            const glm::mat3 r(mv);
+            const glm::vec3 invScale2(1.0f / std::max(glm::dot(r[0], r[0]), 1e-12f),
+                                      1.0f / std::max(glm::dot(r[1], r[1]), 1e-12f),
+                                      1.0f / std::max(glm::dot(r[2], r[2]), 1e-12f));
+            const auto base = static_cast<uint32_t>(baked.size());
+            for (const eng::Vertex& v : m.vertices) {
+                glm::vec3 p = glm::vec3(mv * glm::vec4(v.position, 1.0f));
+                const float d = std::max(-p.z, 0.0f);
+                p += glm::vec3(q) * (d * d * shaders::kBendScale);
+                baked.push_back({p, r * (v.normal * invScale2), v.uv});
+            }
+            if (m.indices.empty())
+                for (uint32_t i = 0; i < m.vertices.size(); ++i) indices.push_back(base + i);
+            for (uint32_t i : m.indices) indices.push_back(base + i);
+        }
+    }
+    if (!s.bakedVao) {
+        glGenVertexArrays(1, &s.bakedVao);
+        glGenBuffers(1, &s.bakedVbo);
+        glGenBuffers(1, &s.bakedIndices);
+        glGenBuffers(1, &s.bakedInstance);
+    }
+    // The baked positions are in view space already: one instance with the identity matrix.
+    const glm::mat4 identity(1.0f);
+    glBindVertexArray(s.bakedVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.bakedInstance);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(identity), glm::value_ptr(identity), GL_STATIC_DRAW);
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(kModelLocation + i);
+        glVertexAttribPointer(kModelLocation + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                              reinterpret_cast<void*>(i * sizeof(glm::vec4)));
+        glVertexAttribDivisor(kModelLocation + i, 1);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, s.bakedVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(baked.size() * sizeof(eng::Vertex)), baked.data(),
+                 GL_STATIC_DRAW);
+    const auto attribute = [](GLuint location, GLint size, size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(eng::Vertex), reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 3, offsetof(eng::Vertex, position));
+    attribute(1, 3, offsetof(eng::Vertex, normal));
+    attribute(2, 2, offsetof(eng::Vertex, uv));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.bakedIndices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    s.bakedCorners = static_cast<int>(indices.size());
+    return s.bakedCorners / 3;
+}
+
+void GlRenderer::RenderBaked(int width, int height) {
+    if (!s_ || width <= 0 || height <= 0) return;
+    State& s = *s_;
+    glViewport(0, 0, width, height);
+    glClearColor(s.fogColor.r, s.fogColor.g, s.fogColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!s.bakedVao || s.bakedCorners == 0) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glUseProgram(s.mesh.id);
+    SetFrameUniforms(s.mesh, lighting, s.view, s.projection, s.fogColor);
+    glUniform4f(s.mesh.color, 0.8f, 0.8f, 0.8f, 1.0f);
+    glUniform2f(s.mesh.fogRange, s.fogRange.x, s.fogRange.y);
+    glUniform4f(s.mesh.qOffset, 0.0f, 0.0f, 0.0f, 0.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, s.textures.Get(""));
+    glBindVertexArray(s.bakedVao);
+    glDrawElementsInstanced(GL_TRIANGLES, s.bakedCorners, GL_UNSIGNED_INT, nullptr, 1);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    glUseProgram(0);
 }
 
 } // namespace platform

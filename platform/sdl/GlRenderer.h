@@ -84,6 +84,13 @@ public:
     /// Frees the GL objects now (before the context goes); Init() may be called again afterwards.
     void Shutdown();
 
+    /// The yardstick of the frame benchmark: bakes the mesh triangles the last Render() drew into one
+    /// static buffer (view space, bent, every instance's triangles in turn), returning their number.
+    int BakeLastFrame();
+    /// Draws the baked triangles in one call with the mesh shader, the last frame's camera and the
+    /// current light: what the mesh pass would cost if batching and state changes were free.
+    void RenderBaked(int width, int height);
+
     /// Light and colours; change at any time, the next Render() uses them.
     Lighting lighting;
     /// Level of detail; change at any time, the next Render() uses it.
