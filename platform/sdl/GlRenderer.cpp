@@ -29,6 +29,11 @@ constexpr uint64_t kKeepUnused = 240;  // frames a batch survives without being 
 constexpr GLuint kModelLocation = GpuMesh::kInstanceLocation; // aModelView takes 3..6
 constexpr int kCoarseMinTriangles = 40; // simpler meshes gain little from a coarse copy
 constexpr float kBendPixels = 0.5f;     // how far a sliced copy may stray from the true bend on screen
+// Software GL bins a frame's triangles on this thread and rasterises them on its worker threads only
+// at a flush; without one every batch of the frame is binned before any pixel is shaded (and one
+// draw stalls for milliseconds when the bins fill). A flush every few batches lets the workers
+// shade while the next batches are binned.
+constexpr int kSoftwareFlushEvery = 20;
 
 // --- Shader programs -------------------------------------------------------------------------
 
@@ -149,6 +154,7 @@ struct GlRenderer::State {
     DetailSettings detail;
     int culled = 0;
     uint64_t frame = 0;
+    bool softwareGl = false; // llvmpipe or softpipe: see kSoftwareFlushEvery
 
     void Collect(eng::GameObject& g);
     void AddRenderer(const eng::MeshRenderer& r, const glm::mat4& model, const eng::Vec3& scale);
@@ -271,16 +277,18 @@ bool GlRenderer::Init(std::string& error) {
                             epoxy_gl_version() / 10, epoxy_gl_version() % 10);
         return false;
     }
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"));
 #if defined(__GLIBC__) && defined(M_TRIM_THRESHOLD)
     // llvmpipe allocates and frees its vertex buffers at every draw. With glibc's default trim
     // threshold the freed top of the heap goes back to the kernel each time and the page faults
     // took a third of a frame; keeping up to 64 MB of freed heap instead ends that.
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"))) mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    if (software) mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
     using namespace shaders;
     const char* version = ShaderProgram::VersionLine();
     auto s = std::make_unique<State>();
+    s->softwareGl = software;
     s->mesh.id = ShaderProgram::Link("mesh", {version, kBendFunction, kMeshVertex}, {version, kMeshFragment}, error);
     if (s->mesh.id) s->sky.id = ShaderProgram::Link("sky", {version, kSkyVertex}, {version, kSkyFragment}, error);
     if (s->sky.id)
@@ -430,6 +438,7 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
     SetFrameUniforms(s.mesh, lighting, view, projection, fogColor);
     glActiveTexture(GL_TEXTURE0);
 
+    int sinceFlush = 0;
     const auto drawBatches = [&](bool transparent) {
         for (Batch* b : s.active) {
             const eng::Material& m = *b->material;
@@ -458,6 +467,10 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
             ++stats_.batches;
             stats_.instances += n;
             stats_.triangles += n * b->gpu->count / 3;
+            if (s.softwareGl && ++sinceFlush >= kSoftwareFlushEvery) {
+                glFlush();
+                sinceFlush = 0;
+            }
         }
     };
     glEnable(GL_DEPTH_TEST);
