@@ -87,18 +87,21 @@ struct ShadowProgram {
 struct BatchKey {
     const GpuMesh* mesh; // a mesh as built, or its sliced or coarse copy
     const eng::Material* material;
+    bool mirrored; // the model matrix reflects (negative scale): its triangles face the other way
     bool operator==(const BatchKey&) const = default;
 };
 
 struct BatchKeyHash {
     size_t operator()(const BatchKey& k) const {
         const auto a = reinterpret_cast<uintptr_t>(k.mesh), b = reinterpret_cast<uintptr_t>(k.material);
-        return static_cast<size_t>(a * 0x9e3779b97f4a7c15ull ^ (b + 0x7f4a7c15ull + (a << 6) + (a >> 2)));
+        return static_cast<size_t>(a * 0x9e3779b97f4a7c15ull ^ (b + 0x7f4a7c15ull + (a << 6) + (a >> 2))) ^
+               static_cast<size_t>(k.mirrored);
     }
 };
 
 struct Batch {
     GpuMesh* gpu = nullptr;
+    bool mirrored = false;
     eng::MaterialPtr material;     // held so the key's address stays unique while the batch exists
     std::vector<glm::mat4> models; // this frame's view * model per instance; capacity kept
     size_t first = 0;              // offset of this frame's instances in the shared instance buffer
@@ -199,10 +202,13 @@ void GlRenderer::State::AddRenderer(const eng::MeshRenderer& r, const glm::mat4&
         level = pixels < detail.coarsePixels * 0.25f ? 2 : pixels < detail.coarsePixels ? 1 : 0;
     }
     GpuMesh* gpu = meshes.Copy(entry, slices, level, frame);
-    auto it = batches.find(BatchKey{gpu, material.get()});
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+    const BatchKey key{gpu, material.get(), mirrored};
+    auto it = batches.find(key);
     if (it == batches.end()) {
-        it = batches.emplace(BatchKey{gpu, material.get()}, Batch{}).first;
+        it = batches.emplace(key, Batch{}).first;
         it->second.gpu = gpu;
+        it->second.mirrored = mirrored;
         it->second.material = material;
     }
     Batch& b = it->second;
@@ -439,10 +445,27 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
 
     int sinceFlush = 0;
+    // The engine's meshes turn counter-clockwise about their outward normals in its left-handed
+    // world; the view's z flip mirrors that, so on screen a face towards the camera turns clockwise,
+    // and a mirrored instance's the other way.
+    GLenum frontFace = GL_CW;
+    bool culling = true;
+    glFrontFace(frontFace);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     const auto drawBatches = [&](bool transparent) {
         for (Batch* b : s.active) {
             const eng::Material& m = *b->material;
             if ((m.color.a < 0.999f) != transparent) continue;
+            if (culling == m.twoSided) {
+                culling = !m.twoSided;
+                if (culling) glEnable(GL_CULL_FACE);
+                else glDisable(GL_CULL_FACE);
+            }
+            if (const GLenum want = b->mirrored ? GL_CCW : GL_CW; want != frontFace) {
+                frontFace = want;
+                glFrontFace(frontFace);
+            }
             if (b->texture == 0 || b->textureName != m.texture) {
                 b->textureName = m.texture;
                 b->texture = s.textures.Get(m.texture);
@@ -486,6 +509,7 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
     SetVec3(s.sky.horizonColor, fogColor);
     glUniform1f(s.sky.skyHeight, std::max(lighting.skyHeight, 0.01f));
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE); // the sky and the shadow discs have one side, the camera's
     glBindVertexArray(s.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
@@ -507,10 +531,13 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
         stats_.shadows = static_cast<int>(s.discs.size());
     }
     glUseProgram(s.mesh.id);
+    culling = false;
     drawBatches(true);
 
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -542,9 +569,14 @@ int GlRenderer::BakeLastFrame() {
                 p += glm::vec3(q) * (d * d * shaders::kBendScale);
                 baked.push_back({p, r * (v.normal * invScale2), v.uv});
             }
-            if (m.indices.empty())
-                for (uint32_t i = 0; i < m.vertices.size(); ++i) indices.push_back(base + i);
-            for (uint32_t i : m.indices) indices.push_back(base + i);
+            // Wound as the frame draws them with the yardstick's one winding: a mirrored instance's
+            // triangles turned round, a two-sided one's both ways.
+            const size_t corners = m.indices.empty() ? m.vertices.size() : m.indices.size();
+            const auto corner = [&](size_t i) { return base + (m.indices.empty() ? static_cast<uint32_t>(i) : m.indices[i]); };
+            for (size_t t = 0; t + 2 < corners; t += 3) {
+                if (!b->mirrored || b->material->twoSided) indices.insert(indices.end(), {corner(t), corner(t + 1), corner(t + 2)});
+                if (b->mirrored || b->material->twoSided) indices.insert(indices.end(), {corner(t), corner(t + 2), corner(t + 1)});
+            }
         }
     }
     if (!s.bakedVao) {
@@ -593,6 +625,8 @@ void GlRenderer::RenderBaked(int width, int height) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
     glUseProgram(s.mesh.id);
     SetFrameUniforms(s.mesh, lighting, s.view, s.projection, s.fogColor);
     glUniform4f(s.mesh.color, 0.8f, 0.8f, 0.8f, 1.0f);
@@ -603,6 +637,8 @@ void GlRenderer::RenderBaked(int width, int height) {
     glBindVertexArray(s.bakedVao);
     glDrawElementsInstanced(GL_TRIANGLES, s.bakedCorners, GL_UNSIGNED_INT, nullptr, 1);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glBindVertexArray(0);
     glUseProgram(0);
 }
