@@ -130,7 +130,8 @@ int FogScaleId() {
 } // namespace
 
 struct GlRenderer::State {
-    MeshProgram mesh;
+    MeshProgram mesh;      // textured materials
+    MeshProgram plainMesh; // materials without a texture: the same light, no texture fetch
     SkyProgram sky;
     ShadowProgram shadow;
     GLuint emptyVao = 0; // the sky draws from gl_VertexID alone
@@ -295,8 +296,12 @@ bool GlRenderer::Init(std::string& error) {
     const char* version = ShaderProgram::VersionLine();
     auto s = std::make_unique<State>();
     s->softwareGl = software;
-    s->mesh.id = ShaderProgram::Link("mesh", {version, kBendFunction, kMeshVertex}, {version, kMeshFragment}, error);
-    if (s->mesh.id) s->sky.id = ShaderProgram::Link("sky", {version, kSkyVertex}, {version, kSkyFragment}, error);
+    s->mesh.id = ShaderProgram::Link("mesh", {version, kBendFunction, kMeshVertex},
+                                     {version, kTexturedDefine, kMeshFragment}, error);
+    if (s->mesh.id)
+        s->plainMesh.id =
+            ShaderProgram::Link("plain mesh", {version, kBendFunction, kMeshVertex}, {version, kMeshFragment}, error);
+    if (s->plainMesh.id) s->sky.id = ShaderProgram::Link("sky", {version, kSkyVertex}, {version, kSkyFragment}, error);
     if (s->sky.id)
         s->shadow.id =
             ShaderProgram::Link("shadow", {version, kBendFunction, kShadowVertex}, {version, kShadowFragment}, error);
@@ -306,6 +311,7 @@ bool GlRenderer::Init(std::string& error) {
         return false;
     }
     s_->mesh.Locate();
+    s_->plainMesh.Locate();
     s_->sky.Locate();
     s_->shadow.Locate();
     glGenVertexArrays(1, &s_->emptyVao);
@@ -326,7 +332,7 @@ void GlRenderer::Shutdown() {
     if (!s_) return;
     s_->meshes.Clear();
     s_->textures.Clear();
-    for (GLuint p : {s_->mesh.id, s_->sky.id, s_->shadow.id})
+    for (GLuint p : {s_->mesh.id, s_->plainMesh.id, s_->sky.id, s_->shadow.id})
         if (p) glDeleteProgram(p);
     for (GLuint vao : {s_->emptyVao, s_->shadowVao, s_->bakedVao})
         if (vao) glDeleteVertexArrays(1, &vao);
@@ -440,9 +446,12 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
     s.projection = projection;
     s.fogRange = fogRange;
     s.fogColor = fogColor;
-    glUseProgram(s.mesh.id);
-    SetFrameUniforms(s.mesh, lighting, view, projection, fogColor);
+    for (const MeshProgram* p : {&s.plainMesh, &s.mesh}) {
+        glUseProgram(p->id);
+        SetFrameUniforms(*p, lighting, view, projection, fogColor);
+    }
     glActiveTexture(GL_TEXTURE0);
+    GLuint program = s.mesh.id;
 
     int sinceFlush = 0;
     // The engine's meshes turn counter-clockwise about their outward normals in its left-handed
@@ -470,12 +479,18 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
                 b->textureName = m.texture;
                 b->texture = s.textures.Get(m.texture);
             }
-            glBindTexture(GL_TEXTURE_2D, b->texture);
-            glUniform4fv(s.mesh.color, 1, glm::value_ptr(m.color));
+            const bool textured = b->texture != s.textures.White();
+            const MeshProgram& p = textured ? s.mesh : s.plainMesh;
+            if (program != p.id) {
+                program = p.id;
+                glUseProgram(program);
+            }
+            if (textured) glBindTexture(GL_TEXTURE_2D, b->texture);
+            glUniform4fv(p.color, 1, glm::value_ptr(m.color));
             const float fogScale = FogScaleOf(m.GetVector(FogScaleId()));
-            glUniform2f(s.mesh.fogRange, fogRange.x * fogScale, fogRange.y * fogScale);
+            glUniform2f(p.fogRange, fogRange.x * fogScale, fogRange.y * fogScale);
             const eng::Vec4 q = m.GetVector(QOffsetId());
-            glUniform4fv(s.mesh.qOffset, 1, glm::value_ptr(q));
+            glUniform4fv(p.qOffset, 1, glm::value_ptr(q));
             glBindVertexArray(b->gpu->vao);
             glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
             // GL 3.3 and GLES 3.0 have no base instance, so each batch points the model attribute at
@@ -530,7 +545,8 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
         ++stats_.drawCalls;
         stats_.shadows = static_cast<int>(s.discs.size());
     }
-    glUseProgram(s.mesh.id);
+    program = s.mesh.id;
+    glUseProgram(program);
     culling = false;
     drawBatches(true);
 
