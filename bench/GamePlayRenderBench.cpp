@@ -1,8 +1,14 @@
 // The run scene as the window draws it, at the default 540 x 960: 3D pass plus UI, into an
-// offscreen framebuffer, with glFinish so software rendering is timed honestly.
+// offscreen framebuffer, with glFinish so software rendering is timed honestly. Beside it, the
+// yardstick: each of the same frames with its mesh triangles baked (untimed) into one static
+// buffer and drawn in one call, the UI over them. Both run the same fixed number of frames, so
+// they draw the same triangles; the frame's cost over the yardstick's is what batching, state
+// changes, the sky and the shadows add. Run with LP_NUM_THREADS=2 to see a small machine's
+// software rasteriser.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include "bench/AllocationCounter.h"
 #include "content/scenes/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
@@ -19,55 +25,111 @@
 #include "platform/sdl/UiRenderer.h"
 
 namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+constexpr int kWarmFrames = 10; // rendered before timing: shaders, mesh copies and buffers are made by then
+constexpr int kTimedFrames = 400; // the same frames for the scene and its yardstick
+
+// A run a second in, every renderer ready and warm, drawing into an offscreen target.
+struct WindowScene {
+    std::unique_ptr<platform::OffscreenContext> context;
+    std::unique_ptr<platform::GlRenderer> scene;
+    std::unique_ptr<platform::TextRenderer> text;
+    std::unique_ptr<platform::UiRenderer> ui;
+    std::unique_ptr<platform::RenderTarget> target;
+
+    bool Open(std::string& error) {
+        context = platform::OffscreenContext::Create(error);
+        if (!context) return false;
+        eng::Engine::ResetForTests();
+        ResetGameStatics();
+        eng::Log::SetEcho(false);
+        eng::Audio::UseBackend(nullptr);
+        eng::Prefs::Use(std::make_unique<eng::MemoryPrefsStore>());
+        RegisterScenes();
+        eng::SceneManager::LoadSceneNow("Game Play");
+        eng::Input::QueuePointerDown({360, 640});
+        eng::Input::QueuePointerUp({360, 640});
+        for (int i = 0; i < 60 - kWarmFrames; ++i) eng::Engine::Frame(1.0 / 60.0);
+
+        scene = std::make_unique<platform::GlRenderer>();
+        text = std::make_unique<platform::TextRenderer>();
+        if (!scene->Init(error) || !text->Init(&error)) return false;
+        ui = std::make_unique<platform::UiRenderer>(*text);
+        if (!ui->Init(&error)) return false;
+        target = platform::RenderTarget::Create(kWidth, kHeight, error);
+        if (!target) return false;
+        target->Bind();
+        for (int i = 0; i < kWarmFrames; ++i) Frame();
+        return true;
+    }
+    platform::RenderStats Frame() {
+        eng::Engine::Frame(1.0 / 60.0);
+        const platform::RenderStats stats = scene->Render(kWidth, kHeight);
+        ui->Draw({0, 0, kWidth, kHeight});
+        glFinish();
+        return stats;
+    }
+    ~WindowScene() {
+        if (ui) ui->Release();
+        ui.reset();
+        text.reset();
+        scene.reset();
+        target.reset();
+        eng::SceneManager::Reset();
+    }
+};
+
+void PerFrame(benchmark::State& state, const char* name, double total) {
+    state.counters[name] = total / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
 void BM_GamePlayWindowFrame(benchmark::State& state) {
     std::string error;
-    auto context = platform::OffscreenContext::Create(error);
-    if (!context) {
+    WindowScene w;
+    if (!w.Open(error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    eng::Engine::ResetForTests();
-    ResetGameStatics();
-    eng::Log::SetEcho(false);
-    eng::Audio::UseBackend(nullptr);
-    eng::Prefs::Use(std::make_unique<eng::MemoryPrefsStore>());
-    RegisterScenes();
-    eng::SceneManager::LoadSceneNow("Game Play");
-    eng::Input::QueuePointerDown({360, 640});
-    eng::Input::QueuePointerUp({360, 640});
-    for (int i = 0; i < 60; ++i) eng::Engine::Frame(1.0 / 60.0);
-
-    platform::GlRenderer scene;
-    platform::TextRenderer text;
-    if (!scene.Init(error) || !text.Init(&error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    platform::UiRenderer ui(text);
-    if (!ui.Init(&error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    auto target = platform::RenderTarget::Create(540, 960, error);
-    if (!target) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    target->Bind();
-    platform::RenderStats stats;
+    double triangles = 0, drawCalls = 0, instances = 0;
+    const uint64_t allocsBefore = AllocationCount();
     for (auto _ : state) {
-        eng::Engine::Frame(1.0 / 60.0);
-        stats = scene.Render(540, 960);
-        ui.Draw({0, 0, 540, 960});
+        const platform::RenderStats stats = w.Frame();
+        triangles += stats.triangles;
+        drawCalls += stats.drawCalls + w.ui->lastDrawCalls();
+        instances += stats.instances;
+    }
+    PerFrame(state, "allocs/frame", static_cast<double>(AllocationCount() - allocsBefore));
+    PerFrame(state, "triangles", triangles);
+    PerFrame(state, "drawCalls", drawCalls);
+    PerFrame(state, "instances", instances);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["objects"] = static_cast<double>(eng::SceneManager::LiveObjectCount());
+}
+BENCHMARK(BM_GamePlayWindowFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kTimedFrames);
+
+// The frames of the benchmark above, each one's mesh triangles in one buffer and one draw.
+void BM_GamePlayOneDrawFloor(benchmark::State& state) {
+    std::string error;
+    WindowScene w;
+    if (!w.Open(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    double triangles = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.Frame();
+        triangles += w.scene->BakeLastFrame();
+        glFinish();
+        state.ResumeTiming();
+        w.scene->RenderBaked(kWidth, kHeight);
+        w.ui->Draw({0, 0, kWidth, kHeight});
         glFinish();
     }
+    PerFrame(state, "triangles", triangles);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["drawCalls"] = stats.drawCalls + ui.lastDrawCalls();
-    state.counters["instances"] = stats.instances;
-    state.counters["triangles"] = stats.triangles;
-    state.counters["objects"] = static_cast<double>(eng::SceneManager::LiveObjectCount());
-    ui.Release();
-    eng::SceneManager::Reset();
 }
-BENCHMARK(BM_GamePlayWindowFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_GamePlayOneDrawFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kTimedFrames);
+
 } // namespace

@@ -20,6 +20,11 @@ MeshPtr Cached(const std::string& key, const std::function<Mesh()>& make) {
     return m;
 }
 
+// Every mesh is wound one way, because the renderer culls back faces: seen from outside, a
+// triangle's corners run counter-clockwise about its outward normal, cross(b - a, c - a) pointing
+// the way the normal does.
+
+// The corners a, b, c, d run counter-clockwise about `n`.
 void Quad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, Vec2 uvScale = Vec2(1)) {
     const auto base = static_cast<uint32_t>(m.vertices.size());
     m.vertices.push_back({a, n, {0, 0}});
@@ -30,6 +35,8 @@ void Quad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, Vec2 uvScale = Vec2(1
 }
 
 // Generic grid surface: pos(u, v) and normal(u, v) for u in [0,1] (columns), v in [0,1] (rows).
+// The normal must lie on the side of cross(d pos / dv, d pos / du), as it does for every surface
+// of revolution here (u runs around, v from top to bottom).
 template <class P, class N> void Grid(Mesh& m, int cols, int rows, P pos, N normal) {
     const auto base = static_cast<uint32_t>(m.vertices.size());
     for (int r = 0; r <= rows; ++r)
@@ -42,7 +49,7 @@ template <class P, class N> void Grid(Mesh& m, int cols, int rows, P pos, N norm
         for (int c = 0; c < cols; ++c) {
             const uint32_t i0 = base + static_cast<uint32_t>(r) * stride + static_cast<uint32_t>(c);
             const uint32_t i1 = i0 + 1, i2 = i0 + stride, i3 = i2 + 1;
-            for (uint32_t i : {i0, i2, i1, i1, i2, i3}) m.indices.push_back(i);
+            for (uint32_t i : {i0, i1, i2, i1, i3, i2}) m.indices.push_back(i);
         }
 }
 } // namespace
@@ -71,7 +78,10 @@ MeshPtr RoundedBox(Vec3 s, float radius, int seg) {
         Grid(m, sectors * 2, rings * 2,
              [&](float u, float v) {
                  const float th = u * 2 * kPi, ph = v * kPi;
-                 const Vec3 n(std::sin(ph) * std::cos(th), std::cos(ph), std::sin(ph) * std::sin(th));
+                 // sin(pi) is a hair below zero in floats, which would scatter the bottom pole over
+                 // four inner corners and tear slivers across the bottom face: the poles are exact.
+                 const Vec3 n = v == 0.0f || v == 1.0f ? Vec3(0, v == 0.0f ? 1.0f : -1.0f, 0)
+                                                       : Vec3(std::sin(ph) * std::cos(th), std::cos(ph), std::sin(ph) * std::sin(th));
                  const Vec3 c(n.x >= 0 ? inner.x : -inner.x, n.y >= 0 ? inner.y : -inner.y, n.z >= 0 ? inner.z : -inner.z);
                  return c + n * radius;
              },
@@ -178,6 +188,28 @@ MeshPtr TorusArc(float major, float minor, float arcDegrees, int segments, int s
                  const float a = u * arc, b = v * 2 * kPi;
                  return Vec3(std::cos(a), std::sin(a), 0) * std::cos(b) + Vec3(0, 0, 1) * std::sin(b);
              });
+        // An arc short of a full ring is sealed at both ends, or the open tube shows its inside
+        // (or, with back faces culled, nothing) where a player looks into it.
+        if (arcDegrees < 360.0f)
+            for (const float a : {0.0f, arc}) {
+                const Vec3 out(std::cos(a), std::sin(a), 0);
+                const Vec3 along(-std::sin(a), std::cos(a), 0); // the way the arc runs at `a`
+                const Vec3 n = a == 0.0f ? -along : along;
+                const auto centre = static_cast<uint32_t>(m.vertices.size());
+                m.vertices.push_back({out * major, n, {0.5f, 0.5f}});
+                for (int i = 0; i <= sides; ++i) {
+                    const float b = static_cast<float>(i) / static_cast<float>(sides) * 2 * kPi;
+                    const Vec2 uv(0.5f + 0.5f * std::cos(b), 0.5f + 0.5f * std::sin(b));
+                    m.vertices.push_back({out * major + (out * std::cos(b) + Vec3(0, 0, 1) * std::sin(b)) * minor, n, uv});
+                }
+                for (int i = 0; i < sides; ++i) {
+                    const uint32_t p = centre + 1 + static_cast<uint32_t>(i), q = p + 1;
+                    const Vec3 face = glm::cross(m.vertices[p].position - m.vertices[centre].position,
+                                                 m.vertices[q].position - m.vertices[centre].position);
+                    if (glm::dot(face, n) > 0) m.indices.insert(m.indices.end(), {centre, p, q});
+                    else m.indices.insert(m.indices.end(), {centre, q, p});
+                }
+            }
         return m;
     });
 }

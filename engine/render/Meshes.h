@@ -1,6 +1,8 @@
 // Procedural meshes: every model of the game is built from these primitives. Each returns a shared
 // mesh; the same call with the same arguments returns the same mesh object (cached by name), so
-// renderers batch by mesh pointer.
+// renderers batch by mesh pointer. Every mesh is wound counter-clockwise about its outward normals
+// and closed shapes are sealed, because the renderer leaves out faces turned away from the camera:
+// an open, flat part whose back can be seen (a plane used as a petal) needs a two-sided material.
 #pragma once
 #include "engine/render/Render.h"
 

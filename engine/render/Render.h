@@ -31,6 +31,9 @@ public:
     std::string name;
     Vec4 color;
     std::string texture; // name of a procedural texture, "" for none
+    /// Drawn from both sides: for open, flat parts (a petal, a leaf card) whose back shows. Closed
+    /// shapes leave it off, so the renderer skips the faces turned away from the camera.
+    bool twoSided = false;
 
     /// The id of a property name, the same for every material. Code that reads a property every
     /// frame (the renderer) looks its id up once and reads by id: no string compares per draw.

@@ -29,6 +29,11 @@ constexpr uint64_t kKeepUnused = 240;  // frames a batch survives without being 
 constexpr GLuint kModelLocation = GpuMesh::kInstanceLocation; // aModelView takes 3..6
 constexpr int kCoarseMinTriangles = 40; // simpler meshes gain little from a coarse copy
 constexpr float kBendPixels = 0.5f;     // how far a sliced copy may stray from the true bend on screen
+// Software GL bins a frame's triangles on this thread and rasterises them on its worker threads only
+// at a flush; without one every batch of the frame is binned before any pixel is shaded (and one
+// draw stalls for milliseconds when the bins fill). A flush every few batches lets the workers
+// shade while the next batches are binned.
+constexpr int kSoftwareFlushEvery = 20;
 
 // --- Shader programs -------------------------------------------------------------------------
 
@@ -82,18 +87,21 @@ struct ShadowProgram {
 struct BatchKey {
     const GpuMesh* mesh; // a mesh as built, or its sliced or coarse copy
     const eng::Material* material;
+    bool mirrored; // the model matrix reflects (negative scale): its triangles face the other way
     bool operator==(const BatchKey&) const = default;
 };
 
 struct BatchKeyHash {
     size_t operator()(const BatchKey& k) const {
         const auto a = reinterpret_cast<uintptr_t>(k.mesh), b = reinterpret_cast<uintptr_t>(k.material);
-        return static_cast<size_t>(a * 0x9e3779b97f4a7c15ull ^ (b + 0x7f4a7c15ull + (a << 6) + (a >> 2)));
+        return static_cast<size_t>(a * 0x9e3779b97f4a7c15ull ^ (b + 0x7f4a7c15ull + (a << 6) + (a >> 2))) ^
+               static_cast<size_t>(k.mirrored);
     }
 };
 
 struct Batch {
     GpuMesh* gpu = nullptr;
+    bool mirrored = false;
     eng::MaterialPtr material;     // held so the key's address stays unique while the batch exists
     std::vector<glm::mat4> models; // this frame's view * model per instance; capacity kept
     size_t first = 0;              // offset of this frame's instances in the shared instance buffer
@@ -122,13 +130,16 @@ int FogScaleId() {
 } // namespace
 
 struct GlRenderer::State {
-    MeshProgram mesh;
+    MeshProgram mesh;      // textured materials
+    MeshProgram plainMesh; // materials without a texture: the same light, no texture fetch
     SkyProgram sky;
     ShadowProgram shadow;
     GLuint emptyVao = 0; // the sky draws from gl_VertexID alone
     GLuint shadowVao = 0, shadowVbo = 0;
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0, shadowCapacity = 0; // in elements
+    GLuint bakedVao = 0, bakedVbo = 0, bakedIndices = 0, bakedInstance = 0; // the benchmark's one-draw yardstick
+    int bakedCorners = 0;
     ProceduralTextures textures;
     GpuMeshCache meshes;
     eng::MaterialPtr defaultMaterial = std::make_shared<eng::Material>("Default", eng::Vec4(0.8f, 0.8f, 0.8f, 1.0f));
@@ -139,11 +150,15 @@ struct GlRenderer::State {
     std::vector<Disc> discs;
     eng::Vec4 worldBend{0.0f};
     bool haveWorldBend = false;
+    glm::mat4 view{1.0f}, projection{1.0f}; // the last frame's camera
+    eng::Vec2 fogRange{0.0f};
+    eng::Vec3 fogColor{0.0f};
     float shadowFadeHeight = 30.0f;
     ViewVolume volume;
     DetailSettings detail;
     int culled = 0;
     uint64_t frame = 0;
+    bool softwareGl = false; // llvmpipe or softpipe: see kSoftwareFlushEvery
 
     void Collect(eng::GameObject& g);
     void AddRenderer(const eng::MeshRenderer& r, const glm::mat4& model, const eng::Vec3& scale);
@@ -188,10 +203,13 @@ void GlRenderer::State::AddRenderer(const eng::MeshRenderer& r, const glm::mat4&
         level = pixels < detail.coarsePixels * 0.25f ? 2 : pixels < detail.coarsePixels ? 1 : 0;
     }
     GpuMesh* gpu = meshes.Copy(entry, slices, level, frame);
-    auto it = batches.find(BatchKey{gpu, material.get()});
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+    const BatchKey key{gpu, material.get(), mirrored};
+    auto it = batches.find(key);
     if (it == batches.end()) {
-        it = batches.emplace(BatchKey{gpu, material.get()}, Batch{}).first;
+        it = batches.emplace(key, Batch{}).first;
         it->second.gpu = gpu;
+        it->second.mirrored = mirrored;
         it->second.material = material;
     }
     Batch& b = it->second;
@@ -266,18 +284,24 @@ bool GlRenderer::Init(std::string& error) {
                             epoxy_gl_version() / 10, epoxy_gl_version() % 10);
         return false;
     }
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"));
 #if defined(__GLIBC__) && defined(M_TRIM_THRESHOLD)
     // llvmpipe allocates and frees its vertex buffers at every draw. With glibc's default trim
     // threshold the freed top of the heap goes back to the kernel each time and the page faults
     // took a third of a frame; keeping up to 64 MB of freed heap instead ends that.
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"))) mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    if (software) mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
     using namespace shaders;
     const char* version = ShaderProgram::VersionLine();
     auto s = std::make_unique<State>();
-    s->mesh.id = ShaderProgram::Link("mesh", {version, kBendFunction, kMeshVertex}, {version, kMeshFragment}, error);
-    if (s->mesh.id) s->sky.id = ShaderProgram::Link("sky", {version, kSkyVertex}, {version, kSkyFragment}, error);
+    s->softwareGl = software;
+    s->mesh.id = ShaderProgram::Link("mesh", {version, kBendFunction, kMeshVertex},
+                                     {version, kTexturedDefine, kMeshFragment}, error);
+    if (s->mesh.id)
+        s->plainMesh.id =
+            ShaderProgram::Link("plain mesh", {version, kBendFunction, kMeshVertex}, {version, kMeshFragment}, error);
+    if (s->plainMesh.id) s->sky.id = ShaderProgram::Link("sky", {version, kSkyVertex}, {version, kSkyFragment}, error);
     if (s->sky.id)
         s->shadow.id =
             ShaderProgram::Link("shadow", {version, kBendFunction, kShadowVertex}, {version, kShadowFragment}, error);
@@ -287,6 +311,7 @@ bool GlRenderer::Init(std::string& error) {
         return false;
     }
     s_->mesh.Locate();
+    s_->plainMesh.Locate();
     s_->sky.Locate();
     s_->shadow.Locate();
     glGenVertexArrays(1, &s_->emptyVao);
@@ -307,11 +332,11 @@ void GlRenderer::Shutdown() {
     if (!s_) return;
     s_->meshes.Clear();
     s_->textures.Clear();
-    for (GLuint p : {s_->mesh.id, s_->sky.id, s_->shadow.id})
+    for (GLuint p : {s_->mesh.id, s_->plainMesh.id, s_->sky.id, s_->shadow.id})
         if (p) glDeleteProgram(p);
-    for (GLuint vao : {s_->emptyVao, s_->shadowVao})
+    for (GLuint vao : {s_->emptyVao, s_->shadowVao, s_->bakedVao})
         if (vao) glDeleteVertexArrays(1, &vao);
-    for (GLuint buf : {s_->instanceVbo, s_->shadowVbo})
+    for (GLuint buf : {s_->instanceVbo, s_->shadowVbo, s_->bakedVbo, s_->bakedIndices, s_->bakedInstance})
         if (buf) glDeleteBuffers(1, &buf);
     s_.reset();
 }
@@ -325,6 +350,23 @@ void Stream(GLuint buffer, size_t& capacity, const void* data, size_t count, siz
     if (count > capacity) capacity = std::max(count, capacity * 2);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * elementSize), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * elementSize), data);
+}
+
+// The mesh program's uniforms that hold for a whole frame.
+void SetFrameUniforms(const MeshProgram& p, const Lighting& lighting, const glm::mat4& view, const glm::mat4& projection,
+                      const eng::Vec3& fogColor) {
+    glUniform4f(p.projection, projection[0][0], projection[1][1], projection[2][2], projection[3][2]);
+    const glm::mat3 viewRot(view);
+    const eng::Vec3 toLight = -glm::normalize(glm::length(lighting.lightDirection) > 0 ? lighting.lightDirection
+                                                                                        : eng::Vec3(0, -1, 0));
+    SetVec3(p.lightDirection, viewRot * toLight);
+    SetVec3(p.up, viewRot * eng::Vec3(0, 1, 0));
+    SetVec3(p.lightColor, lighting.lightColor);
+    SetVec3(p.skyAmbient, lighting.skyAmbient);
+    SetVec3(p.groundAmbient, lighting.groundAmbient);
+    SetVec3(p.rimColor, lighting.rimColor);
+    SetVec3(p.fogColor, fogColor);
+    glUniform1i(p.texture, 0);
 }
 
 } // namespace
@@ -400,35 +442,55 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
 
     // Opaque meshes first, then the sky only where they left the far depth (no shading of sky
     // pixels under the ground), then the shadows over the ground, then see-through materials.
-    glUseProgram(s.mesh.id);
-    glUniform4f(s.mesh.projection, projection[0][0], projection[1][1], projection[2][2], projection[3][2]);
-    const glm::mat3 viewRot(view);
-    const eng::Vec3 toLight = -glm::normalize(glm::length(lighting.lightDirection) > 0 ? lighting.lightDirection
-                                                                                        : eng::Vec3(0, -1, 0));
-    SetVec3(s.mesh.lightDirection, viewRot * toLight);
-    SetVec3(s.mesh.up, viewRot * eng::Vec3(0, 1, 0));
-    SetVec3(s.mesh.lightColor, lighting.lightColor);
-    SetVec3(s.mesh.skyAmbient, lighting.skyAmbient);
-    SetVec3(s.mesh.groundAmbient, lighting.groundAmbient);
-    SetVec3(s.mesh.rimColor, lighting.rimColor);
-    SetVec3(s.mesh.fogColor, fogColor);
-    glUniform1i(s.mesh.texture, 0);
+    s.view = view;
+    s.projection = projection;
+    s.fogRange = fogRange;
+    s.fogColor = fogColor;
+    for (const MeshProgram* p : {&s.plainMesh, &s.mesh}) {
+        glUseProgram(p->id);
+        SetFrameUniforms(*p, lighting, view, projection, fogColor);
+    }
     glActiveTexture(GL_TEXTURE0);
+    GLuint program = s.mesh.id;
 
+    int sinceFlush = 0;
+    // The engine's meshes turn counter-clockwise about their outward normals in its left-handed
+    // world; the view's z flip mirrors that, so on screen a face towards the camera turns clockwise,
+    // and a mirrored instance's the other way.
+    GLenum frontFace = GL_CW;
+    bool culling = true;
+    glFrontFace(frontFace);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     const auto drawBatches = [&](bool transparent) {
         for (Batch* b : s.active) {
             const eng::Material& m = *b->material;
             if ((m.color.a < 0.999f) != transparent) continue;
+            if (culling == m.twoSided) {
+                culling = !m.twoSided;
+                if (culling) glEnable(GL_CULL_FACE);
+                else glDisable(GL_CULL_FACE);
+            }
+            if (const GLenum want = b->mirrored ? GL_CCW : GL_CW; want != frontFace) {
+                frontFace = want;
+                glFrontFace(frontFace);
+            }
             if (b->texture == 0 || b->textureName != m.texture) {
                 b->textureName = m.texture;
                 b->texture = s.textures.Get(m.texture);
             }
-            glBindTexture(GL_TEXTURE_2D, b->texture);
-            glUniform4fv(s.mesh.color, 1, glm::value_ptr(m.color));
+            const bool textured = b->texture != s.textures.White();
+            const MeshProgram& p = textured ? s.mesh : s.plainMesh;
+            if (program != p.id) {
+                program = p.id;
+                glUseProgram(program);
+            }
+            if (textured) glBindTexture(GL_TEXTURE_2D, b->texture);
+            glUniform4fv(p.color, 1, glm::value_ptr(m.color));
             const float fogScale = FogScaleOf(m.GetVector(FogScaleId()));
-            glUniform2f(s.mesh.fogRange, fogRange.x * fogScale, fogRange.y * fogScale);
+            glUniform2f(p.fogRange, fogRange.x * fogScale, fogRange.y * fogScale);
             const eng::Vec4 q = m.GetVector(QOffsetId());
-            glUniform4fv(s.mesh.qOffset, 1, glm::value_ptr(q));
+            glUniform4fv(p.qOffset, 1, glm::value_ptr(q));
             glBindVertexArray(b->gpu->vao);
             glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
             // GL 3.3 and GLES 3.0 have no base instance, so each batch points the model attribute at
@@ -443,6 +505,10 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
             ++stats_.batches;
             stats_.instances += n;
             stats_.triangles += n * b->gpu->count / 3;
+            if (s.softwareGl && ++sinceFlush >= kSoftwareFlushEvery) {
+                glFlush();
+                sinceFlush = 0;
+            }
         }
     };
     glEnable(GL_DEPTH_TEST);
@@ -458,6 +524,7 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
     SetVec3(s.sky.horizonColor, fogColor);
     glUniform1f(s.sky.skyHeight, std::max(lighting.skyHeight, 0.01f));
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE); // the sky and the shadow discs have one side, the camera's
     glBindVertexArray(s.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
@@ -478,17 +545,118 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
         ++stats_.drawCalls;
         stats_.shadows = static_cast<int>(s.discs.size());
     }
-    glUseProgram(s.mesh.id);
+    program = s.mesh.id;
+    glUseProgram(program);
+    culling = false;
     drawBatches(true);
 
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glUseProgram(0);
     if (s.frame % kPruneEvery == 0) s.Prune();
     return stats_;
+}
+
+// --- The one-draw yardstick ------------------------------------------------------------------
+
+int GlRenderer::BakeLastFrame() {
+    if (!s_) return 0;
+    State& s = *s_;
+    std::vector<eng::Vertex> baked;
+    std::vector<uint32_t> indices;
+    for (const Batch* b : s.active) {
+        if (b->lastFrame != s.frame || !b->gpu->source) continue;
+        const eng::Mesh m = GpuMeshCache::Geometry(*b->gpu->source, b->gpu->slices, b->gpu->detail);
+        const eng::Vec4 q = b->material->GetVector(QOffsetId());
+        for (const glm::mat4& mv : b->models) {
+            const glm::mat3 r(mv);
+            const glm::vec3 invScale2(1.0f / std::max(glm::dot(r[0], r[0]), 1e-12f),
+                                      1.0f / std::max(glm::dot(r[1], r[1]), 1e-12f),
+                                      1.0f / std::max(glm::dot(r[2], r[2]), 1e-12f));
+            const auto base = static_cast<uint32_t>(baked.size());
+            for (const eng::Vertex& v : m.vertices) {
+                glm::vec3 p = glm::vec3(mv * glm::vec4(v.position, 1.0f));
+                const float d = std::max(-p.z, 0.0f);
+                p += glm::vec3(q) * (d * d * shaders::kBendScale);
+                baked.push_back({p, r * (v.normal * invScale2), v.uv});
+            }
+            // Wound as the frame draws them with the yardstick's one winding: a mirrored instance's
+            // triangles turned round, a two-sided one's both ways.
+            const size_t corners = m.indices.empty() ? m.vertices.size() : m.indices.size();
+            const auto corner = [&](size_t i) { return base + (m.indices.empty() ? static_cast<uint32_t>(i) : m.indices[i]); };
+            for (size_t t = 0; t + 2 < corners; t += 3) {
+                if (!b->mirrored || b->material->twoSided) indices.insert(indices.end(), {corner(t), corner(t + 1), corner(t + 2)});
+                if (b->mirrored || b->material->twoSided) indices.insert(indices.end(), {corner(t), corner(t + 2), corner(t + 1)});
+            }
+        }
+    }
+    if (!s.bakedVao) {
+        glGenVertexArrays(1, &s.bakedVao);
+        glGenBuffers(1, &s.bakedVbo);
+        glGenBuffers(1, &s.bakedIndices);
+        glGenBuffers(1, &s.bakedInstance);
+    }
+    // The baked positions are in view space already: one instance with the identity matrix.
+    const glm::mat4 identity(1.0f);
+    glBindVertexArray(s.bakedVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.bakedInstance);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(identity), glm::value_ptr(identity), GL_STATIC_DRAW);
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(kModelLocation + i);
+        glVertexAttribPointer(kModelLocation + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                              reinterpret_cast<void*>(i * sizeof(glm::vec4)));
+        glVertexAttribDivisor(kModelLocation + i, 1);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, s.bakedVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(baked.size() * sizeof(eng::Vertex)), baked.data(),
+                 GL_STATIC_DRAW);
+    const auto attribute = [](GLuint location, GLint size, size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(eng::Vertex), reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 3, offsetof(eng::Vertex, position));
+    attribute(1, 3, offsetof(eng::Vertex, normal));
+    attribute(2, 2, offsetof(eng::Vertex, uv));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.bakedIndices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    s.bakedCorners = static_cast<int>(indices.size());
+    return s.bakedCorners / 3;
+}
+
+void GlRenderer::RenderBaked(int width, int height) {
+    if (!s_ || width <= 0 || height <= 0) return;
+    State& s = *s_;
+    glViewport(0, 0, width, height);
+    glClearColor(s.fogColor.r, s.fogColor.g, s.fogColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!s.bakedVao || s.bakedCorners == 0) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glUseProgram(s.mesh.id);
+    SetFrameUniforms(s.mesh, lighting, s.view, s.projection, s.fogColor);
+    glUniform4f(s.mesh.color, 0.8f, 0.8f, 0.8f, 1.0f);
+    glUniform2f(s.mesh.fogRange, s.fogRange.x, s.fogRange.y);
+    glUniform4f(s.mesh.qOffset, 0.0f, 0.0f, 0.0f, 0.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, s.textures.Get(""));
+    glBindVertexArray(s.bakedVao);
+    glDrawElementsInstanced(GL_TRIANGLES, s.bakedCorners, GL_UNSIGNED_INT, nullptr, 1);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glBindVertexArray(0);
+    glUseProgram(0);
 }
 
 } // namespace platform

@@ -5,8 +5,9 @@
 // (mesh, material) and drawn instanced; then the sky gradient wherever no mesh was drawn; then the
 // blob shadows; then materials whose colour alpha is below 1. Light: one warm directional light, a
 // sky/ground ambient and a little rim light; distance fog from the camera; the curved world from
-// each material's "_QOffset" (formula in GlShaders.h). Meshes are drawn two-sided: some procedural
-// meshes wind inconsistently.
+// each material's "_QOffset" (formula in GlShaders.h). Faces turned away from the camera are not
+// drawn (the procedural meshes are wound one way, see Meshes.cpp; a mirrored instance is drawn with
+// the opposite winding), except for materials marked two-sided.
 //
 // Software GL (llvmpipe) pays per triangle, so the CPU does some work first: instances off screen
 // (after the bend) or wholly in the fog are skipped; detailed meshes only a few pixels big are drawn
@@ -83,6 +84,13 @@ public:
     const RenderStats& stats() const { return stats_; }
     /// Frees the GL objects now (before the context goes); Init() may be called again afterwards.
     void Shutdown();
+
+    /// The yardstick of the frame benchmark: bakes the mesh triangles the last Render() drew into one
+    /// static buffer (view space, bent, every instance's triangles in turn), returning their number.
+    int BakeLastFrame();
+    /// Draws the baked triangles in one call with the mesh shader, the last frame's camera and the
+    /// current light: what the mesh pass would cost if batching and state changes were free.
+    void RenderBaked(int width, int height);
 
     /// Light and colours; change at any time, the next Render() uses them.
     Lighting lighting;

@@ -59,6 +59,11 @@ void main() {
 }
 )";
 
+// Software GL runs this for every pixel of every mesh, and shading is most of its frame: what does
+// not change the picture is left out. Materials without a texture are drawn by a variant compiled
+// without TEXTURED (the white texture would only multiply by one), and the rim's cube is two
+// products, not a pow().
+inline constexpr const char* kTexturedDefine = "#define TEXTURED\n";
 inline constexpr const char* kMeshFragment = R"(
 precision highp float;
 
@@ -67,7 +72,9 @@ in vec3 vViewPos;
 in vec2 vUv;
 
 uniform vec4 uColor;
+#ifdef TEXTURED
 uniform sampler2D uTexture;
+#endif
 uniform vec3 uLightDirection; // towards the light, view space, normalised
 uniform vec3 uUp;             // world up in view space
 uniform vec3 uLightColor;
@@ -82,13 +89,17 @@ layout(location = 0) out vec4 oColor;
 void main() {
     vec3 n = normalize(vNormal);
     float distance = length(vViewPos);
-    vec3 v = -vViewPos / max(distance, 1e-6);
+#ifdef TEXTURED
     vec4 albedo = uColor * texture(uTexture, vUv);
+#else
+    vec4 albedo = uColor;
+#endif
 
     // A slightly wrapped Lambert keeps the shaded side of a cartoon shape coloured instead of black.
     float diffuse = clamp((dot(n, uLightDirection) + 0.15) / 1.15, 0.0, 1.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, dot(n, uUp) * 0.5 + 0.5);
-    float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0);
+    float edge = 1.0 - clamp(-dot(n, vViewPos) / max(distance, 1e-6), 0.0, 1.0);
+    float rim = edge * edge * edge;
     vec3 color = albedo.rgb * (ambient + uLightColor * diffuse) + uRimColor * rim;
 
     float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);

@@ -30,12 +30,8 @@ GpuMesh* GpuMeshCache::Copy(Entry& e, SliceCounts slices, int detail, uint64_t f
             return c.get();
         }
     const eng::Mesh& source = *e.mesh;
-    std::unique_ptr<GpuMesh> g;
-    if (slices.none() && detail == 0) g = Upload(source);
-    else {
-        eng::Mesh m = slices.none() ? source : MeshSlicer::Slice(source, slices);
-        g = Upload(detail == 0 ? m : MeshSimplifier::Cluster(m, kCells[detail]));
-    }
+    std::unique_ptr<GpuMesh> g = slices.none() && detail == 0 ? Upload(source) : Upload(Geometry(source, slices, detail));
+    g->source = &source;
     g->slices = slices;
     g->detail = detail;
     g->lastFrame = frame;
@@ -59,6 +55,13 @@ void GpuMeshCache::Clear() {
     for (auto& [mesh, e] : entries_)
         for (auto& c : e.copies) Release(*c);
     entries_.clear();
+}
+
+eng::Mesh GpuMeshCache::Geometry(const eng::Mesh& source, SliceCounts slices, int detail) {
+    detail = std::clamp(detail, 0, 2);
+    if (slices.none() && detail == 0) return source;
+    eng::Mesh m = slices.none() ? source : MeshSlicer::Slice(source, slices);
+    return detail == 0 ? m : MeshSimplifier::Cluster(m, kCells[detail]);
 }
 
 size_t GpuMeshCache::copies() const {

@@ -24,6 +24,7 @@ struct GpuMesh {
     SliceCounts slices;
     int detail = 0; // 0 as built, 1 coarse, 2 tiny (see GpuMeshCache::kCells)
     uint64_t lastFrame = 0;
+    const eng::Mesh* source = nullptr; // the mesh as built; its entry keeps it alive as long as this copy
 };
 
 class GpuMeshCache {
@@ -55,6 +56,8 @@ public:
     void Clear();
     /// Number of GL copies held.
     size_t copies() const;
+    /// The triangles a copy with these slices and detail holds, as Copy() uploads them.
+    static eng::Mesh Geometry(const eng::Mesh& source, SliceCounts slices, int detail);
 
 private:
     static std::unique_ptr<GpuMesh> Upload(const eng::Mesh& mesh);

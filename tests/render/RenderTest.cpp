@@ -338,6 +338,65 @@ TEST_F(RenderTest, FarDetailedMeshesUseACoarseCopyThatCoversTheSamePixels) {
     EXPECT_EQ(stats_.triangles, fullTriangles);
 }
 
+TEST_F(RenderTest, FacesTurnedAwayAreLeftOutButMirroredAndTwoSidedPartsShowTheirFronts) {
+    GameObject& cam = GameObject::Create("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().localPosition = {0, 0, -12};
+    cam.AddComponent<Camera>();
+    const auto part = [](const MeshPtr& mesh, const MaterialPtr& m, Vec3 at, Vec3 scale, Vec3 euler = Vec3(0)) {
+        GameObject& g = GameObject::Create("part");
+        g.transform().localPosition = at;
+        g.transform().localScale = scale;
+        g.transform().SetLocalEulerAngles(euler);
+        auto& r = g.AddComponent<MeshRenderer>();
+        r.mesh = mesh;
+        r.sharedMaterial = m;
+        return &g;
+    };
+    // A closed shape mirrored across one of its own planes of symmetry covers the same points with
+    // the same normals, so it must give the same picture; with a wrong winding or a mirror drawn
+    // with the unmirrored winding, the far inner faces would show instead, lit from behind.
+    const auto pink = std::make_shared<Material>("Pink", kRunnerColor);
+    const Vec3 x{-1, 1, 1}, y{1, -1, 1}, xyz{-1, -1, -1}, xz{-1, 1, -1};
+    const struct {
+        MeshPtr mesh;
+        std::vector<Vec3> mirrors;
+    } cases[] = {{meshes::Box(Vec3(1)), {x, y, xyz}},
+                 {meshes::Sphere(), {x, y, xyz}},
+                 {meshes::Cylinder(), {x, y, xyz}},
+                 {meshes::TorusArc(0.4f, 0.15f, 180.0f), {x, xz}}};
+    const auto isPink = [](const Vec3& c) { return Pinkish(c); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mesh->name);
+        GameObject* shape = part(c.mesh, pink, {0, 0, 0}, Vec3(2.5f), {20, 30, 0});
+        const Picture plain = Draw();
+        const float share = plain.Share(0, 0, kWidth, kHeight, isPink);
+        EXPECT_GT(share, 0.01f);
+        for (const Vec3& mirror : c.mirrors) {
+            SCOPED_TRACE(::testing::Message() << mirror.x << " " << mirror.y << " " << mirror.z);
+            shape->transform().localScale = 2.5f * mirror;
+            const Picture p = Draw();
+            EXPECT_NEAR(p.Share(0, 0, kWidth, kHeight, isPink), share, 0.002f);
+            EXPECT_LT(Distance(p.Mean(0, 0, kWidth, kHeight), plain.Mean(0, 0, kWidth, kHeight)), 0.002f);
+        }
+        GameObject::Destroy(shape);
+        Draw();
+    }
+
+    // A flat plane facing away is not drawn unless its material is two-sided.
+    const auto red = std::make_shared<Material>("Red", Vec4(1, 0, 0, 1));
+    const auto isRed = [](const Vec3& c) { return c.r > c.g + 0.3f && c.r > c.b + 0.3f; };
+    part(meshes::Plane({3, 3}), red, {-2.5f, 0, 0}, Vec3(1), {-90, 0, 0}); // facing the camera
+    part(meshes::Plane({3, 3}), red, {2.5f, 0, 0}, Vec3(1), {90, 0, 0});   // facing away
+    Picture p = Draw();
+    const float towardsShare = p.Share(0, 0, kWidth / 2, kHeight, isRed);
+    EXPECT_GT(towardsShare, 0.05f);
+    EXPECT_EQ(p.Share(kWidth / 2, 0, kWidth, kHeight, isRed), 0.0f);
+    red->twoSided = true;
+    p = Draw();
+    EXPECT_NEAR(p.Share(kWidth / 2, 0, kWidth, kHeight, isRed), towardsShare, 0.01f);
+}
+
 TEST_F(RenderTest, GlEs30DrawsTheSamePicture) {
     // The phone build runs these shaders as GLSL ES 3.00; Mesa offers GL ES here too.
     TestScene s = BuildScene();
