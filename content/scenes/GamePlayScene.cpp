@@ -89,9 +89,9 @@ void CoinIcon(eng::Transform& hud, Vec2 offset) {
 // A cut gem, taller than wide: a deep rim, the lighter table, and a glint on the upper left facet.
 void GemIcon(eng::Transform& hud, Vec2 offset) {
     const Vec2 size{kIconSize * 0.86f, kIconSize * 1.04f};
-    eng::Transform& gem = ui::Shape(hud, "GemIcon", {1.0f, 1.0f}, offset, size, "diamond", {0.62f, 0.10f, 0.45f, 1})
+    eng::Transform& gem = ui::Shape(hud, "GemIcon", {1.0f, 1.0f}, offset, size, "diamond", {0.14f, 0.41f, 0.91f, 1})
                               .transform();
-    ui::Shape(gem, "GemIconFace", {0.5f, 0.5f}, {0, 0}, size * 0.68f, "diamond", {0.98f, 0.45f, 0.78f, 1});
+    ui::Shape(gem, "GemIconFace", {0.5f, 0.5f}, {0, 0}, size * 0.68f, "diamond", {0.50f, 0.77f, 1.0f, 1});
     ui::Shape(gem, "GemIconGlint", {0.5f, 0.5f}, {-size.x * 0.12f, size.y * 0.12f}, size * 0.22f, "diamond",
               {1.0f, 0.9f, 0.97f, 1});
 }
@@ -205,7 +205,7 @@ void BuildGamePlayScene(eng::Scene& scene) {
     canvasRect.sizeDelta = {0, 0};
     auto& gui = canvas.AddComponent<GamePlayGUI>();
     eng::Transform& c = canvas.transform();
-    const Vec4 white(1), gold(1.0f, 0.85f, 0.2f, 1.0f), pink(0.95f, 0.45f, 0.7f, 1.0f);
+    const Vec4 white(1), gold(1.0f, 0.85f, 0.2f, 1.0f), gemBlue(0.55f, 0.8f, 1.0f, 1.0f);
 
     gui.tapToStart = &ui::Label(c, "TapToStart", "TAP TO START", {0.5f, 0.22f}, {0, 0}, 56, white).gameObject();
     gui.scoreText = &ui::Label(c, "ScoreText", "0", {0.5f, 1.0f}, {0, -60}, 48, white);
@@ -217,7 +217,7 @@ void BuildGamePlayScene(eng::Scene& scene) {
     gui.coinText = &CounterLabel(hud.transform(), "CoinText", {0.0f, 1.0f}, {kCounterInset, -60}, gold,
                                  eng::TextAlign::Left);
     GemIcon(hud.transform(), {-kIconInset, -60});
-    gui.gemText = &CounterLabel(hud.transform(), "GemText", {1.0f, 1.0f}, {-kCounterInset, -60}, pink,
+    gui.gemText = &CounterLabel(hud.transform(), "GemText", {1.0f, 1.0f}, {-kCounterInset, -60}, gemBlue,
                                 eng::TextAlign::Right);
 
     auto bar = [&](const char* name, float y, Vec4 color, eng::Ref<eng::Image>& fill, eng::Ref<GameObject>& box) {
@@ -246,7 +246,7 @@ void BuildGamePlayScene(eng::Scene& scene) {
     gui._Current_Score_Text = &ui::Label(o, "ScoreValue", "0", {0.5f, 0.7f}, {0, 0}, 64, white);
     gui.distanceText = &ui::Label(o, "DistanceValue", "0", {0.5f, 0.6f}, {0, 0}, 44, white);
     gui._Current_Coins_Text = &ui::Label(o, "CoinsValue", "0", {0.5f, 0.52f}, {0, 0}, 44, gold);
-    gui.gemTextGO = &ui::Label(o, "GemsValue", "0", {0.5f, 0.44f}, {0, 0}, 44, pink);
+    gui.gemTextGO = &ui::Label(o, "GemsValue", "0", {0.5f, 0.44f}, {0, 0}, 44, gemBlue);
     gui._Total_Coins_Text = &ui::Label(o, "TotalCoinsValue", "0", {0.5f, 0.36f}, {0, 0}, 40, gold);
     ClickingButton(o, "RestartButton", "PLAY AGAIN", {0.5f, 0.22f}, {360, 100}, {0.3f, 0.75f, 0.35f, 1})
         .AddListener([g = eng::Ref<GamePlayGUI>(&gui)] { g->RestartButtonClicked(); });

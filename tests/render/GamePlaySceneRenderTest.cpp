@@ -135,7 +135,8 @@ TEST_F(GamePlaySceneRender, TheCountersShowACoinAndAGemBesideThem) {
     text.ReleaseGl();
 
     const auto gold = [](const eng::Vec3& c) { return c.r > 0.75f && c.g > 0.45f && c.b < 0.35f && c.r > c.g; };
-    const auto gem = [](const eng::Vec3& c) { return c.r > 0.55f && c.b > 0.3f && c.g < c.r - 0.25f; };
+    // The gem is blue, as the gems on the track are.
+    const auto gem = [](const eng::Vec3& c) { return c.b > 0.6f && c.b > c.r + 0.25f && c.b > c.g + 0.05f; };
     // Icons in the top corners, inside the counters' numbers (canvas 56 px from the sides, 60 from
     // the top; three quarters of that here).
     EXPECT_GT(p.Share(34, 37, 50, 53, gold), 0.8f) << "a coin beside the coin count";
