@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "content/models/ItemParts.h"
 #include "content/models/ModelKit.h"
 #include "content/models/SceneryModels.h"
 #include "engine/anim/Animation.h"
@@ -30,8 +31,6 @@ using model::Rgb;
 namespace scenery {
 namespace {
 constexpr float kDeg = 0.017453292f;
-constexpr int kHazardLayer = 12;
-constexpr int kPlatformLayer = 11;
 
 MaterialPtr Wood() { return Mat("scenery.bark", Rgb(132, 88, 52), "wood"); }
 
@@ -62,7 +61,7 @@ void Hammer(GameObject& parent, Vec3 pos, float swingDeg) {
     Part(base, "Post", model::Tube(), stone, {0, 2.0f, 0}, {1.4f, 4.0f, 1.4f});
     Part(base, "Cap", Ball(), stone, {0, 4.0f, 0}, {1.6f, 0.8f, 1.6f}, Vec3(0), false);
     GameObject& arm = model::Node(base, "Swing", {0, 3.2f, 0});
-    arm.layer = kHazardLayer;
+    arm.layer = model::kHazardLayer;
     Part(arm, "Handle", model::Tube(), Wood(), {0, 0, 3.0f}, {0.45f, 6.0f, 0.45f}, {90, 0, 0});
     Part(arm, "Head", model::Tube(), Mat("prop.mallet", Rgb(196, 136, 74), "wood"), {0, 0, 6.2f}, {2.6f, 3.4f, 2.6f}, {0, 0, 90});
     for (float s : {-1.0f, 1.0f})
@@ -226,7 +225,7 @@ void Cave(GameObject& parent, float z0, float z1) {
         Part(c, "Lip", Ball(), rock, {0, kInside - 0.5f, s * len * 0.5f}, {2.0f * kHalfWidth + 6.0f, 4.0f, 2.5f}, Vec3(0), false);
     GameObject& inside = model::Node(c, "Inside");
     inside.tag = "InCave";
-    inside.layer = kPlatformLayer;
+    inside.layer = model::kPlatformLayer;
     auto& volume = inside.AddComponent<eng::BoxCollider>();
     volume.isTrigger = true;
     volume.size = {2.0f * kHalfWidth, kInside, len};

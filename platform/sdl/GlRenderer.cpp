@@ -615,13 +615,7 @@ int GlRenderer::BakeLastFrame() {
     glBindBuffer(GL_ARRAY_BUFFER, s.bakedVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(baked.size() * sizeof(eng::Vertex)), baked.data(),
                  GL_STATIC_DRAW);
-    const auto attribute = [](GLuint location, GLint size, size_t offset) {
-        glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(eng::Vertex), reinterpret_cast<void*>(offset));
-    };
-    attribute(0, 3, offsetof(eng::Vertex, position));
-    attribute(1, 3, offsetof(eng::Vertex, normal));
-    attribute(2, 2, offsetof(eng::Vertex, uv));
+    PointVertexAttributes();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.bakedIndices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);

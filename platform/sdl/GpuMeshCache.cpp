@@ -70,8 +70,6 @@ size_t GpuMeshCache::copies() const {
     return n;
 }
 
-namespace {
-
 void PointVertexAttributes() {
     const auto attribute = [](GLuint location, GLint size, size_t offset) {
         glEnableVertexAttribArray(location);
@@ -81,8 +79,6 @@ void PointVertexAttributes() {
     attribute(1, 3, offsetof(eng::Vertex, normal));
     attribute(2, 2, offsetof(eng::Vertex, uv));
 }
-
-} // namespace
 
 std::unique_ptr<GpuMesh> GpuMeshCache::Upload(const eng::Mesh& m) {
     auto g = std::make_unique<GpuMesh>();

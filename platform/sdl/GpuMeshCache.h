@@ -27,6 +27,10 @@ struct GpuMesh {
     const eng::Mesh* source = nullptr; // the mesh as built; its entry keeps it alive as long as this copy
 };
 
+/// Points attributes 0-2 (position, normal, uv) of the bound vertex array at the bound buffer of
+/// eng::Vertex.
+void PointVertexAttributes();
+
 class GpuMeshCache {
 public:
     /// What the renderer needs to know about a mesh before choosing a copy.
