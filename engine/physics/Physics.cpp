@@ -21,7 +21,9 @@ struct ColliderEntry {
     Ref<Collider> h;
     CharacterController* controller; // set when the collider is one
     uint64_t order;                  // registration order; switching back on registers anew
+    uint32_t rank;                   // place in the previous step's z order, kNoRank if it had none
 };
+constexpr uint32_t kNoRank = UINT32_MAX;
 
 // A pair by the identity of its two colliders, smaller key first, so either side finds it.
 struct PairKey {
@@ -37,8 +39,17 @@ struct Item {
     Bounds box;
     uint64_t order;
     uint64_t key;
+    uint32_t entry; // index into State::colliders for this step
     bool trigger;
     bool body;
+};
+// The z-sorted broadphase holds the sort key next to the index so that the sort and the search
+// never chase into the items. Items are made in registration order, so the item index breaks ties
+// exactly as the registration order does.
+struct ZKey {
+    float minZ;
+    uint32_t item;
+    bool operator<(const ZKey& o) const { return minZ != o.minZ ? minZ < o.minZ : item < o.item; }
 };
 struct Candidate {
     float minZ;
@@ -64,7 +75,10 @@ struct State {
     std::array<uint32_t, Physics::kLayerCount> ignore{}; // bit b of ignore[a]: layers a and b pass
     // Scratch of the step, kept between steps so that a warmed-up step does not allocate.
     std::vector<Item> items;
-    std::vector<uint32_t> byZ, longOnes;
+    std::vector<ZKey> byZ;
+    std::vector<uint32_t> longOnes;
+    std::vector<uint32_t> rankSlots; // item by its previous rank, while the order is rebuilt
+    size_t rankedLastStep = 0;
     float maxShortZ = 0.0f;
     std::vector<const GameObject*> bodyObjects;
     std::vector<Candidate> candidates;
@@ -104,6 +118,28 @@ bool Finite(const Bounds& b) {
     return true;
 }
 
+// Sorts a run that is nearly in order already: most colliders keep their place from one step to
+// the next, and only a few (a pooled item put back ahead, a new block) jump. Should the input turn
+// out far from sorted (the first step after a load), it gives up and sorts outright; the key is a
+// strict total order, so either way the result is the same.
+void SortNearlySorted(std::vector<ZKey>& a) {
+    size_t budget = 8 * a.size() + 64;
+    for (size_t i = 1; i < a.size(); ++i) {
+        const ZKey key = a[i];
+        size_t j = i;
+        while (j > 0 && key < a[j - 1]) {
+            a[j] = a[j - 1];
+            --j;
+            if (--budget == 0) {
+                a[j] = key;
+                std::sort(a.begin(), a.end());
+                return;
+            }
+        }
+        a[j] = key;
+    }
+}
+
 void CollectItems(State& s) {
     s.items.clear();
     s.byZ.clear();
@@ -112,7 +148,13 @@ void CollectItems(State& s) {
     for (const auto& k : s.bodies)
         if (const KinematicBody* b = k.Get(); b && b->isActiveAndEnabled()) s.bodyObjects.push_back(&b->gameObject());
     std::sort(s.bodyObjects.begin(), s.bodyObjects.end(), std::less<>());
-    for (const ColliderEntry& e : s.colliders) {
+    // Boxes are read afresh every step: nothing tells us when a transform moved (pool reuse and the
+    // origin shift write positions directly), so only the order of last step is carried over.
+    s.rankSlots.assign(s.rankedLastStep, kNoRank);
+    for (uint32_t ei = 0; ei < s.colliders.size(); ++ei) {
+        ColliderEntry& e = s.colliders[ei];
+        const uint32_t rank = e.rank;
+        e.rank = kNoRank;
         Collider* live = e.h.Get();
         if (!live || !live->isActiveAndEnabled()) continue;
         Collider& c = *live;
@@ -121,23 +163,25 @@ void CollectItems(State& s) {
         if (!Finite(box)) continue;
         const bool body = e.controller ||
                           std::binary_search(s.bodyObjects.begin(), s.bodyObjects.end(), &c.gameObject(), std::less<>());
-        s.items.push_back({&c, e.controller, box, e.order, e.h.Id().Key(), c.isTrigger, body});
+        const auto i = static_cast<uint32_t>(s.items.size());
+        s.items.push_back({&c, e.controller, box, e.order, e.h.Id().Key(), ei, c.isTrigger, body});
+        if (box.max.z - box.min.z > kLongZ) s.longOnes.push_back(i);
+        else if (rank < s.rankSlots.size()) s.rankSlots[rank] = i;
+        else s.byZ.push_back({box.min.z, i}); // new to the order: goes after the ranked ones
     }
+    // Last step's order first, then the newcomers; the sort below then has little left to do.
+    const size_t newcomers = s.byZ.size();
+    for (uint32_t i : s.rankSlots)
+        if (i != kNoRank) s.byZ.push_back({s.items[i].box.min.z, i});
+    std::rotate(s.byZ.begin(), s.byZ.begin() + static_cast<std::ptrdiff_t>(newcomers), s.byZ.end());
+    SortNearlySorted(s.byZ);
     s.maxShortZ = 0.0f;
-    for (uint32_t i = 0; i < s.items.size(); ++i) {
-        const float len = s.items[i].box.max.z - s.items[i].box.min.z;
-        if (len > kLongZ) {
-            s.longOnes.push_back(i);
-            continue;
-        }
-        s.byZ.push_back(i);
-        s.maxShortZ = std::max(s.maxShortZ, len);
+    for (uint32_t r = 0; r < s.byZ.size(); ++r) {
+        const Item& it = s.items[s.byZ[r].item];
+        s.colliders[it.entry].rank = r;
+        s.maxShortZ = std::max(s.maxShortZ, it.box.max.z - it.box.min.z);
     }
-    std::sort(s.byZ.begin(), s.byZ.end(), [&](uint32_t a, uint32_t b) {
-        const Item& x = s.items[a];
-        const Item& y = s.items[b];
-        return x.box.min.z != y.box.min.z ? x.box.min.z < y.box.min.z : x.order < y.order;
-    });
+    s.rankedLastStep = s.byZ.size();
 }
 
 // Finds what `bi` overlaps this step, appending to `found` in delivery order.
@@ -167,9 +211,8 @@ void ProbeBody(State& s, uint32_t bi) {
         s.candidates.push_back({o.box.min.z, o.order, oi});
     };
     const float lowest = region.min.z - s.maxShortZ;
-    auto it = std::lower_bound(s.byZ.begin(), s.byZ.end(), lowest,
-                               [&](uint32_t i, float z) { return s.items[i].box.min.z < z; });
-    for (; it != s.byZ.end() && s.items[*it].box.min.z <= region.max.z; ++it) consider(*it);
+    auto it = std::lower_bound(s.byZ.begin(), s.byZ.end(), lowest, [](const ZKey& k, float z) { return k.minZ < z; });
+    for (; it != s.byZ.end() && it->minZ <= region.max.z; ++it) consider(it->item);
     for (uint32_t oi : s.longOnes) consider(oi);
     std::sort(s.candidates.begin(), s.candidates.end(), [](const Candidate& a, const Candidate& b) {
         return a.minZ != b.minZ ? a.minZ < b.minZ : a.order < b.order;
@@ -246,6 +289,8 @@ void Physics::Reset() {
     s.items.clear();
     s.byZ.clear();
     s.longOnes.clear();
+    s.rankSlots.clear();
+    s.rankedLastStep = 0;
     s.bodyObjects.clear();
     s.candidates.clear();
     s.found.clear();
@@ -312,7 +357,7 @@ void Physics::Register(Collider& c) {
         if (e.h.Id() == c.Id()) return;
     auto* cc = dynamic_cast<CharacterController*>(&c);
     if (cc) cc->stepPosition_ = cc->transform().position(); // its first step starts where it is
-    s.colliders.push_back({Ref<Collider>(&c), cc, s.nextOrder++});
+    s.colliders.push_back({Ref<Collider>(&c), cc, s.nextOrder++, kNoRank});
 }
 
 void Physics::Unregister(Collider& c) {
