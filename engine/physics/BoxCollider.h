@@ -11,6 +11,9 @@ public:
 
     /// The world AABB of the turned, scaled box.
     Bounds bounds() const override;
+
+protected:
+    bool ShapeNumbers(std::array<float, kShapeNumbers>& out) const override;
 };
 
 } // namespace eng

@@ -15,4 +15,11 @@ Bounds CapsuleCollider::bounds() const {
     return Bounds::FromCenterExtents(t.TransformPoint(center), along + Vec3(r));
 }
 
+bool CapsuleCollider::ShapeNumbers(std::array<float, kShapeNumbers>& out) const {
+    out[0] = radius;
+    out[1] = height;
+    out[2] = static_cast<float>(direction);
+    return true;
+}
+
 } // namespace eng

@@ -19,6 +19,9 @@ public:
 
     /// The world AABB of the turned, scaled capsule.
     Bounds bounds() const override;
+
+protected:
+    bool ShapeNumbers(std::array<float, kShapeNumbers>& out) const override;
 };
 
 } // namespace eng

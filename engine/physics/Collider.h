@@ -5,6 +5,9 @@
 // Shapes are read afresh from the transform whenever they are needed, so moving, turning, scaling
 // or resizing a collider at any time is seen by the next query or step.
 #pragma once
+#include <array>
+#include <cstdint>
+
 #include "engine/base/Math.h"
 #include "engine/object/Behaviour.h"
 #include "engine/physics/Bounds.h"
@@ -28,6 +31,38 @@ public:
     void OnDisable() final;
     /// Leaves the physics world (already done by OnDisable unless it never was in it).
     void OnDestroy() final;
+
+    /// Engine-internal: the same box as bounds(), kept from the last call while nothing it is
+    /// made of changed (the local position, rotation and scale of each transform up the chain,
+    /// `center` and the shape's own numbers). The physics step asks this of every collider, and
+    /// most of them (scenery, items waiting in a pool) stand still from one step to the next.
+    Bounds cachedBounds() const;
+
+protected:
+    static constexpr size_t kShapeNumbers = 4;
+    /// The shape's own numbers besides `center`, written to `out`; false if the shape cannot say
+    /// (its box is then worked out afresh at every call).
+    virtual bool ShapeNumbers(std::array<float, kShapeNumbers>& out) const {
+        (void)out;
+        return false;
+    }
+
+private:
+    // Deeper chains are not kept (the track's are two or three links deep).
+    static constexpr size_t kChainLinks = 6;
+    struct Link {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    struct Cache {
+        std::array<Link, kChainLinks> links;
+        std::array<float, kShapeNumbers> shape;
+        Vec3 center;
+        uint8_t depth = 0; // links held; 0 when nothing is kept
+        Bounds box;
+    };
+    mutable Cache cache_;
 };
 
 } // namespace eng

@@ -147,7 +147,6 @@ void CollectItems(State& s) {
     s.bodyObjects.clear();
     for (const auto& k : s.bodies)
         if (const KinematicBody* b = k.Get(); b && b->isActiveAndEnabled()) s.bodyObjects.push_back(&b->gameObject());
-    std::sort(s.bodyObjects.begin(), s.bodyObjects.end(), std::less<>());
     // Boxes are read afresh every step: nothing tells us when a transform moved (pool reuse and the
     // origin shift write positions directly), so only the order of last step is carried over.
     s.rankSlots.assign(s.rankedLastStep, kNoRank);
@@ -158,11 +157,11 @@ void CollectItems(State& s) {
         Collider* live = e.h.Get();
         if (!live || !live->isActiveAndEnabled()) continue;
         Collider& c = *live;
-        const Bounds box = c.bounds();
+        const Bounds box = c.cachedBounds();
         // A broken transform (NaN) would break the z order for everyone; such a collider sits out.
         if (!Finite(box)) continue;
-        const bool body = e.controller ||
-                          std::binary_search(s.bodyObjects.begin(), s.bodyObjects.end(), &c.gameObject(), std::less<>());
+        // Bodies are a handful; a plain scan beats any search.
+        const bool body = e.controller || std::find(s.bodyObjects.begin(), s.bodyObjects.end(), &c.gameObject()) != s.bodyObjects.end();
         const auto i = static_cast<uint32_t>(s.items.size());
         s.items.push_back({&c, e.controller, box, e.order, e.h.Id().Key(), ei, c.isTrigger, body});
         if (box.max.z - box.min.z > kLongZ) s.longOnes.push_back(i);
@@ -387,7 +386,7 @@ void Physics::SolidsNear(const CharacterController& mover, const Bounds& region,
         if (!live) continue;
         const Collider& c = *live;
         if (&c == &mover || c.isTrigger || !c.isActiveAndEnabled()) continue;
-        const Bounds b = c.bounds();
+        const Bounds b = c.cachedBounds();
         if (b.Intersects(region) && MayInteract(mover, c)) out.push_back(b);
     }
 }

@@ -9,4 +9,9 @@ Bounds SphereCollider::bounds() const {
     return Bounds::FromCenterExtents(t.TransformPoint(center), Vec3(r));
 }
 
+bool SphereCollider::ShapeNumbers(std::array<float, kShapeNumbers>& out) const {
+    out[0] = radius;
+    return true;
+}
+
 } // namespace eng

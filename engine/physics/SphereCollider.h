@@ -12,6 +12,9 @@ public:
 
     /// The world AABB of the ball.
     Bounds bounds() const override;
+
+protected:
+    bool ShapeNumbers(std::array<float, kShapeNumbers>& out) const override;
 };
 
 } // namespace eng

@@ -383,6 +383,87 @@ TEST_F(PhysicsTest, WorldBoundsFollowPositionRotationAndScale) {
     }
 }
 
+// The step keeps each collider's box while nothing it is made of changes; nothing announces a
+// change (pools and the origin shift write local positions directly), so every ingredient of the
+// box, at every level of the chain, must be noticed on its own.
+TEST_F(PhysicsTest, KeptBoxesFollowEveryChangeUpTheChain) {
+    struct Scene {
+        Transform *top, *mid, *other;
+        BoxCollider* box;
+        SphereCollider* ball;
+        CapsuleCollider* capsule;
+    };
+    struct Row {
+        const char* label;
+        std::function<void(Scene&)> change;
+    };
+    const Row rows[] = {
+        {"top of the chain moved", [](Scene& s) { s.top->localPosition.z += 64.0f; }},
+        {"middle link scaled", [](Scene& s) { s.mid->localScale = {1, 2, 1}; }},
+        {"middle link turned", [](Scene& s) { s.mid->SetLocalEulerAngles({0, 30, 0}); }},
+        {"own transform placed in the world", [](Scene& s) { s.box->transform().SetPosition({5, 0, 5}); }},
+        {"centre and shapes resized",
+         [](Scene& s) {
+             s.box->size.x = 9;
+             s.box->center.y = 2;
+             s.ball->radius = 3;
+             s.capsule->height = 7;
+         }},
+        {"capsule laid along z", [](Scene& s) { s.capsule->direction = CapsuleDirection::Z; }},
+        {"moved under another parent", [](Scene& s) { s.mid->SetParent(s.other, false); }},
+        {"taken out of the chain", [](Scene& s) { s.mid->SetParent(nullptr, false); }},
+        {"a link put above the top", [](Scene& s) { s.top->SetParent(s.other, false); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Engine::ResetForTests();
+        Scene s{};
+        s.other = &GameObject::Create("other").transform();
+        s.other->localPosition = {-3, 1, 40};
+        s.other->localScale = {2, 2, 2};
+        s.top = &GameObject::Create("top").transform();
+        s.top->localPosition = {0, 0, 100};
+        s.mid = &GameObject::Create("mid", s.top).transform();
+        s.mid->localPosition = {2, 0, 0};
+        s.box = &Box("box", {0, 1, 0}, {1, 2, 3}, true, s.mid);
+        s.ball = &GameObject::Create("ball", s.mid).AddComponent<SphereCollider>();
+        s.capsule = &GameObject::Create("capsule", s.mid).AddComponent<CapsuleCollider>();
+        const Collider* all[] = {s.box, s.ball, s.capsule};
+        Bounds before[3];
+        for (int i = 0; i < 3; ++i) before[i] = all[i]->cachedBounds();
+        row.change(s);
+        bool moved = false;
+        for (int i = 0; i < 3; ++i) {
+            const Bounds kept = all[i]->cachedBounds(), fresh = all[i]->bounds();
+            ExpectVec(kept.min, fresh.min, 0.0f);
+            ExpectVec(kept.max, fresh.max, 0.0f);
+            moved = moved || fresh.min != before[i].min || fresh.max != before[i].max;
+        }
+        EXPECT_TRUE(moved) << "the change did not move any box, so it shows nothing";
+    }
+}
+
+// A chain deeper than the step keeps is still followed: such a box is simply worked out afresh.
+TEST_F(PhysicsTest, DeepChainsAndPooledItemsAreSeenWhereTheyAreNow) {
+    Transform* parent = nullptr;
+    for (int i = 0; i < 9; ++i) parent = &GameObject::Create("link", parent).transform();
+    Transform* top = parent;
+    while (top->parent()) top = top->parent();
+    BoxCollider& deep = Box("deep", {0, 0, 50}, {1, 1, 1}, true, parent);
+    Rec(deep);
+    GameObject& pool = GameObject::Create("pool");
+    BoxCollider& coin = Box("coin", {0, 0, 80}, {1, 1, 1}, true, &pool.transform());
+    Rec(coin);
+    Controller("runner", {0, 0, 0});
+    Frames(3);
+    EXPECT_TRUE(Journal().empty());
+    // Both are carried onto the resting runner by writing a position far up their chains.
+    top->localPosition.z = -50;
+    pool.transform().localPosition.z = -80;
+    Frames(3);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"deep<runner", "coin<runner"}));
+}
+
 TEST_F(PhysicsTest, RaycastFindsTheNearestBox) {
     BoxCollider& near = Box("near", {0, 0, 11}, Vec3(2), false); // z 10..12
     Box("far", {0, 0, 21}, Vec3(2), false);                      // z 20..22
