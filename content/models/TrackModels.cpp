@@ -34,10 +34,17 @@ GameObject& Strip(GameObject& root, const char* name, const eng::MaterialPtr& ma
 }
 
 void Ground(GameObject& root) {
-    GameObject& meadow = Strip(root, "Ground", Mat("track.grass", Rgb(112, 192, 82), "grass"), 0, 0, kMeadowWidth, 0.1f);
+    // The grass lies only beside the path, never under it: a software rasteriser would shade every
+    // pixel of the path twice, and the path covers most of the view. The one floor still spans the
+    // whole meadow, held by the first strip.
+    const auto grass = Mat("track.grass", Rgb(112, 192, 82), "grass");
+    const float sideWidth = (kMeadowWidth - kPathWidth) * 0.5f;
+    const float sideX = (kMeadowWidth + kPathWidth) * 0.25f;
+    GameObject& meadow = Strip(root, "Ground", grass, -sideX, 0, sideWidth, 0.1f);
+    Strip(root, "Ground", grass, sideX, 0, sideWidth, 0.1f);
     auto& solid = meadow.AddComponent<eng::BoxCollider>();
     solid.size = {kMeadowWidth, 2.0f, kLength};
-    solid.center = {0, -1.0f, 0};
+    solid.center = {sideX, -1.0f, 0};
     Strip(root, "Path", Mat("track.path", Rgb(232, 204, 152), "path"), 0, 0.03f, kPathWidth, 0.1f);
     const auto line = Mat("track.laneLine", Rgb(246, 232, 200));
     Strip(root, "Lane Line", line, -4.0f, 0.05f, 0.6f, 0.1f);

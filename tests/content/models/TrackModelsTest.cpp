@@ -1,5 +1,8 @@
 #include "content/models/TrackModels.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
@@ -75,5 +78,32 @@ TEST_F(TrackModelsTest, NoSceneryStandsOnThePath) {
             if (at.y - part->transform().lossyScale().y * 0.5f > 8.0f) continue; // over the runner's head
             EXPECT_GE(std::abs(at.x) - reach, 13.0f) << p.name << "/" << part->gameObject().name << " at x " << at.x;
         }
+    }
+}
+
+// The grass and the path tile the meadow's width: a gap would show the field's colour through, an
+// overlap would shade the same ground twice on a software rasteriser.
+TEST_F(TrackModelsTest, GrassAndPathTileTheMeadowWithoutOverlap) {
+    for (int i = 0; i < kPlatformTemplateCount; ++i) {
+        GameObject& p = eng::Instantiate(PlatformTemplate(i), {0, 0, 1000});
+        std::vector<std::pair<float, float>> spans; // x extents of the grass strips and the path
+        for (eng::Transform* c : p.transform().children()) {
+            const std::string& name = c->gameObject().name;
+            if (name != "Ground" && name != "Path") continue;
+            const auto* r = c->gameObject().GetComponent<eng::MeshRenderer>();
+            ASSERT_NE(r, nullptr) << p.name;
+            float lo = 1e9f, hi = -1e9f;
+            for (const eng::Vertex& v : r->mesh->vertices) {
+                const float x = c->position().x + v.position.x * c->lossyScale().x;
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+            spans.emplace_back(lo, hi);
+        }
+        std::sort(spans.begin(), spans.end());
+        ASSERT_EQ(spans.size(), 3u) << p.name;
+        EXPECT_NEAR(spans.front().first, -30.0f, 1e-3f) << p.name;
+        EXPECT_NEAR(spans.back().second, 30.0f, 1e-3f) << p.name;
+        for (size_t k = 1; k < spans.size(); ++k) EXPECT_NEAR(spans[k].first, spans[k - 1].second, 1e-3f) << p.name;
     }
 }
