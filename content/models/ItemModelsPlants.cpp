@@ -4,6 +4,7 @@
 #include "content/models/ItemModels.h"
 #include "content/models/ItemParts.h"
 #include "content/models/ModelKit.h"
+#include "engine/base/Math.h"
 
 using eng::GameObject;
 using eng::MaterialPtr;
@@ -14,7 +15,6 @@ using model::Part;
 using model::Rgb;
 
 namespace {
-constexpr float kDeg = 0.017453292f;
 
 MaterialPtr White() { return Mat("item.white", Rgb(255, 255, 255)); }
 MaterialPtr Leaf() { return Mat("item.leaf", Rgb(72, 168, 66)); }
@@ -41,7 +41,7 @@ void Mushroom(GameObject& m, Vec3 at, const MaterialPtr& cap, float capWidth, fl
     // A few big spots keep the cap readable from far away, where its texture blurs.
     const float r = capWidth * 0.5f, h = capHeight * 0.5f;
     for (int i = 0; i < 5; ++i) {
-        const float a = (static_cast<float>(i) * 72.0f + 20.0f) * kDeg;
+        const float a = (static_cast<float>(i) * 72.0f + 20.0f) * eng::kDeg2Rad;
         const float lift = i % 2 ? 0.55f : 0.75f;
         const Vec3 p(std::cos(a) * r * std::sqrt(1 - lift * lift), h * lift, std::sin(a) * r * std::sqrt(1 - lift * lift));
         Part(m, "Spot", Ball(), White(), at + Vec3(0, top - h, 0) + p * 0.98f, {capWidth * 0.17f, capWidth * 0.1f, capWidth * 0.17f},
@@ -94,7 +94,7 @@ void FlowerArch(GameObject& root) {
                 Part(m, "Flower", Ball(), petals[k++ % 4], {x, y, z}, {0.95f, 0.95f, 0.45f}, Vec3(0), false);
             }
     for (int i = 0; i <= 6; ++i) {
-        const float a = static_cast<float>(i) * 30.0f * kDeg;
+        const float a = static_cast<float>(i) * 30.0f * eng::kDeg2Rad;
         Part(m, "Flower", Ball(), petals[i % 4], {std::cos(a) * kHalf, kBarTop - 0.2f + std::sin(a) * kHalf, 0}, Vec3(0.95f),
              Vec3(0), false);
     }
@@ -122,7 +122,7 @@ void PalmTree(GameObject& root) {
     }
     const auto coconut = Mat("item.coconut", Rgb(120, 78, 40));
     for (int i = 0; i < 3; ++i) {
-        const float a = (static_cast<float>(i) * 120.0f + 60.0f) * kDeg;
+        const float a = (static_cast<float>(i) * 120.0f + 60.0f) * eng::kDeg2Rad;
         Part(m, "Coconut", Ball(), coconut, crown + Vec3(std::cos(a) * 0.9f, -0.9f, std::sin(a) * 0.9f), Vec3(0.9f));
     }
 }
@@ -151,7 +151,7 @@ void Sunflower(GameObject& root) {
     const auto petal = Mat("item.petalYellow", Rgb(255, 208, 38));
     for (int i = 0; i < 14; ++i) {
         const float deg = 360.0f / 14 * static_cast<float>(i);
-        const float a = deg * kDeg;
+        const float a = deg * eng::kDeg2Rad;
         Part(head, "Petal", Ball(), petal, {std::cos(a) * 2.25f, std::sin(a) * 2.25f, 0.1f}, {1.05f, 2.3f, 0.3f},
              {0, 0, deg - 90.0f});
     }
@@ -173,7 +173,7 @@ void Tulips(GameObject& root) {
         Part(m, "Leaf", Ball(), Leaf(), p + Vec3(0.3f, 0.6f, 0), {0.35f, 1.4f, 0.15f}, {0, 0, -20});
         Part(m, "Cup", Ball(), cups[i], p + Vec3(0, h, 0), {0.95f, 1.05f, 0.95f});
         for (int t = 0; t < 3; ++t) {
-            const float a = (static_cast<float>(t) * 120.0f + 90.0f) * kDeg;
+            const float a = (static_cast<float>(t) * 120.0f + 90.0f) * eng::kDeg2Rad;
             Part(m, "Tip", model::Spike(), cups[i], p + Vec3(std::cos(a) * 0.28f, h + 0.55f, std::sin(a) * 0.28f), {0.4f, 0.5f, 0.4f},
                  Vec3(0), false);
         }

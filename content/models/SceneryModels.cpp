@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "content/models/ModelKit.h"
+#include "engine/base/Math.h"
 
 using eng::GameObject;
 using eng::MaterialPtr;
@@ -15,7 +16,6 @@ using model::Rgb;
 
 namespace scenery {
 namespace {
-constexpr float kDeg = 0.017453292f;
 MaterialPtr Bark() { return Mat("scenery.bark", Rgb(132, 88, 52), "wood"); }
 MaterialPtr Leaves() { return Mat("scenery.leaves", Rgb(78, 166, 70)); }
 MaterialPtr White() { return Mat("item.white", Rgb(255, 255, 255)); }
@@ -44,7 +44,7 @@ void FruitTree(GameObject& parent, Vec3 pos, float s, int kind) {
                               : kind == 2 ? Mat("scenery.orange", Rgb(255, 150, 30))
                                           : White();
     for (int i = 0; i < 6; ++i) {
-        const float a = static_cast<float>(i) * 60.0f * kDeg;
+        const float a = static_cast<float>(i) * 60.0f * eng::kDeg2Rad;
         Part(t, "Fruit", Ball(), fruit, {std::cos(a) * 2.8f, 6.0f + (i % 2) * 1.4f, std::sin(a) * 2.8f}, Vec3(0.6f), Vec3(0), false);
     }
 }
@@ -80,7 +80,7 @@ void FlowerClump(GameObject& parent, Vec3 pos, int colour) {
     const auto stem = Mat("item.stemGreen", Rgb(86, 172, 64));
     GameObject& g = model::Node(parent, "Flowers", pos);
     for (int i = 0; i < 4; ++i) {
-        const float a = static_cast<float>(i) * 90.0f * kDeg + 0.4f;
+        const float a = static_cast<float>(i) * 90.0f * eng::kDeg2Rad + 0.4f;
         const Vec3 p(std::cos(a) * 0.9f, 0, std::sin(a) * 0.9f);
         const float h = 1.0f + 0.3f * static_cast<float>(i % 3);
         Part(g, "Stem", model::Tube(), stem, p + Vec3(0, h * 0.5f, 0), {0.15f, h, 0.15f}, Vec3(0), false);

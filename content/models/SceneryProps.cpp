@@ -6,6 +6,7 @@
 
 #include "content/models/ItemParts.h"
 #include "content/models/ModelKit.h"
+#include "engine/base/Math.h"
 #include "content/models/SceneryModels.h"
 #include "engine/anim/Animation.h"
 #include "engine/physics/BoxCollider.h"
@@ -30,7 +31,6 @@ using model::Rgb;
 
 namespace scenery {
 namespace {
-constexpr float kDeg = 0.017453292f;
 
 MaterialPtr Wood() { return Mat("scenery.bark", Rgb(132, 88, 52), "wood"); }
 
@@ -99,7 +99,7 @@ void Pinwheel(GameObject& parent, Vec3 pos, int colour, bool inverse) {
     spin.inverse = inverse;
     spin.speed = 200.0f;
     for (int i = 0; i < 4; ++i) {
-        const float a = static_cast<float>(i) * 90.0f * kDeg;
+        const float a = static_cast<float>(i) * 90.0f * eng::kDeg2Rad;
         Part(wheel, "Vane", model::Spike(), Bright(colour + i), {std::cos(a) * 0.55f, std::sin(a) * 0.55f, 0}, {0.6f, 1.1f, 0.12f},
              {0, 0, static_cast<float>(i) * 90.0f - 90.0f}, false);
     }
@@ -174,7 +174,7 @@ void GrowingFlower(GameObject& parent, Vec3 pos, int colour) {
         for (float s : {-1.0f, 1.0f})
             Part(flower, "Leaf", Ball(), stem, {s * 0.7f, 1.6f, 0}, {1.4f, 0.25f, 0.6f}, {0, 0, -s * 25.0f}, false);
         for (int i = 0; i < 6; ++i) {
-            const float a = static_cast<float>(i) * 60.0f * kDeg;
+            const float a = static_cast<float>(i) * 60.0f * eng::kDeg2Rad;
             Part(flower, "Petal", Ball(), Bright(colour + f), {std::cos(a) * 0.85f, h + 0.2f + std::sin(a) * 0.85f, -0.1f},
                  {0.9f, 0.9f, 0.3f}, Vec3(0), false);
         }
@@ -260,7 +260,7 @@ void SeedPuff(GameObject& parent, Vec3 pos) {
     const auto fluff = Mat("prop.fluff", Rgb(255, 255, 255));
     Part(p, "Fluff", Ball(), fluff, Vec3(0), Vec3(1.0f), Vec3(0), false);
     for (int i = 0; i < 6; ++i) {
-        const float a = static_cast<float>(i) * 60.0f * kDeg;
+        const float a = static_cast<float>(i) * 60.0f * eng::kDeg2Rad;
         Part(p, "Seed", Ball(), fluff, {std::cos(a) * 0.7f, std::sin(a) * 0.7f, 0}, Vec3(0.45f), Vec3(0), false);
     }
 }
