@@ -1,7 +1,9 @@
 #include "game/core/GameStatics.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/services/RemoteConfig.h"
 #include "engine/time/Time.h"
+#include "game/ads/AdsProvider.h"
 #include "game/core/GameManager.h"
 #include "game/core/MyGame.h"
 
@@ -15,4 +17,6 @@ void ResetGameStatics() {
     GameManager::CURRMODE = -1;
     eng::Audio::SetListenerVolume(1.0f);
     eng::Time::SetTimeScale(1.0f);
+    eng::RemoteConfig::Reset();
+    AdsProvider::ResetInterstitialClock();
 }

@@ -1,0 +1,95 @@
+#include "game/ads/AdsProvider.h"
+
+#include "engine/base/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/services/AdsSdk.h"
+#include "engine/services/RemoteConfig.h"
+#include "engine/time/Time.h"
+
+using eng::AdsSdk;
+using eng::Log;
+
+namespace {
+// Seconds between two interstitials when the remote settings say nothing.
+constexpr double kDefaultAdDelay = 30.0;
+} // namespace
+
+void AdsProvider::Awake() {
+    if (instance && instance.Get() != this) {
+        eng::Destroy(&gameObject());
+        return;
+    }
+    instance = this;
+    eng::GameObject::DontDestroyOnLoad(gameObject());
+}
+
+void AdsProvider::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+    // The SDK outlives this object; its listeners must not call into a freed provider.
+    if (AdsSdk* sdk = AdsSdk::Current()) {
+        sdk->onInterstitialClosed = nullptr;
+        sdk->onRewardEarned = nullptr;
+    }
+}
+
+void AdsProvider::Update() {
+    if (!interstitialClosed_.exchange(false)) return;
+    if (AdsSdk* sdk = AdsSdk::Current()) sdk->LoadInterstitial(interstitialUnitId);
+}
+
+void AdsProvider::InitializeAds() {
+    AdsSdk* sdk = AdsSdk::Current();
+    if (!sdk) return;
+    sdk->onInterstitialClosed = [this] { interstitialClosed_.store(true); };
+    sdk->onRewardEarned = [this] { OnRewardEarned(); };
+    sdk->Initialize(applicationId);
+    sdk->LoadInterstitial(interstitialUnitId);
+    sdk->LoadRewarded(rewardedUnitId);
+}
+
+void AdsProvider::ShowBanner1() {
+    if (AdsSdk* sdk = AdsSdk::Current()) sdk->RequestBanner(bannerUnitId);
+}
+
+void AdsProvider::hideBanner() {
+    if (AdsSdk* sdk = AdsSdk::Current()) sdk->HideBanner();
+}
+
+void AdsProvider::ShowInterstitialAd() {
+    if (!InterstitialDelayOver()) return;
+    AdsSdk* sdk = AdsSdk::Current();
+    if (sdk && sdk->InterstitialLoaded()) sdk->ShowInterstitial();
+}
+
+void AdsProvider::showVideoAd(int index) {
+    RewardedNumber.store(index);
+    AdsSdk* sdk = AdsSdk::Current();
+    if (sdk && sdk->RewardedLoaded()) {
+        sdk->ShowRewarded();
+        return;
+    }
+    if (sdk) sdk->LoadRewarded(rewardedUnitId);
+    Log::Info("Rewarded Video ad not loaded");
+}
+
+// May run on the SDK's thread: only atomics are touched.
+void AdsProvider::OnRewardEarned() {
+    switch (RewardedNumber.load()) {
+    case 0: SaveMeScriptBool.store(true); break;
+    case 1: FreeCoinsScriptBool.store(true); break;
+    case 2: DoubleCoinsScript.store(true); break;
+    default: break;
+    }
+}
+
+bool AdsProvider::InterstitialDelayOver() {
+    // Unscaled time is the wall clock in the window and the session's frame clock headless.
+    const double now = eng::Time::unscaledTimeAsDouble();
+    const double delay = eng::RemoteConfig::GetNumber("AdDelay", kDefaultAdDelay);
+    if (now - interstitialClock_ <= delay) return false;
+    interstitialClock_ = now;
+    return true;
+}
+
+void AdsProvider::SetInterstitialClock() { interstitialClock_ = eng::Time::unscaledTimeAsDouble(); }
+void AdsProvider::ResetInterstitialClock() { interstitialClock_ = 0.0; }

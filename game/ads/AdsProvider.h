@@ -1,0 +1,58 @@
+// AdsProvider: the game's bridge to the advertising SDK (banner, interstitials, rewarded videos).
+//
+// One instance lives for the whole process and survives scene loads; a second one destroys its own
+// object. A completed rewarded video only raises the flag of the reward asked for; the screens poll
+// their flag every frame and clear it. The SDK may report from another thread, so the flags are
+// atomics and everything else waits for the next frame.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "engine/object/Behaviour.h"
+
+class AdsProvider : public eng::Behaviour {
+public:
+    static inline eng::Ref<AdsProvider> instance;
+
+    std::string applicationId = "meadowrun-house-ads";
+    std::string bannerUnitId = "house-banner";
+    std::string interstitialUnitId = "house-interstitial";
+    std::string rewardedUnitId = "house-rewarded";
+
+    /// The reward index of the last rewarded-video request.
+    std::atomic<int32_t> RewardedNumber{0};
+    std::atomic<bool> SaveMeScriptBool{false};    // index 0: revive
+    std::atomic<bool> FreeCoinsScriptBool{false}; // index 1: 200 free coins
+    std::atomic<bool> DoubleCoinsScript{false};   // index 2: double coins
+
+    void Awake() override;
+    /// Requests the next interstitial once a shown one has closed.
+    void Update() override;
+    void OnDestroy() override;
+
+    /// Initializes the SDK, requests an interstitial and loads a rewarded video. Repeat calls repeat
+    /// the requests.
+    void InitializeAds();
+    /// A new banner of the standard size at the top of the screen; it shows once loaded.
+    void ShowBanner1();
+    void reqBannerAd1() { ShowBanner1(); }
+    void hideBanner();
+    /// Shows the loaded interstitial when the interstitial delay is over; otherwise nothing.
+    void ShowInterstitialAd();
+    /// Shows the loaded rewarded video for reward `index`, or starts loading one.
+    void showVideoAd(int index);
+
+    /// True when more than "AdDelay" seconds of real time have passed since the clock was last set;
+    /// a true test sets the clock to now.
+    static bool InterstitialDelayOver();
+    /// Sets the interstitial-delay clock to now (the remote settings' start does this first).
+    static void SetInterstitialClock();
+    /// The clock as at process start (tests).
+    static void ResetInterstitialClock();
+
+private:
+    void OnRewardEarned();
+    std::atomic<bool> interstitialClosed_{false};
+    static inline double interstitialClock_ = 0.0;
+};
