@@ -1,5 +1,8 @@
 #include "engine/ui/Widgets.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
@@ -31,35 +34,131 @@ void Button::Click() {
     for (const auto& fn : listeners) World::Safe(*this, "onClick", fn);
 }
 
+float Slider::Clamp(float v) const {
+    const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    if (!(v == v)) v = lo; // NaN
+    v = std::clamp(v, lo, hi);
+    return wholeNumbers ? std::round(v) : v;
+}
+
+float Slider::normalizedValue() const {
+    return maxValue == minValue ? 0.0f : (value_ - minValue) / (maxValue - minValue);
+}
+
+void Slider::SetValueWithoutNotify(float v) {
+    value_ = Clamp(v);
+    UpdateVisuals();
+}
+
+void Slider::SetValue(float v) {
+    const float before = value_;
+    SetValueWithoutNotify(v);
+    if (value_ == before) return;
+    const auto listeners = onValueChanged;
+    for (const auto& fn : listeners) World::Safe(*this, "onValueChanged", [&] { fn(value_); });
+}
+
+void Slider::UpdateVisuals() {
+    const float t = normalizedValue();
+    if (auto* f = fillRect.Get()) {
+        f->anchorMin = {0.0f, 0.0f};
+        f->anchorMax = {t, 1.0f};
+        f->pivot = {0.0f, 0.5f};
+        f->anchoredPosition = {0.0f, 0.0f};
+        f->sizeDelta = {0.0f, 0.0f};
+    }
+    if (auto* h = handleRect.Get()) {
+        h->anchorMin = h->anchorMax = {t, 0.5f};
+        h->anchoredPosition = {0.0f, 0.0f};
+    }
+}
+
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    isOn_ = on;
+    UpdateVisuals();
+}
+
+void Toggle::SetIsOn(bool on) {
+    if (on == isOn_) return;
+    SetIsOnWithoutNotify(on);
+    const auto listeners = onValueChanged;
+    for (const auto& fn : listeners) World::Safe(*this, "onValueChanged", [&] { fn(isOn_); });
+}
+
+void Toggle::UpdateVisuals() {
+    if (auto* g = graphic.Get()) g->SetActive(isOn_);
+}
+
 namespace {
 Ref<Button> g_pressed;
+Ref<Toggle> g_pressedToggle;
+Ref<Slider> g_dragged;
 
-Button* TopmostAt(Vec2 p) {
-    Button* top = nullptr;
+struct Hit {
+    Button* button = nullptr;
+    Toggle* toggle = nullptr;
+    Slider* slider = nullptr;
+};
+
+Hit TopmostAt(Vec2 p) {
+    Hit top;
     SceneManager::ForEachObject([&](GameObject& g) {
         if (!g.activeInHierarchy()) return;
-        auto* b = g.GetComponent<Button>();
         auto* rt = g.GetComponent<RectTransform>();
-        if (b && rt && b->enabled() && b->interactable && rt->CanvasRect().Contains(p)) top = b; // later objects draw on top
+        if (!rt) return;
+        auto* b = g.GetComponent<Button>();
+        auto* t = g.GetComponent<Toggle>();
+        auto* s = g.GetComponent<Slider>();
+        const bool takes = (b && b->enabled() && b->interactable) || (t && t->enabled() && t->interactable) ||
+                           (s && s->enabled() && s->interactable);
+        if (takes && rt->CanvasRect().Contains(p)) top = {b, t, s}; // later objects draw on top
     });
     return top;
+}
+
+void DragTo(Slider& s, Vec2 p) {
+    auto* rt = s.GetComponent<RectTransform>();
+    if (!rt) return;
+    const Rect r = rt->CanvasRect();
+    const float t = r.w > 0.0f ? std::clamp((p.x - r.x) / r.w, 0.0f, 1.0f) : 0.0f;
+    s.SetValue(s.minValue + t * (s.maxValue - s.minValue));
 }
 } // namespace
 
 void UIRouter::RoutePointer() {
+    const Vec2 p = Input::mousePosition();
     if (Input::GetMouseButtonDown()) {
-        if (Button* b = TopmostAt(Input::mousePosition())) {
-            g_pressed = b;
-            Input::ConsumePointer();
+        const Hit hit = TopmostAt(p);
+        if (hit.slider) {
+            g_dragged = hit.slider;
+            DragTo(*hit.slider, p);
+        } else if (hit.toggle) {
+            g_pressedToggle = hit.toggle;
+        } else if (hit.button) {
+            g_pressed = hit.button;
         }
-    } else if (Input::GetMouseButtonUp()) {
-        if (Button* b = g_pressed.Get()) {
+        if (hit.slider || hit.toggle || hit.button) Input::ConsumePointer();
+        return;
+    }
+    if (Input::GetMouseButtonUp()) {
+        if (Slider* s = g_dragged.Get()) {
+            Input::ConsumePointer();
+            g_dragged = nullptr;
+            DragTo(*s, p);
+        } else if (Toggle* t = g_pressedToggle.Get()) {
+            Input::ConsumePointer();
+            g_pressedToggle = nullptr;
+            auto* rt = t->GetComponent<RectTransform>();
+            if (t->interactable && t->isActiveAndEnabled() && rt && rt->CanvasRect().Contains(p)) t->SetIsOn(!t->isOn());
+        } else if (Button* b = g_pressed.Get()) {
             Input::ConsumePointer();
             g_pressed = nullptr;
             auto* rt = b->GetComponent<RectTransform>();
-            if (rt && rt->CanvasRect().Contains(Input::mousePosition())) b->Click();
+            if (rt && rt->CanvasRect().Contains(p)) b->Click();
         }
+        return;
     }
+    if (Slider* s = g_dragged.Get(); s && Input::GetMouseButton() && s->isActiveAndEnabled()) DragTo(*s, p);
 }
 
 GameObject* UIRouter::FindWidget(std::string_view name) {

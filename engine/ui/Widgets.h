@@ -62,10 +62,59 @@ public:
     void Click();
 };
 
+/// A value picked by dragging along the widget (left = minValue, right = maxValue). Its look is its
+/// children's: `fillRect` is stretched to the value and `handleRect` sits at its end.
+class Slider : public Behaviour {
+public:
+    float minValue = 0.0f, maxValue = 1.0f;
+    bool wholeNumbers = false;
+    bool interactable = true;
+    Ref<RectTransform> fillRect, handleRect;
+    std::vector<std::function<void(float)>> onValueChanged;
+
+    float value() const { return value_; }
+    /// Clamps (and rounds for whole numbers), updates the look and, when it changed, the listeners.
+    void SetValue(float v);
+    /// The same without calling the listeners (code setting up a screen).
+    void SetValueWithoutNotify(float v);
+    /// 0..1 along the range.
+    float normalizedValue() const;
+    void Awake() override { UpdateVisuals(); }
+    /// Again at start: code that made the widget outside a scene load set its parts after Awake.
+    void Start() override { UpdateVisuals(); }
+
+private:
+    float Clamp(float v) const;
+    void UpdateVisuals();
+    float value_ = 0.0f;
+};
+
+/// An on/off switch; a click flips it. `graphic` (the check mark) is shown while it is on.
+class Toggle : public Behaviour {
+public:
+    bool interactable = true;
+    Ref<GameObject> graphic;
+    std::vector<std::function<void(bool)>> onValueChanged;
+
+    bool isOn() const { return isOn_; }
+    /// Sets the state and, when it changed, calls the listeners.
+    void SetIsOn(bool on);
+    /// The same without calling the listeners (code showing a stored choice).
+    void SetIsOnWithoutNotify(bool on);
+    void Awake() override { UpdateVisuals(); }
+    /// Again at start: code that made the widget outside a scene load set its parts after Awake.
+    void Start() override { UpdateVisuals(); }
+
+private:
+    void UpdateVisuals();
+    bool isOn_ = false;
+};
+
 /// Pointer routing for the frame loop's input hook.
 class UIRouter {
 public:
-    /// Gives this frame's press/release to the topmost button under the pointer.
+    /// Gives this frame's press/release to the topmost button, toggle or slider under the pointer;
+    /// a slider held follows the pointer every frame.
     static void RoutePointer();
     /// The active widget object named `name` with a RectTransform, or nullptr (for `click NAME`).
     static GameObject* FindWidget(std::string_view name);
