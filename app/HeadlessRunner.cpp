@@ -86,7 +86,7 @@ std::optional<HeadlessOptions> HeadlessRunner::ParseOptions(std::span<const std:
             o.help = true;
             continue;
         }
-        if (a != "--seed" && a != "--prefs" && a != "--dt" && a != "--script") {
+        if (a != "--seed" && a != "--prefs" && a != "--dt" && a != "--script" && a != "--date") {
             error = fmt::format("unknown option \"{}\"", a);
             return std::nullopt;
         }
@@ -107,6 +107,14 @@ std::optional<HeadlessOptions> HeadlessRunner::ParseOptions(std::span<const std:
             error = fmt::format("{} needs a non-empty value", a);
             return std::nullopt;
         }
+        if (a == "--date") {
+            std::string why;
+            o.date = eng::CalendarDate::Parse(v, &why);
+            if (!o.date) {
+                error = fmt::format("--date needs a day written YYYY-MM-DD: {}", why);
+                return std::nullopt;
+            }
+        }
         if (a == "--prefs") o.prefs = v;
         if (a == "--script") o.script = v;
     }
@@ -115,6 +123,7 @@ std::optional<HeadlessOptions> HeadlessRunner::ParseOptions(std::span<const std:
 
 std::string HeadlessRunner::Usage() {
     return "usage: meadowrun [--headless] [--seed N] [--prefs FILE|:memory:] [--dt SECONDS] [--script FILE|-]\n"
+           "                 [--date YYYY-MM-DD]\n"
            "       meadowrun --help\n"
            "\n"
            "  --headless        run without a window, no GPU, no sound card\n"
@@ -124,9 +133,17 @@ std::string HeadlessRunner::Usage() {
            "  --dt SECONDS      time of every frame, from 0.0001 to 1/3 (default 1/60)\n"
            "  --script FILE     session script to run, - for standard input (default: a short demo when\n"
            "                    headless; in the window, the player plays)\n"
+           "  --date YYYY-MM-DD the local day the game runs on, its clock starting at noon and moving on\n"
+           "                    with the frames (default headless: 2026-06-01; in the window: today)\n"
            "\n"
            "Script commands, one a line, # starts a comment:\n" +
            ScriptParser::CommandSummary();
+}
+
+void HeadlessRunner::UseDate(const std::optional<eng::CalendarDate>& date, bool headless) {
+    if (date) eng::Clock::SetDate(*date);
+    else if (headless) eng::Clock::SetDate(kHeadlessDate);
+    else eng::Clock::UseSystemClock();
 }
 
 std::string_view HeadlessRunner::DemoScript() { return kDemo; }
@@ -200,6 +217,7 @@ int HeadlessRunner::Run(const HeadlessOptions& options) {
     }
 
     UsePrefs(options.prefs);
+    UseDate(options.date, true);
     RegisterScenes();
     if (eng::SceneManager::SceneCount() == 0) {
         std::cerr << "meadowrun: no scenes are registered\n";

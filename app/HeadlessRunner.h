@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/services/Clock.h"
+
 struct HeadlessOptions {
     bool headless = false; // --headless was given
     bool help = false;     // --help was given
@@ -19,6 +21,8 @@ struct HeadlessOptions {
     double frameSeconds = 1.0 / 60.0;
     /// A file path, "-" for standard input, or empty for the built-in demo.
     std::string script;
+    /// `--date`: the local day the session runs on (its clock then starts at noon).
+    std::optional<eng::CalendarDate> date;
 };
 
 class HeadlessRunner {
@@ -26,6 +30,9 @@ public:
     static constexpr int kOk = 0, kUsageError = 2;
     /// The shortest frame time `--dt` takes; the longest is the engine's frame clamp.
     static constexpr double kMinFrameSeconds = 1e-4;
+    /// The day a headless session runs on when no `--date` is given: a session must repeat itself,
+    /// so it never reads the system's calendar.
+    static constexpr eng::CalendarDate kHeadlessDate{2026, 6, 1};
 
     /// Parses the arguments after the program name; nullopt and `error` set on a bad option.
     static std::optional<HeadlessOptions> ParseOptions(std::span<const std::string_view> args, std::string& error);
@@ -36,6 +43,9 @@ public:
 
     /// Makes the store of `choice` current: a file path, ":memory:", or "" for the user's default file.
     static void UsePrefs(const std::string& choice);
+    /// Stands the clock at `date`, or at kHeadlessDate when none is given and `headless`; a windowed
+    /// session without `--date` keeps the system's clock.
+    static void UseDate(const std::optional<eng::CalendarDate>& date, bool headless);
 
     /// A script file larger than this is refused: no session needs one, and reading it whole could
     /// take the memory of a mistaken path (a disk image, a device).

@@ -14,6 +14,7 @@
 #include "engine/object/SceneManager.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/services/App.h"
+#include "engine/services/Clock.h"
 #include "engine/ui/Widgets.h"
 
 namespace {
@@ -161,5 +162,6 @@ void ScriptInterpreter::Execute(const ScriptCommand& c) {
         return;
     }
     case ScriptOp::Dump: out_ << StateDump::CaptureLine() << '\n' << std::flush; return;
+    case ScriptOp::Date: eng::Clock::SetDate(c.date); return;
     }
 }

@@ -38,6 +38,7 @@ constexpr Usage kUsages[] = {
     {"ads", "ads fill on|off | ads reward | ads close"},
     {"screenshot", "screenshot PATH"},
     {"dump", "dump"},
+    {"date", "date YYYY-MM-DD"},
 };
 
 // A day of game time; far more than any session needs, and small enough to count in frames.
@@ -284,6 +285,13 @@ std::optional<ScriptCommand> ScriptParser::Parse(std::string_view rawText, int l
     } else if (name == "dump") {
         need(n == 1);
         c.op = ScriptOp::Dump;
+    } else if (name == "date") {
+        need(n == 2);
+        std::string why;
+        const auto date = eng::CalendarDate::Parse(tk[1].text, &why);
+        if (tk[1].quoted || !date) Fail(line, fmt::format("{} (usage: date YYYY-MM-DD)", why.empty() ? "a date is not quoted" : why));
+        c.op = ScriptOp::Date;
+        c.date = *date;
     } else {
         Fail(line, fmt::format("unknown command \"{}\"", name));
     }

@@ -14,6 +14,7 @@
 #include "engine/base/Math.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/services/Clock.h"
 
 /// A line that is not a valid command, or a command that cannot run (`click` on a missing widget).
 class ScriptError : public std::runtime_error {
@@ -42,6 +43,7 @@ enum class ScriptOp {
     AdsClose,
     Screenshot,
     Dump,
+    Date,
 };
 
 struct ScriptCommand {
@@ -56,6 +58,7 @@ struct ScriptCommand {
     eng::Key key = eng::Key::Count;
     bool on = false;          // `ads fill`
     eng::PrefValue value;     // `prefs set`
+    eng::CalendarDate date;   // `date`
 };
 
 class ScriptParser {

@@ -103,6 +103,7 @@ int WindowedRunner::Run(const HeadlessOptions& options) {
     else eng::Log::Warningf("Sound is off: {}", error);
 
     HeadlessRunner::UsePrefs(options.prefs);
+    HeadlessRunner::UseDate(options.date, false);
     RegisterScenes();
     HeadlessRunner::BeginSession(options.seed, "Linux");
     eng::Engine::SetRenderHook([&view] { view.DrawToWindow(); });

@@ -7,6 +7,7 @@
 #include "engine/object/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/services/Clock.h"
 #include "engine/time/Scheduler.h"
 #include "engine/time/Time.h"
 
@@ -85,6 +86,7 @@ void Engine::ResetForTests() {
     Tweens::Reset();
     Time::Reset();
     Input::Reset();
+    Clock::UseSystemClock();
     H().quit = false;
     H().focused = true;
 }

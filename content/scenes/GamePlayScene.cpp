@@ -9,6 +9,7 @@
 #include "content/models/RunnerClips.h"
 #include "content/models/RunnerModel.h"
 #include "content/scenes/RunPowers.h"
+#include "content/scenes/RunProgress.h"
 #include "content/scenes/RunnerReach.h"
 #include "content/scenes/TrackSetup.h"
 #include "content/scenes/RunCollisions.h"
@@ -258,6 +259,7 @@ void BuildGamePlayScene(eng::Scene& scene) {
 
     BuildRunCollisions(scene);
     BuildRunPowers(*runner.script, gui);
+    BuildRunProgress(gui, c);
 }
 
 void RegisterScenes() {

@@ -15,6 +15,7 @@
 #include "game/core/PlayerScript.h"
 #include "game/ui/GamePlayGUI.h"
 #include "game/ui/SoundFxManager.h"
+#include "game/ui/_ObjectiveManager.h"
 
 using eng::GameObject;
 using eng::Ref;
@@ -125,14 +126,16 @@ void PlayerCollisionDetector::OnTriggerEnter(eng::Collider& other) {
         FillBar(&GamePlayGUI::FillBarMagnet, &GamePlayGUI::powerUpMagnet);
         Play(&SoundFxManager::powerUpPickSound);
         if (PlayerPowerManager* pm = PlayerPowerManager::instance.Get()) pm->EnableMagnet();
-        ++_Magnets; // read by the objective chain
+        ++_Magnets;
+        ObjectiveCheck();
         eng::Destroy(&o);
         runner.inPowerup = true;
     } else if (tag == "BoostPower") {
         Play(&SoundFxManager::powerUpPickSound);
         FillBar(&GamePlayGUI::FillBar2X, &GamePlayGUI::powerUp2X);
         if (PlayerPowerManager* pm = PlayerPowerManager::instance.Get()) pm->Enable_Multiplier();
-        ++_BoostPower; // read by the objective chain
+        ++_BoostPower;
+        ObjectiveCheck();
         eng::Destroy(&o);
     } else if (tag == "JatPackPower") {
         FillBar(&GamePlayGUI::FillBarButterfly, &GamePlayGUI::powerUpButterfly);
@@ -149,7 +152,8 @@ void PlayerCollisionDetector::OnTriggerEnter(eng::Collider& other) {
         Play(&SoundFxManager::powerUpPickSound);
         eng::Destroy(&o);
         if (pm) pm->EnableBoomStick();
-        ++BoomStick; // read by the objective chain
+        ++BoomStick;
+        ObjectiveCheck();
         runner.inPowerup = true;
     } else if (tag == "Unicorn") {
         PlayerPowerManager* pm = PlayerPowerManager::instance.Get();
@@ -186,6 +190,14 @@ bool PlayerCollisionDetector::LetterIndex(std::string_view name, int32_t& index)
     const char* end = name.data() + name.size();
     const auto [ptr, ec] = std::from_chars(name.data(), end, index);
     return !name.empty() && ec == std::errc() && ptr == end && index >= 0;
+}
+
+void PlayerCollisionDetector::ObjectiveCheck() {
+    _ObjectiveManager* objectives = _ObjectiveManager::Instance.Get();
+    if (!objectives) return;
+    if (objectives->GetCurrentObjective("Magnets")) objectives->IsObjectiveComplete(_Magnets, "Magnets");
+    else if (objectives->GetCurrentObjective("BoomStick")) objectives->IsObjectiveComplete(BoomStick, "BoomStick");
+    else if (objectives->GetCurrentObjective("Score Boosters ")) objectives->IsObjectiveComplete(_BoostPower, "Score Boosters ");
 }
 
 void PlayerCollisionDetector::DestroyStairs() {

@@ -42,6 +42,9 @@ public:
     void DestroyStairs();
     /// Switches `object` back on 2 s of game time later (a stair coin comes back).
     eng::Routine SetCoinActive(eng::Ref<eng::GameObject> object);
+    /// Reports this run's pick-up count of the current objective's kind (magnets, boom sticks or
+    /// score boosters) to the objective chain.
+    void ObjectiveCheck();
     /// The jug's high jump is over.
     void SetJugPowerUpFalse();
 

@@ -10,6 +10,7 @@
 #include "game/track/PowerUpGenerator.h"
 #include "game/track/UpperCoinsScript.h"
 #include "game/ui/GamePlayGUI.h"
+#include "game/ui/_DailyChallengeManager.h"
 
 namespace {
 // A flight's end lets the run clip come back once the runner has had a moment to fall.
@@ -220,21 +221,8 @@ void PlayerPowerManager::Disable_Multiplier() {
 // --- Letters and clips ---
 
 void PlayerPowerManager::OnAlphabetPick(int index) {
-    // The day's word keeps its picked letters in the profile, where its challenge reads them back,
-    // completes the word and pays its reward. No run scene carries the challenge yet, so the pick
-    // is recorded there directly, exactly as the challenge records one.
-    DataManager* data = DataManager::data.Get();
-    if (!data) {
-        eng::Log::Warningf("letter {} picked with no profile in the scene; not recorded", index);
-        return;
-    }
-    std::vector<bool> picked = data->IsAlphabetPick();
-    if (index < 0 || static_cast<size_t>(index) >= picked.size()) {
-        eng::Log::Warningf("letter {} is not in today's word of {} letters; not recorded", index, picked.size());
-        return;
-    }
-    picked[static_cast<size_t>(index)] = true;
-    data->IsAlphabetPick(picked);
+    if (_DailyChallengeManager* challenge = _DailyChallengeManager::Instance.Get()) challenge->UpdateIndexValue(index);
+    else eng::Log::Warningf("letter {} picked with no daily word in the scene; not recorded", index);
 }
 
 void PlayerPowerManager::resetRunAnim() { PlayerAnimationController::instance->PlayRunAnimation(); }

@@ -7,6 +7,7 @@
 #include "game/core/PlayerPowerManager.h"
 #include "game/core/PlayerScript.h"
 #include "game/profile/DataManager.h"
+#include "game/ui/_ObjectiveManager.h"
 
 GamePlayGUI::GamePlayGUI() { Expose("ShowGameOverPopup", &GamePlayGUI::ShowGameOverPopup); }
 
@@ -19,6 +20,7 @@ void GamePlayGUI::Start() {
     ShowNumber(gemText, 0);
     if (auto* g = hudPanel.Get()) g->SetActive(false);
     if (auto* g = Coin_2x.Get()) g->SetActive(true);
+    if (auto* objectives = _ObjectiveManager::Instance.Get()) objectives->GetDataFromPrefs();
 }
 
 int32_t GamePlayGUI::DistanceFor(double z) {
@@ -41,6 +43,8 @@ void GamePlayGUI::ShowNumber(const eng::Ref<eng::Text>& label, int32_t value) {
 void GamePlayGUI::Update() {
     if (auto* runner = PlayerScript::instance.Get()) score = DistanceFor(runner->TrackZ());
     ShowNumber(scoreText, score);
+    if (auto* objectives = _ObjectiveManager::Instance.Get())
+        objectives->IsObjectiveComplete(score - 10 * (coinsCollected + gemsCollected), "Meters");
 }
 
 void GamePlayGUI::OnGameStart() {
@@ -53,11 +57,15 @@ void GamePlayGUI::OnCoinCollected() {
     const auto* power = PlayerPowerManager::instance.Get();
     coinsCollected += power && power->isScoreMultiplierEnabled ? 2 : 1;
     ShowNumber(coinText, coinsCollected);
+    if (auto* objectives = _ObjectiveManager::Instance.Get(); objectives && objectives->GetCurrentObjective("Coins"))
+        objectives->IsObjectiveComplete(coinsCollected, "Coins");
 }
 
 void GamePlayGUI::OnGemCollected() {
     ++gemsCollected;
     ShowNumber(gemText, gemsCollected);
+    if (auto* objectives = _ObjectiveManager::Instance.Get(); objectives && objectives->GetCurrentObjective("Gems"))
+        objectives->IsObjectiveComplete(gemsCollected, "Gems");
 }
 
 void GamePlayGUI::ShowGameOverPopup() {
@@ -68,6 +76,7 @@ void GamePlayGUI::ShowGameOverPopup() {
 
 void GamePlayGUI::ShowScore() {
     score = FinalScore(score, coinsCollected, gemsCollected);
+    if (auto* objectives = _ObjectiveManager::Instance.Get()) objectives->IsObjectiveComplete(score, "Points");
     CheckBestCoins();
     CheckBestScore();
     ShowNumber(_Current_Coins_Text, coinsCollected);

@@ -1,0 +1,160 @@
+#include "content/scenes/DailyWordPanel.h"
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "content/models/LetterModels.h"
+#include "content/scenes/UiBuild.h"
+#include "engine/base/Log.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "game/ui/_DailyChallengeManager.h"
+#include "game/ui/_Timer.h"
+#include "game/ui/daily_challenge_check.h"
+
+using eng::GameObject;
+using eng::Vec2;
+using eng::Vec4;
+
+namespace {
+// Used when the list file is missing or broken: the game never goes without a word.
+const std::vector<std::string> kBuiltInWords = {"MEADOW", "DAISY", "HONEY", "CLOVER", "TULIP"};
+constexpr size_t kMinLetters = 3, kMaxLetters = kDailyWordSlots;
+
+constexpr Vec4 kGreyTile{0.62f, 0.63f, 0.68f, 1.0f}, kGreyInk{0.93f, 0.93f, 0.95f, 1.0f};
+constexpr Vec4 kGreenTile{0.26f, 0.74f, 0.33f, 1.0f}, kGreenInk{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Vec4 kWhite{1.0f}, kGold{1.0f, 0.85f, 0.2f, 1.0f};
+constexpr float kSlotSize = 60.0f;
+
+bool ValidWord(const std::string& w) {
+    if (w.size() < kMinLetters || w.size() > kMaxLetters) return false;
+    for (const char c : w)
+        if (c < 'A' || c > 'Z') return false;
+    return true;
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+} // namespace
+
+std::string WordListPath() { return std::string(MR_CONTENT_DIR) + "/data/words.json"; }
+
+std::vector<std::string> ParseWordList(std::string_view text, const std::string& source) {
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("words") || !doc["words"].is_array()) {
+        eng::Log::Errorf("{}: not a word list (an object with an array \"words\"); using the built-in words", source);
+        return kBuiltInWords;
+    }
+    std::vector<std::string> out;
+    for (const auto& entry : doc["words"]) {
+        const std::string word = entry.is_string() ? Upper(entry.get<std::string>()) : std::string();
+        if (!ValidWord(word)) {
+            eng::Log::Warningf("{}: {} is not a word of {} to {} letters A to Z; skipped", source, entry.dump(), kMinLetters,
+                               kMaxLetters);
+            continue;
+        }
+        out.push_back(word);
+    }
+    if (out.empty()) {
+        eng::Log::Errorf("{}: the list holds no usable word; using the built-in words", source);
+        return kBuiltInWords;
+    }
+    return out;
+}
+
+std::vector<std::string> LoadWordList() {
+    const std::string path = WordListPath();
+    std::ifstream in(path);
+    if (!in) {
+        eng::Log::Errorf("{}: cannot be read; using the built-in words", path);
+        return kBuiltInWords;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseWordList(text.str(), path);
+}
+
+Words MakeWord(std::string_view letters) {
+    Words w;
+    for (const char c : letters) {
+        w.Alphabets.push_back(c);
+        w.CollectableAlphabets.push_back(&LetterPickUpTemplate(c));
+        w.IsAlphabetPicked.push_back(false);
+        w.GreyAlphabet.push_back({std::string(1, c), "round", kGreyTile, kGreyInk});
+        w.GreenAlphabet.push_back({std::string(1, c), "round", kGreenTile, kGreenInk});
+    }
+    return w;
+}
+
+DailyWordPanel BuildDailyWordPanel(eng::Transform& canvas, const std::vector<std::string>& words) {
+    DailyWordPanel out;
+    GameObject& main = ui::Panel(canvas, "DailyWordPanel", {0.08f, 0.16f, 0.12f, 0.88f});
+    eng::Transform& m = main.transform();
+    out.root = &main;
+
+    GameObject& title = ui::Label(m, "DailyWordTitle", DailyWordTexts::kTitle, {0.5f, 0.78f}, {0, 0}, 60, kGold).gameObject();
+    GameObject& collect =
+        ui::Label(m, "DailyWordCollect", DailyWordTexts::kCollectWord, {0.5f, 0.66f}, {0, 0}, 38, kWhite).gameObject();
+    GameObject& reward = ui::Label(m, "DailyWordReward", DailyWordTexts::kReward, {0.5f, 0.61f}, {0, 0}, 38, kGold).gameObject();
+
+    // The word panel: the letter row, laid out with margins that suit the word's length.
+    GameObject& wordPanel = ui::Widget(m, "DailyWordRowPanel", {0.5f, 0.5f}, {0, 0}, {720, 140});
+    GameObject& row = ui::Widget(wordPanel.transform(), "DailyWordRow", {0.5f, 0.5f}, {0, 0}, {640, kSlotSize + 20});
+    auto& layout = row.AddComponent<eng::HorizontalLayoutGroup>();
+    layout.spacing = 10.0f;
+    layout.maxSpacing = 24.0f;
+    std::vector<eng::Ref<eng::Image>> slots;
+    for (int i = 0; i < kDailyWordSlots; ++i) {
+        eng::Image& slot = ui::Shape(row.transform(), "DailyWordSlot" + std::to_string(i), {0.5f, 0.5f}, {0, 0},
+                                     Vec2(kSlotSize), "round", kGreyTile);
+        ui::Label(slot.transform(), "Letter", "", {0.5f, 0.5f}, {0, 0}, 40, kGreyInk);
+        slot.gameObject().SetActive(false); // shown for the letters of the day's word
+        slots.emplace_back(&slot);
+    }
+
+    // The countdown panel: shown instead of the word once it is complete.
+    GameObject& timerPanel = ui::Widget(m, "DailyWordTimerPanel", {0.5f, 0.5f}, {0, 0}, {720, 200});
+    ui::Label(timerPanel.transform(), "DailyWordTimerTitle", DailyWordTexts::kTimerTitle, {0.5f, 0.75f}, {0, 0}, 40, kWhite);
+    eng::Text& timerText = ui::Label(timerPanel.transform(), "DailyWordTimer", "", {0.5f, 0.3f}, {0, 0}, 56, kGold);
+    auto& timer = timerPanel.AddComponent<_Timer>();
+    timer.timerText = &timerText;
+    timerPanel.SetActive(false);
+
+    GameObject& back = ui::ButtonWidget(m, "DailyWordBack", DailyWordTexts::kBack, {0.5f, 0.2f}, {0, 0}, {300, 90},
+                                        {0.9f, 0.55f, 0.2f, 1})
+                           .gameObject();
+    back.GetComponent<eng::Button>()->AddListener([p = eng::Ref<GameObject>(&main)] {
+        if (GameObject* g = p.Get()) g->SetActive(false);
+    });
+
+    // The manager and the drop-in run whether the panel is shown or not: they sit beside it.
+    GameObject& holder = GameObject::Create("DailyChallenge", &canvas);
+    auto& manager = holder.AddComponent<_DailyChallengeManager>();
+    for (const std::string& w : words) manager._AllWords.push_back(MakeWord(w));
+    manager.DailyChallengeText_Image = slots;
+    manager.timerPanel = &timerPanel;
+    manager.dailyChallengePanel = &wordPanel;
+    manager.layoutgroup = &layout;
+
+    auto& check = holder.AddComponent<daily_challenge_check>();
+    check.main = &main;
+    check.mainImage = main.GetComponent<eng::Image>();
+    check.dailyChallenge = &title;
+    check.back = &back;
+    check.timerPanel = &timerPanel;
+    check.collectWord = &collect;
+    check.rewardText = &reward;
+    check.wordPanel = &wordPanel;
+    check.time = 0.6f;
+    check.delay = 0.0f;
+
+    out.manager = &manager;
+    out.check = &check;
+    out.timer = &timer;
+    main.SetActive(false);
+    return out;
+}

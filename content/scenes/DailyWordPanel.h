@@ -1,0 +1,51 @@
+// DailyWordPanel: the daily word's screens, built for any canvas. The word panel shows today's word
+// as a row of letter tiles (grey missing, green picked) under its title and reward captions; once
+// the word is complete the countdown panel replaces it. The main menu opens it with a button; the
+// run scene uses the same build cut down to the bare row that drops in after each pick.
+//
+// The word list is content/data/words.json; the letters' pick-ups are LetterModels.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/object/GameObject.h"
+#include "game/ui/Words.h"
+
+class _DailyChallengeManager;
+class daily_challenge_check;
+class _Timer;
+
+/// Every text the panel shows, in one place for the phrase table.
+struct DailyWordTexts {
+    static constexpr const char* kTitle = "DAILY CHALLENGE";
+    static constexpr const char* kTimerTitle = "Daily Challenge";
+    static constexpr const char* kCollectWord = "Collect Word And Get";
+    static constexpr const char* kReward = "Reward 500 Coins";
+    static constexpr const char* kBack = "BACK";
+};
+
+/// The slots of the row: as many as the longest word the row lays out.
+inline constexpr int kDailyWordSlots = 8;
+
+/// The shipped word list's path.
+std::string WordListPath();
+/// The words of a list file's text: each 3 to 8 letters A to Z (lower case is raised). Entries that
+/// are not are skipped with one log line each; a text that is not such a list logs one line and
+/// gives the built-in list, so the challenge always has words.
+std::vector<std::string> ParseWordList(std::string_view text, const std::string& source);
+/// The shipped list, read from its file (the built-in list when it cannot be read).
+std::vector<std::string> LoadWordList();
+/// One word's data: letters, pick-up templates, fresh picked flags, grey and green pictures.
+Words MakeWord(std::string_view letters);
+
+struct DailyWordPanel {
+    eng::GameObject* root = nullptr; ///< the whole panel (daily_challenge_check's `main`)
+    _DailyChallengeManager* manager = nullptr;
+    daily_challenge_check* check = nullptr;
+    _Timer* timer = nullptr;
+};
+
+/// Builds the panel under `canvas`, switched off, and beside it the object "DailyChallenge" with the
+/// manager and the drop-in (always running); `words` is the list in order (LoadWordList() for the game).
+DailyWordPanel BuildDailyWordPanel(eng::Transform& canvas, const std::vector<std::string>& words);

@@ -1,0 +1,113 @@
+#include "content/scenes/RunProgress.h"
+
+#include "content/scenes/DailyWordPanel.h"
+#include "content/scenes/UiBuild.h"
+#include "engine/object/GameObject.h"
+#include "game/track/AlphabetPlacer.h"
+#include "game/ui/GamePlayGUI.h"
+#include "game/ui/MissionProgress.h"
+#include "game/ui/Missions.h"
+#include "game/ui/_DailyChallengeManager.h"
+#include "game/ui/_ObjectiveManager.h"
+#include "game/ui/daily_challenge_check.h"
+
+using eng::GameObject;
+using eng::Vec2;
+using eng::Vec4;
+
+namespace {
+constexpr Vec4 kWhite{1.0f}, kGold{1.0f, 0.85f, 0.2f, 1.0f}, kBox{0.0f, 0.0f, 0.0f, 0.45f};
+
+// Every text of these panels that is not a value, in one place for the phrase table.
+struct Texts {
+    static constexpr const char* kObjectives = "OBJECTIVES";
+    static constexpr const char* kMissions = "MISSIONS";
+};
+
+// The panel is shown exactly while `with` is: the missions come up with the game-over screen.
+class ShowWith : public eng::Behaviour {
+public:
+    eng::Ref<GameObject> panel, with;
+    void LateUpdate() override {
+        GameObject* p = panel.Get();
+        if (!p) return;
+        const GameObject* w = with.Get();
+        const bool on = w && w->activeInHierarchy();
+        if (p->activeSelf() != on) p->SetActive(on);
+    }
+};
+
+// At the run's start the daily word panel becomes the bare letter row, parked above the screen.
+class DailyWordRunCue : public eng::Behaviour {
+public:
+    void Start() override {
+        if (daily_challenge_check* check = daily_challenge_check::instance.Get()) check->CallStart();
+    }
+};
+
+void BuildObjectives(GamePlayGUI& gui) {
+    GameObject& holder = GameObject::Create("Objectives");
+    auto& objectives = holder.AddComponent<_ObjectiveManager>();
+    GameObject* hint = gui.tapToStart.Get();
+    if (!hint) return;
+    // Under the hint's own object, so the lines come and go with it: read before the run starts.
+    GameObject& box = ui::Widget(hint->transform(), "ObjectivesPanel", {0.5f, 1.0f}, {0, 190}, {680, 210});
+    box.AddComponent<eng::Image>().color = kBox;
+    eng::Transform& b = box.transform();
+    ui::Label(b, "ObjectivesTitle", Texts::kObjectives, {0.5f, 0.86f}, {0, 0}, 30, kGold);
+    objectives.mission1Text = &ui::Label(b, "Objective1", "", {0.5f, 0.62f}, {0, 0}, 28, kWhite);
+    objectives.mission2Text = &ui::Label(b, "Objective2", "", {0.5f, 0.40f}, {0, 0}, 24, kWhite);
+    objectives.mission3Text = &ui::Label(b, "Objective3", "", {0.5f, 0.18f}, {0, 0}, 24, kWhite);
+}
+
+eng::Toggle& TickBox(eng::Transform& parent, const char* name, Vec2 anchor) {
+    GameObject& g = ui::Widget(parent, name, anchor, {0, 0}, {40, 40});
+    g.AddComponent<eng::Image>().color = {1, 1, 1, 0.9f};
+    auto& box = g.AddComponent<eng::Toggle>();
+    box.interactable = false; // ticked by the game when a goal is met, never by a tap
+    eng::Image& tick = ui::Shape(g.transform(), "Tick", {0.5f, 0.5f}, {0, 0}, {28, 28}, "round", {0.26f, 0.74f, 0.33f, 1});
+    box.graphic = &tick.gameObject();
+    return box;
+}
+
+void BuildMissions(GamePlayGUI& gui) {
+    // A canvas of its own: the panel outlives the scene, as the missions do.
+    GameObject& root = GameObject::Create("MissionsPanel");
+    auto& canvas = root.AddComponent<eng::Canvas>();
+    canvas.sortingOrder = 5;
+    auto& rect = root.AddComponent<eng::RectTransform>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {0, 0};
+    GameObject& panel = ui::Widget(root.transform(), "MissionsBox", {0.5f, 0.955f}, {0, 0}, {660, 110});
+    panel.AddComponent<eng::Image>().color = kBox;
+    eng::Transform& p = panel.transform();
+    ui::Label(p, "MissionsTitle", Texts::kMissions, {0.5f, 0.86f}, {0, 0}, 22, kGold);
+    auto& missions = root.AddComponent<Missions>();
+    missions.Mission1Text = &ui::Label(p, "Mission1", "", {0.45f, 0.56f}, {0, 0}, 26, kWhite);
+    missions.Mission2Text = &ui::Label(p, "Mission2", "", {0.45f, 0.20f}, {0, 0}, 22, {0.85f, 0.85f, 0.85f, 1});
+    missions.MissionToggle = {&TickBox(p, "Mission1Tick", {0.93f, 0.56f}), &TickBox(p, "Mission2Tick", {0.93f, 0.20f})};
+    missions.currentMissionActive = 0;
+    panel.SetActive(false);
+    auto& show = root.AddComponent<ShowWith>();
+    show.panel = &panel;
+    show.with = gui.gameOverScreenPrefab;
+
+    GameObject::Create("MissionProgress").AddComponent<MissionProgress>();
+}
+
+void BuildDailyWord(eng::Transform& canvas) {
+    DailyWordPanel panel = BuildDailyWordPanel(canvas, LoadWordList());
+    panel.manager->onLetterPicked = [] {
+        if (daily_challenge_check* check = daily_challenge_check::instance.Get()) check->PlayAnimation();
+    };
+    GameObject::Create("DailyWordRunCue").AddComponent<DailyWordRunCue>();
+    GameObject::Create("AlphabetPlacer").AddComponent<AlphabetPlacer>();
+}
+} // namespace
+
+void BuildRunProgress(GamePlayGUI& gui, eng::Transform& canvas) {
+    BuildObjectives(gui);
+    BuildMissions(gui);
+    BuildDailyWord(canvas);
+}

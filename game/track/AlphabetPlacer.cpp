@@ -1,0 +1,143 @@
+#include "game/track/AlphabetPlacer.h"
+
+#include <array>
+#include <string_view>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/SceneManager.h"
+#include "engine/physics/Collider.h"
+#include "game/core/GameManager.h"
+#include "game/core/MyGame.h"
+#include "game/core/PlayerScript.h"
+#include "game/track/BehindCamera.h"
+#include "game/track/HammerMovement.h"
+#include "game/track/SimpleTranslation.h"
+#include "game/track/TranslationScript.h"
+#include "game/ui/_DailyChallengeManager.h"
+
+namespace {
+// The ground the track lies on: what every letter stands on, never in its way.
+constexpr int kPlatformLayer = 11;
+// Half the letter's width, with room to spare at its sides; the runner's capsule is 1.5 wide each way.
+constexpr float kHalfWidth = 2.5f;
+// Everything up to the flight ceiling and beyond: an arch, a dropping nut or a stair above the
+// letter is as much in the way as a stone beside it.
+constexpr float kTop = 60.0f;
+// A mover's box, widened to every lane: from beyond the left lane to beyond the right one.
+constexpr float kTrackHalfWidth = 14.0f;
+
+bool Harmless(std::string_view tag) {
+    return tag == "Coin" || tag == "Gem" || tag == "Choco" || tag == "Sweet" || tag == "Paper";
+}
+
+bool MovesSideways(const eng::GameObject& g) {
+    for (const eng::Transform* t = &g.transform(); t; t = t->parent()) {
+        const eng::GameObject& o = t->gameObject();
+        if (o.GetComponent<TranslationScript>() || o.GetComponent<HammerMovement>() || o.GetComponent<SimpleTranslation>())
+            return true;
+    }
+    return false;
+}
+
+bool IsUnder(const eng::Transform& t, const eng::Transform* root) {
+    for (const eng::Transform* p = &t; p; p = p->parent())
+        if (p == root) return true;
+    return false;
+}
+} // namespace
+
+void AlphabetPlacer::Awake() { instance = this; }
+
+eng::Bounds AlphabetPlacer::KeepClear(float x, float z) const {
+    return {{x - kHalfWidth, -1.0f, z - clearance}, {x + kHalfWidth, kTop, z + clearance}};
+}
+
+bool AlphabetPlacer::IsClear(const eng::Bounds& box) {
+    const PlayerScript* runner = PlayerScript::instance.Get();
+    const eng::Transform* own = runner ? &runner->transform() : nullptr;
+    bool clear = true;
+    eng::SceneManager::ForEachObject([&](eng::GameObject& g) {
+        if (!clear || !g.activeInHierarchy() || g.layer == kPlatformLayer || Harmless(g.tag)) return;
+        for (const auto& b : g.components()) {
+            const auto* c = dynamic_cast<const eng::Collider*>(b.get());
+            if (!c || !c->IsAlive() || !c->isActiveAndEnabled()) continue;
+            if (own && IsUnder(g.transform(), own)) return; // the runner's own volumes travel with her
+            eng::Bounds other = c->bounds();
+            if (MovesSideways(g)) {
+                other.min.x = -kTrackHalfWidth;
+                other.max.x = kTrackHalfWidth;
+            }
+            if (box.Intersects(other)) {
+                clear = false;
+                return;
+            }
+        }
+    });
+    return clear;
+}
+
+bool AlphabetPlacer::Place(eng::GameObject& letter, float z) {
+    const GameManager* gm = GameManager::instance.Get();
+    if (!gm || gm->lanePositions.size() < 3) return false;
+    // Centre first: the runner starts there and comes back to it most.
+    for (const int lane : std::array<int, 3>{1, 0, 2}) {
+        const float x = gm->lanePositions[static_cast<size_t>(lane)];
+        if (!IsClear(KeepClear(x, z))) continue;
+        letter.transform().SetPosition({x, 0.0f, z});
+        letter.SetActive(true);
+        letters_.emplace_back(&letter);
+        ++placed;
+        return true;
+    }
+    return false;
+}
+
+void AlphabetPlacer::DropPassed() {
+    for (size_t i = 0; i < letters_.size();) {
+        eng::GameObject* g = letters_[i].Get();
+        if (g && !track::IsBehindMainCamera(g->transform())) {
+            ++i;
+            continue;
+        }
+        if (g) eng::Destroy(g);
+        letters_[i] = letters_.back();
+        letters_.pop_back();
+    }
+}
+
+void AlphabetPlacer::Update() {
+    if (!letters_.empty()) DropPassed();
+    if (MyGame::gameState != MyGame::GameState::Playing) return;
+    const PlayerScript* runner = PlayerScript::instance.Get();
+    if (!runner) return;
+    if (nextZ_ < 0.0) nextZ_ = firstAt;
+    const double trackZ = runner->TrackZ();
+    if (trackZ + ahead < nextZ_) return;
+
+    eng::GameObject* letter = waiting_.Get();
+    if (!letter) {
+        _DailyChallengeManager* word = _DailyChallengeManager::Instance.Get();
+        letter = word ? word->GetAlphabet() : nullptr;
+        if (!letter) { // nothing to offer at this place (a picked letter's turn, or the word is whole)
+            nextZ_ += spacing;
+            return;
+        }
+        letter->SetActive(false);
+        waiting_ = letter;
+        tries_ = 0;
+    }
+    // A place that has fallen behind the runner's view is skipped, not filled in late.
+    if (nextZ_ < trackZ + ahead * 0.5) nextZ_ = trackZ + ahead;
+    const float worldZ = static_cast<float>(nextZ_ - runner->zCarriedBack);
+    if (Place(*letter, worldZ)) {
+        waiting_ = {};
+        nextZ_ += spacing;
+        return;
+    }
+    nextZ_ += retryStep;
+    if (++tries_ >= maxTries) {
+        eng::Destroy(letter);
+        waiting_ = {};
+        nextZ_ += spacing;
+    }
+}

@@ -1,0 +1,48 @@
+#include "game/ui/MissionProgress.h"
+
+#include "engine/object/GameObject.h"
+#include "game/core/PlayerCollisionDetector.h"
+#include "game/core/PlayerPowerManager.h"
+#include "game/core/PlayerScript.h"
+#include "game/ui/GamePlayGUI.h"
+#include "game/ui/Missions.h"
+
+namespace {
+// Reports `count` under its words when it differs from what was last reported.
+void Count(int32_t& seen, int32_t count, const char* value, const char* powerUp) {
+    if (count == seen) return;
+    seen = count;
+    if (Missions* m = Missions::Instance.Get()) m->ReportCount(value, powerUp, count);
+}
+} // namespace
+
+void MissionProgress::Update() {
+    const PlayerScript* runner = PlayerScript::instance.Get();
+    const GamePlayGUI* gui = GamePlayGUI::instance.Get();
+    if (!runner || !gui) return;
+
+    int32_t j = jumps, s = slides, f = flights;
+    if (wasGrounded_ && !runner->isGrounded && runner->moveDirection.y > 0.0f) ++j;
+    if (!wasRolling_ && runner->isRolling) ++s;
+    const PlayerPowerManager* power = PlayerPowerManager::instance.Get();
+    const bool flying = power && power->isJetpackEnabled;
+    if (!wasFlying_ && flying) ++f;
+    wasGrounded_ = runner->isGrounded;
+    wasRolling_ = runner->isRolling;
+    wasFlying_ = flying;
+
+    Count(coins, gui->coinsCollected, "Coins", "Collect");
+    Count(jumps, j, "Times", "Jump");
+    Count(slides, s, "Times", "Slide");
+    Count(flights, f, "JetPack", "Pick Up");
+    if (const auto* hits = runner->gameObject().GetComponent<PlayerCollisionDetector>()) {
+        Count(magnets, hits->_Magnets, "Coin Magnets", "Pick Up");
+        Count(boosters, hits->_BoostPower, "2x", "Pick Up");
+    }
+    // The final score exists once the game-over screen is up (the HUD computes it as it opens it).
+    const eng::GameObject* over = gui->gameOverScreenPrefab.Get();
+    if (!scoreReported && over && over->activeInHierarchy()) {
+        scoreReported = true;
+        if (Missions* m = Missions::Instance.Get()) m->ReportCount("Points", "Score", gui->score);
+    }
+}

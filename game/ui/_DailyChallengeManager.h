@@ -1,0 +1,69 @@
+// _DailyChallengeManager: the word of the day. Each calendar day the game is started on takes the
+// next word of the list; its letters are supplied one by one to the track, picked letters are
+// remembered in the profile, and the whole word pays 500 coins once. The panel shows the word as a
+// row of letter tiles (grey still missing, green picked), or, once complete, the countdown to the
+// next day.
+//
+// Days are compared by their number in the year, as the profile has always stored them; the date
+// comes from eng::Clock, so a test or script can choose it.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/object/Behaviour.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Widgets.h"
+#include "game/ui/Words.h"
+
+class _DailyChallengeManager : public eng::Behaviour {
+public:
+    static inline eng::Ref<_DailyChallengeManager> Instance;
+
+    int32_t currentDay = 0;
+    int32_t lastDay = 0;
+    bool isChallengeComplete = false;
+    std::vector<Words> _AllWords;
+    std::vector<bool> IsAlphabetPicked;
+    int32_t currentIndex = 0;
+    int32_t currentChallenge = -1;
+    Words word;
+    /// The letter slots of the row, left to right; each an Image with a Text child for the letter.
+    std::vector<eng::Ref<eng::Image>> DailyChallengeText_Image;
+    eng::Ref<eng::GameObject> timerPanel;
+    eng::Ref<eng::GameObject> dailyChallengePanel;
+    eng::Ref<eng::HorizontalLayoutGroup> layoutgroup;
+
+    /// The reward for a whole word.
+    static constexpr int32_t kReward = 500;
+    /// Called after every recorded pick (the run drops the word row into view with it).
+    std::function<void()> onLetterPicked;
+
+    void Awake() override;
+    /// The start sequence: stored state, panel choice, day check, word data, row margins.
+    void Start() override;
+
+    /// The next letter pick-up for the track (positioned by the caller), or nullptr: none once the
+    /// word is complete, and none for a call that lands on a letter already picked.
+    eng::GameObject* GetAlphabet();
+    /// Records that the letter at `index` was picked, stores it, completes the word when it was
+    /// the last one (paying the reward once) and refreshes the row.
+    void UpdateIndexValue(int index);
+
+    /// Walks the flags from the first: complete when all are picked; pays on the pick that
+    /// completes the word.
+    void isDailyChallengeComplete();
+    /// Refreshes the slot pictures from the picked flags.
+    void UpdateWord();
+    /// A new day takes the next word and clears its picks; the same day changes nothing.
+    void Init_Challenge();
+    /// Loads the picked flags and the word, and shows the slots.
+    void Initialize_Challenge_Data();
+    /// The row's inner margins for a word of `letters` letters (1 to 8; others leave them).
+    void AdjustImageSize(int letters);
+    /// The countdown when the word is complete, the word panel otherwise.
+    void ShowPanel();
+
+private:
+    bool ready_ = false; // the start sequence found a word to offer
+};

@@ -1,0 +1,146 @@
+#include "game/ui/_ObjectiveManager.h"
+
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "engine/base/Log.h"
+#include "game/profile/DataPresistance.h"
+
+namespace {
+constexpr int32_t kFirstPosition = 1; // a new player starts on the gem objective
+// What each kind starts at on a new profile, by position.
+constexpr std::array<int32_t, _ObjectiveManager::kCount> kStartTargets = {100, 100, 500, 500, 2, 2, 2};
+constexpr std::array<const char*, _ObjectiveManager::kCount> kTextBefore = {"Collect ", "Collect ", "Run ",   "Score ",
+                                                                           "Pickup ",  "Pickup ",  "Pickup "};
+constexpr std::array<const char*, _ObjectiveManager::kCount> kTextAfter = {
+    " Coins In Single Run.",   " Gems In Single Run.",      " Meters In Single Run.",         " Points In Single Run.",
+    " Magnets In Single Run.", " BoomStick In Single Run.", " Score Boosters In Single Run."};
+
+bool IsPickUpKind(int32_t position) { return position >= 4; }
+
+// Doubling a target that long play has grown past half the int range would wrap it negative,
+// and a negative target is met by every report: it stops at the largest int instead.
+int32_t Grown(int32_t target, bool pickUp) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    if (pickUp) return target > kMax - 2 ? kMax : target + 2;
+    return target > kMax / 2 ? kMax : target * 2;
+}
+} // namespace
+
+void _ObjectiveManager::Awake() { Instance = this; }
+
+void _ObjectiveManager::Start() {
+    Instance = this;
+    GetDataFromPrefs();
+    InitObjectives();
+    UpdateUI();
+}
+
+std::string _ObjectiveManager::ObjectiveText(int32_t position, int32_t target) {
+    if (position < 0 || position >= kCount) return {};
+    return fmt::format("{}{}{}", kTextBefore[static_cast<size_t>(position)], target, kTextAfter[static_cast<size_t>(position)]);
+}
+
+int32_t& _ObjectiveManager::TargetRef(int32_t position) {
+    switch (position) {
+    case 0: return _Coins;
+    case 1: return _Gems;
+    case 2: return _Distance;
+    case 3: return _Score;
+    case 4: return _MagnetsPicks;
+    case 5: return _JetPackPicks;
+    default: return _ScoreBoosterPicks;
+    }
+}
+
+int32_t _ObjectiveManager::TargetAt(int32_t position) const {
+    return const_cast<_ObjectiveManager*>(this)->TargetRef(position);
+}
+
+void _ObjectiveManager::GetDataFromPrefs() {
+    IsComplete = false;
+    DataPresistance* store = DataPresistance::instance.Get();
+    if (!store) {
+        eng::Log::Warning("objectives: no DataPresistance in the scene; the objectives keep their current state");
+        return;
+    }
+    _Coins = store->_Coins();
+    _Gems = store->_Gems();
+    _Distance = store->_Distance();
+    _Score = store->_Score();
+    _MagnetsPicks = store->_MagnetsPicks();
+    _JetPackPicks = store->_JetPackPicks();
+    _ScoreBoosterPicks = store->_ScoreBoosterPicks();
+    currentIndex = store->currentIndex();
+
+    std::string repaired;
+    for (int32_t p = 0; p < kCount; ++p) {
+        int32_t& target = TargetRef(p);
+        if (target >= 1) continue;
+        repaired += fmt::format("{}{} target {} -> {}", repaired.empty() ? "" : ", ", kWords[static_cast<size_t>(p)], target,
+                                kStartTargets[static_cast<size_t>(p)]);
+        target = kStartTargets[static_cast<size_t>(p)];
+    }
+    if (currentIndex < 0 || currentIndex >= kCount) {
+        repaired += fmt::format("{}position {} -> {}", repaired.empty() ? "" : ", ", currentIndex, kFirstPosition);
+        currentIndex = kFirstPosition;
+    }
+    if (!repaired.empty())
+        eng::Log::Warningf("objectives: the stored state held values no run writes ({}); using the starting values", repaired);
+}
+
+void _ObjectiveManager::InitObjectives() {
+    for (int32_t p = 0; p < kCount; ++p) _objectivesList.push_back(ObjectiveText(p, TargetAt(p)));
+}
+
+void _ObjectiveManager::UpdateUI() {
+    const int32_t c = static_cast<int32_t>(_objectivesList.size());
+    if (c == 0) return;
+    const auto show = [&](const eng::Ref<eng::Text>& label, int32_t step) {
+        eng::Text* t = label.Get();
+        if (!t) return;
+        const int32_t i = ((currentIndex + step) % c + c) % c;
+        t->text = fmt::format("{}. {}", i, _objectivesList[static_cast<size_t>(i)]);
+    };
+    show(mission1Text, 0);
+    show(mission2Text, 1);
+    show(mission3Text, 2);
+}
+
+void _ObjectiveManager::SetDataToPrefs() {
+    DataPresistance* store = DataPresistance::instance.Get();
+    if (!store) {
+        eng::Log::Warning("objectives: no DataPresistance in the scene; the completed objective is not saved");
+        return;
+    }
+    store->_Coins(_Coins);
+    store->_Gems(_Gems);
+    store->_Distance(_Distance);
+    store->_Score(_Score);
+    store->_MagnetsPicks(_MagnetsPicks);
+    store->_JetPackPicks(_JetPackPicks);
+    store->_ScoreBoosterPicks(_ScoreBoosterPicks);
+    store->currentIndex(currentIndex);
+}
+
+bool _ObjectiveManager::GetCurrentObjective(std::string_view word) const {
+    if (currentIndex < 0 || static_cast<size_t>(currentIndex) >= _objectivesList.size()) return false;
+    return _objectivesList[static_cast<size_t>(currentIndex)].find(word) != std::string::npos;
+}
+
+void _ObjectiveManager::IsObjectiveComplete(int32_t value, std::string_view word) {
+    if (IsComplete) return;
+    int32_t kind = -1;
+    for (int32_t p = 0; p < kCount; ++p)
+        if (kWords[static_cast<size_t>(p)] == word) kind = p;
+    if (kind < 0 || !GetCurrentObjective(word)) return;
+    int32_t& target = TargetRef(kind);
+    if (value < target) return;
+    target = Grown(target, IsPickUpKind(kind));
+    const int32_t c = static_cast<int32_t>(_objectivesList.size());
+    currentIndex = (currentIndex + 1) % c;
+    IsComplete = true;
+    eng::Log::Infof("objective complete: {} (next: {})", word, kWords[static_cast<size_t>(currentIndex)]);
+    SetDataToPrefs();
+}

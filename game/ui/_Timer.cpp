@@ -1,0 +1,36 @@
+#include "game/ui/_Timer.h"
+
+#include <fmt/format.h>
+
+#include "engine/services/Clock.h"
+
+_Timer::_Timer() { Expose("UpdateTimer", &_Timer::UpdateTimer); }
+
+void _Timer::OnEnable() {
+    const eng::LocalTime now = eng::Clock::Now();
+    hours = now.hour;
+    mints = now.minute;
+    seconds = now.second;
+    if (eng::Text* t = timerText.Get()) t->text = TimeLeft(hours, mints, seconds);
+    InvokeRepeating("UpdateTimer", 1.0f, 1.0f);
+}
+
+void _Timer::OnDisable() { CancelInvoke("UpdateTimer"); }
+
+std::string _Timer::TimeLeft(int32_t h, int32_t m, int32_t s) {
+    constexpr int32_t kDay = 24 * 3600;
+    int32_t left = kDay - ((h * 3600 + m * 60 + s) % kDay + kDay) % kDay;
+    if (left == kDay) left = 0; // exactly midnight: the new word is here
+    return fmt::format("{} : {:02} : {:02}", left / 3600, left / 60 % 60, left % 60);
+}
+
+void _Timer::UpdateTimer() {
+    if (++seconds >= 60) {
+        seconds = 0;
+        if (++mints >= 60) {
+            mints = 0;
+            if (++hours >= 24) hours = 0;
+        }
+    }
+    if (eng::Text* t = timerText.Get()) t->text = TimeLeft(hours, mints, seconds);
+}
