@@ -1,11 +1,11 @@
 #include "content/models/LetterModels.h"
 
 #include <array>
+#include <cstdint>
 #include <cctype>
 #include <memory>
 #include <string>
 
-#include "content/models/ItemParts.h"
 #include "content/models/ModelKit.h"
 #include "engine/anim/Tween.h"
 #include "engine/object/GameObject.h"
@@ -68,6 +68,30 @@ public:
     }
 };
 
+// The raised face as one mesh: a cube per lit cell, so a letter is one part to draw, not thirty.
+eng::MeshPtr FaceMesh(char letter) {
+    static std::array<eng::MeshPtr, 27> made;
+    const unsigned char* rows = LetterFace(letter);
+    const size_t slot = rows == kBlank ? 26 : static_cast<size_t>(std::toupper(static_cast<unsigned char>(letter)) - 'A');
+    if (made[slot]) return made[slot];
+    auto mesh = std::make_shared<eng::Mesh>();
+    mesh->name = std::string("letter face ") + letter;
+    const eng::MeshPtr cell = eng::meshes::Box({kCell * 0.96f, kCell * 0.96f, 0.3f});
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 5; ++c) {
+            if (!(rows[r] & (0x10 >> c))) continue;
+            const Vec3 at{(c - 2) * kCell, (3 - r) * kCell, 0.0f};
+            const auto base = static_cast<uint32_t>(mesh->vertices.size());
+            for (eng::Vertex v : cell->vertices) {
+                v.position += at;
+                mesh->vertices.push_back(v);
+            }
+            for (const uint32_t i : cell->indices) mesh->indices.push_back(base + i);
+        }
+    made[slot] = mesh;
+    return made[slot];
+}
+
 void BuildLetter(GameObject& root, char letter) {
     root.tag = "Alphabet";
     auto& box = root.AddComponent<eng::BoxCollider>();
@@ -83,14 +107,7 @@ void BuildLetter(GameObject& root, char letter) {
          {kTileWidth + 0.5f, kTileHeight + 0.5f, kTileDepth * 0.8f});
     Part(looks, "Tile", soft, Mat("letter tile", Rgb(255, 250, 236)), {0, 0, 0}, {kTileWidth, kTileHeight, kTileDepth});
     const auto ink = Mat("letter ink", Rgb(226, 64, 120));
-    const unsigned char* rows = LetterFace(letter);
-    const auto cube = model::Cube();
-    for (int r = 0; r < 7; ++r)
-        for (int c = 0; c < 5; ++c) {
-            if (!(rows[r] & (0x10 >> c))) continue;
-            const Vec3 at{(c - 2) * kCell, (3 - r) * kCell, -kTileDepth * 0.5f - 0.12f};
-            Part(looks, "Ink", cube, ink, at, {kCell * 0.96f, kCell * 0.96f, 0.3f}, Vec3(0), false);
-        }
+    Part(looks, "Face", FaceMesh(letter), ink, {0, 0, -kTileDepth * 0.5f - 0.12f}, Vec3(1), Vec3(0), false);
     model::BendWithWorld(root);
 }
 

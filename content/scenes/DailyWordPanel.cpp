@@ -90,7 +90,7 @@ Words MakeWord(std::string_view letters) {
     return w;
 }
 
-DailyWordPanel BuildDailyWordPanel(eng::Transform& canvas, const std::vector<std::string>& words) {
+DailyWordPanel BuildDailyWordPanel(eng::Transform& canvas, const std::vector<std::string>& words, bool withBack) {
     DailyWordPanel out;
     GameObject& main = ui::Panel(canvas, "DailyWordPanel", {0.08f, 0.16f, 0.12f, 0.88f});
     eng::Transform& m = main.transform();
@@ -124,12 +124,15 @@ DailyWordPanel BuildDailyWordPanel(eng::Transform& canvas, const std::vector<std
     timer.timerText = &timerText;
     timerPanel.SetActive(false);
 
-    GameObject& back = ui::ButtonWidget(m, "DailyWordBack", DailyWordTexts::kBack, {0.5f, 0.2f}, {0, 0}, {300, 90},
-                                        {0.9f, 0.55f, 0.2f, 1})
-                           .gameObject();
-    back.GetComponent<eng::Button>()->AddListener([p = eng::Ref<GameObject>(&main)] {
-        if (GameObject* g = p.Get()) g->SetActive(false);
-    });
+    GameObject* back = nullptr;
+    if (withBack) {
+        back = &ui::ButtonWidget(m, "DailyWordBack", DailyWordTexts::kBack, {0.5f, 0.2f}, {0, 0}, {300, 90},
+                                 {0.9f, 0.55f, 0.2f, 1})
+                    .gameObject();
+        back->GetComponent<eng::Button>()->AddListener([p = eng::Ref<GameObject>(&main)] {
+            if (GameObject* g = p.Get()) g->SetActive(false);
+        });
+    }
 
     // The manager and the drop-in run whether the panel is shown or not: they sit beside it.
     GameObject& holder = GameObject::Create("DailyChallenge", &canvas);
@@ -144,7 +147,7 @@ DailyWordPanel BuildDailyWordPanel(eng::Transform& canvas, const std::vector<std
     check.main = &main;
     check.mainImage = main.GetComponent<eng::Image>();
     check.dailyChallenge = &title;
-    check.back = &back;
+    check.back = back;
     check.timerPanel = &timerPanel;
     check.collectWord = &collect;
     check.rewardText = &reward;

@@ -48,4 +48,5 @@ struct DailyWordPanel {
 
 /// Builds the panel under `canvas`, switched off, and beside it the object "DailyChallenge" with the
 /// manager and the drop-in (always running); `words` is the list in order (LoadWordList() for the game).
-DailyWordPanel BuildDailyWordPanel(eng::Transform& canvas, const std::vector<std::string>& words);
+/// `withBack`: a back button that closes the panel (the menu's); the run's bare row has none.
+DailyWordPanel BuildDailyWordPanel(eng::Transform& canvas, const std::vector<std::string>& words, bool withBack = true);

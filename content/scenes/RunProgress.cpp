@@ -97,7 +97,7 @@ void BuildMissions(GamePlayGUI& gui) {
 }
 
 void BuildDailyWord(eng::Transform& canvas) {
-    DailyWordPanel panel = BuildDailyWordPanel(canvas, LoadWordList());
+    DailyWordPanel panel = BuildDailyWordPanel(canvas, LoadWordList(), false);
     panel.manager->onLetterPicked = [] {
         if (daily_challenge_check* check = daily_challenge_check::instance.Get()) check->PlayAnimation();
     };

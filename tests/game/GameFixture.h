@@ -9,6 +9,7 @@
 #include "game/core/GameStatics.h"
 #include "game/core/MyGame.h"
 #include "game/track/BlockManager.h"
+#include "game/track/AlphabetPlacer.h"
 #include "game/track/BlockScript.h"
 #include "game/track/PlatformManager.h"
 #include "tests/EngineFixture.h"
@@ -36,7 +37,7 @@ protected:
         ResetGameStatics();
     }
     enum class Track {
-        Empty,  ///< every platform gets the empty block and no power-up: a run nothing ends or changes
+        Empty,  ///< every platform gets the empty block, no power-up and no letter: a run nothing ends or changes
         Blocks, ///< the shipped blocks, as a player meets them
     };
     /// Loads "Game Play" and runs its first frame (the ring is built in it).
@@ -45,6 +46,7 @@ protected:
         if (track == Track::Empty) {
             BlockManager::instance->testBlocks = {&EmptyBlock()};
             PlatformManager::instance->onPowerUpAttempt = nullptr;
+            AlphabetPlacer::instance->SetEnabled(false);
         }
         Frames(1);
     }

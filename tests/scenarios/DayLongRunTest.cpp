@@ -6,6 +6,7 @@
 #include "engine/object/SceneManager.h"
 #include "engine/time/Time.h"
 #include "game/core/PlayerScript.h"
+#include "game/track/AlphabetPlacer.h"
 #include "game/track/ObjectPooling.h"
 #include "game/track/ObjectPoolingManager.h"
 #include "game/track/PlatformManager.h"
@@ -21,6 +22,7 @@ TEST_F(DayLongRunTest, EveryHourOfADayAndMoreRunsTheSameDistanceNearTheOrigin) {
     PlatformManager& ring = *PlatformManager::instance;
     ring.onPlaced = nullptr; // empty blocks
     ring.onPowerUpAttempt = nullptr;
+    AlphabetPlacer::instance->SetEnabled(false); // no letters either: they come and go like power-ups
     Frames(1);
     Tap();
     Advance(5.0);

@@ -8,6 +8,7 @@
 #include "game/core/PlayerAnimationController.h"
 #include "game/core/PlayerScript.h"
 #include "game/profile/DataManager.h"
+#include "game/ui/_DailyChallengeManager.h"
 #include "game/track/PowerUpGenerator.h"
 #include "game/ui/GamePlayGUI.h"
 #include "tests/game/GameFixture.h"
@@ -219,12 +220,15 @@ TEST_F(PlayerPowerManagerTest, OverlappingFlightsLastUntilTheLastOfThemEnds) {
 }
 
 TEST_F(PlayerPowerManagerTest, APickedLetterIsRecordedInTheDaysWord) {
-    DataManager::data->IsAlphabetPick({false, false, false, false});
+    const size_t letters = _DailyChallengeManager::Instance->word.Alphabets.size();
+    ASSERT_GE(letters, 3u);
+    std::vector<bool> picked(letters, false);
+    picked[2] = true;
     Power().OnAlphabetPick(2);
-    EXPECT_EQ(DataManager::data->IsAlphabetPick(), (std::vector<bool>{false, false, true, false}));
-    Power().OnAlphabetPick(4); // past the word's end: said, and nothing changes
-    EXPECT_EQ(DataManager::data->IsAlphabetPick(), (std::vector<bool>{false, false, true, false}));
-    EXPECT_NE(eng::Log::Lines().back().find("letter 4"), std::string::npos);
+    EXPECT_EQ(DataManager::data->IsAlphabetPick(), picked);
+    Power().OnAlphabetPick(static_cast<int>(letters)); // past the word's end: said, and nothing changes
+    EXPECT_EQ(DataManager::data->IsAlphabetPick(), picked);
+    EXPECT_NE(eng::Log::Lines().back().find(fmt::format("letter {}", letters)), std::string::npos);
 }
 
 // Every way a power ends leaves the runner able to roll once she is on the ground again: the
