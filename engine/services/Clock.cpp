@@ -98,7 +98,9 @@ LocalTime Clock::Now() {
     if (S().set) {
         const double elapsed = Time::unscaledTimeAsDouble() - S().startUnscaled;
         // A clock reset under a set day (tests) must not run the day backwards.
-        second = S().startSecond + (elapsed > 0.0 ? static_cast<int64_t>(elapsed) : 0);
+        // Frame times such as 1/30 s never sum to a whole second exactly; the slack keeps the
+        // second from arriving a frame late.
+        second = S().startSecond + (elapsed > 0.0 ? static_cast<int64_t>(elapsed + Time::kSlack) : 0);
     } else {
         const std::time_t now = std::time(nullptr);
         std::tm local{};
