@@ -27,6 +27,7 @@ constexpr Vec4 kGreyTile{0.62f, 0.63f, 0.68f, 1.0f}, kGreyInk{0.93f, 0.93f, 0.95
 constexpr Vec4 kGreenTile{0.26f, 0.74f, 0.33f, 1.0f}, kGreenInk{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Vec4 kWhite{1.0f}, kGold{1.0f, 0.85f, 0.2f, 1.0f};
 constexpr float kSlotSize = 60.0f;
+constexpr float kRowDrop = -90.0f;
 
 bool ValidWord(const std::string& w) {
     if (w.size() < kMinLetters || w.size() > kMaxLetters) return false;
@@ -96,14 +97,18 @@ DailyWordPanel BuildDailyWordPanel(eng::Transform& canvas, const std::vector<std
     eng::Transform& m = main.transform();
     out.root = &main;
 
-    GameObject& title = ui::Label(m, "DailyWordTitle", DailyWordTexts::kTitle, {0.5f, 0.78f}, {0, 0}, 60, kGold).gameObject();
+    GameObject& title = ui::Label(m, "DailyWordTitle", DailyWordTexts::kTitle, {0.5f, 0.74f}, {0, 0}, 60, kGold).gameObject();
     GameObject& collect =
-        ui::Label(m, "DailyWordCollect", DailyWordTexts::kCollectWord, {0.5f, 0.66f}, {0, 0}, 38, kWhite).gameObject();
-    GameObject& reward = ui::Label(m, "DailyWordReward", DailyWordTexts::kReward, {0.5f, 0.61f}, {0, 0}, 38, kGold).gameObject();
+        ui::Label(m, "DailyWordCollect", DailyWordTexts::kCollectWord, {0.5f, 0.62f}, {0, 0}, 38, kWhite).gameObject();
+    GameObject& reward = ui::Label(m, "DailyWordReward", DailyWordTexts::kReward, {0.5f, 0.57f}, {0, 0}, 38, kGold).gameObject();
 
-    // The word panel: the letter row, laid out with margins that suit the word's length.
+    // The word panel: the letter row, laid out with margins that suit the word's length. The row
+    // hangs below the panel's centre, so where the run drops the panel to (610 from the canvas
+    // centre) the tiles sit under the HUD's counters rather than on the screen's edge.
     GameObject& wordPanel = ui::Widget(m, "DailyWordRowPanel", {0.5f, 0.5f}, {0, 0}, {720, 140});
-    GameObject& row = ui::Widget(wordPanel.transform(), "DailyWordRow", {0.5f, 0.5f}, {0, 0}, {640, kSlotSize + 20});
+    eng::Image& strip = ui::Shape(wordPanel.transform(), "DailyWordRow", {0.5f, 0.5f}, {0, kRowDrop}, {640, kSlotSize + 20},
+                                  "round", {0.0f, 0.0f, 0.0f, 0.35f});
+    GameObject& row = strip.gameObject();
     auto& layout = row.AddComponent<eng::HorizontalLayoutGroup>();
     layout.spacing = 10.0f;
     layout.maxSpacing = 24.0f;
@@ -117,7 +122,7 @@ DailyWordPanel BuildDailyWordPanel(eng::Transform& canvas, const std::vector<std
     }
 
     // The countdown panel: shown instead of the word once it is complete.
-    GameObject& timerPanel = ui::Widget(m, "DailyWordTimerPanel", {0.5f, 0.5f}, {0, 0}, {720, 200});
+    GameObject& timerPanel = ui::Widget(m, "DailyWordTimerPanel", {0.5f, 0.5f}, {0, kRowDrop}, {720, 200});
     ui::Label(timerPanel.transform(), "DailyWordTimerTitle", DailyWordTexts::kTimerTitle, {0.5f, 0.75f}, {0, 0}, 40, kWhite);
     eng::Text& timerText = ui::Label(timerPanel.transform(), "DailyWordTimer", "", {0.5f, 0.3f}, {0, 0}, 56, kGold);
     auto& timer = timerPanel.AddComponent<_Timer>();
