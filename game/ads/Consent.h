@@ -21,10 +21,12 @@ public:
     /// True until the dialog has started once in this process (and again after quitting).
     static inline bool firstRunOnly = true;
     eng::Ref<eng::GameObject> AcceptButton, DeclineButton, PrivacyPolicyButton; // hidden until the text is ready
-    std::string PolicyText =
+    /// The policy shown when none could be fetched.
+    static constexpr const char* kBuiltInPolicyText =
         "To make this game more fun to you we track how to play it. For example we track when you complete or Fail "
         "a specific level /tWe also want to show you some personalized Advertisements but we need yout consent for "
         "it. Please make a choice.";
+    std::string PolicyText = kBuiltInPolicyText;
     eng::Ref<eng::Text> mText;   // the policy
     eng::Ref<eng::Text> Heading;
 

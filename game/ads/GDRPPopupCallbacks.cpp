@@ -37,6 +37,9 @@ void GDRPPopupCallbacks::SetAge() {
     if (GetUserAge() <= 0) {
         Show(AccetptButton, true);
         Show(AfterAccetpt, false);
+        // The screen says "not accepted" again, so the close that an accept at a valid age had
+        // scheduled must not go ahead and start advertising with an age of 0.
+        CancelInvoke("OnOkButtonClicked");
     }
 }
 
