@@ -37,13 +37,13 @@ constexpr Vec4 kDim{0.02f, 0.04f, 0.10f, 0.62f};
 constexpr Vec4 kCard{0.99f, 0.97f, 0.91f, 1.0f};
 constexpr Vec4 kCardEdge{0.96f, 0.62f, 0.24f, 1.0f};
 constexpr Vec4 kInk{0.17f, 0.20f, 0.27f, 1.0f};
-constexpr Vec4 kTitleInk{0.16f, 0.45f, 0.22f, 1.0f};
+constexpr Vec4 kTitleInk{0.13f, 0.42f, 0.20f, 1.0f}; // dark enough to need no halo on the card
 constexpr Vec4 kGreen{0.27f, 0.72f, 0.33f, 1.0f};
 constexpr Vec4 kBlue{0.20f, 0.50f, 0.90f, 1.0f};
 constexpr Vec4 kGrey{0.55f, 0.57f, 0.63f, 1.0f};
 constexpr Vec4 kTrack{0.84f, 0.82f, 0.76f, 1.0f};
 constexpr Vec4 kBox{0.93f, 0.95f, 0.98f, 1.0f};
-constexpr Vec4 kLink{0.13f, 0.40f, 0.85f, 1.0f};
+constexpr Vec4 kLink{0.10f, 0.33f, 0.78f, 1.0f};
 
 // The youngest and oldest age the slider offers.
 constexpr float kMinAge = 0.0f, kMaxAge = 99.0f;
@@ -71,10 +71,25 @@ GameObject& Backdrop(eng::Transform& canvas, const char* holder, const char* nam
     return dim;
 }
 
-// A rounded card with a warm rim, centred; its children are placed from its top edge.
+// A rectangle with corners of `radius` (the renderer's own rounded shape scales its corners with
+// the size, too round for a big card): two crossing bars and a disc in each corner.
+GameObject& RoundedPanel(eng::Transform& parent, std::string name, Vec2 anchor, Vec2 offset, Vec2 size, float radius,
+                         Vec4 color) {
+    GameObject& g = ui::Widget(parent, std::move(name), anchor, offset, size);
+    eng::Transform& t = g.transform();
+    ui::Shape(t, "Wide", {0.5f, 0.5f}, {0, 0}, {size.x, size.y - 2 * radius}, "", color);
+    ui::Shape(t, "Tall", {0.5f, 0.5f}, {0, 0}, {size.x - 2 * radius, size.y}, "", color);
+    for (const Vec2 corner : {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1)}) {
+        const Vec2 inward{corner.x > 0 ? -radius : radius, corner.y > 0 ? -radius : radius};
+        ui::Shape(t, "Corner", corner, inward, Vec2(2 * radius), "circle", color);
+    }
+    return g;
+}
+
+// A card with a warm rim, centred; its children are placed from its top edge.
 eng::Transform& Card(eng::Transform& parent, const char* name, Vec2 size) {
-    ui::Shape(parent, std::string(name) + "Rim", {0.5f, 0.5f}, {0, 0}, size + Vec2(12.0f), "round", kCardEdge);
-    return ui::Shape(parent, name, {0.5f, 0.5f}, {0, 0}, size, "round", kCard).transform();
+    RoundedPanel(parent, std::string(name) + "Rim", {0.5f, 0.5f}, {0, 0}, size + Vec2(12.0f), 42, kCardEdge);
+    return RoundedPanel(parent, name, {0.5f, 0.5f}, {0, 0}, size, 36, kCard).transform();
 }
 
 eng::Text& TopLabel(eng::Transform& card, const char* name, const std::string& text, float top, float fontSize,
@@ -129,7 +144,7 @@ GdprPopupRefs BuildGdprPopup(eng::Transform& canvas) {
     GameObject& popup = Backdrop(canvas, "GDPRPopupRoot", "GDPRPopup", root);
     refs.root = root;
     refs.GDPRPopup = &popup;
-    eng::Transform& card = Card(popup.transform(), "GDPRPanel", {640, 880});
+    eng::Transform& card = Card(popup.transform(), "GDPRPanel", {640, 850});
 
     TopLabel(card, "GDPRTitle", kText.popupTitle, 80, 52, kTitleInk);
     eng::Text& text = TopLabel(card, "GDPRText", kText.popupText, 230, 32, kInk);
@@ -144,8 +159,8 @@ GdprPopupRefs BuildGdprPopup(eng::Transform& canvas) {
 
     eng::Button& accept = RoundButton(card, "AccetptButton", kText.accept, 650, {380, 100}, kGreen);
     GameObject& accepted = CheckMark(card, "AfterAccetpt", 650);
-    eng::Button& ok = RoundButton(card, "OkButton", kText.ok, 780, {380, 100}, kBlue);
-    GameObject& oked = CheckMark(card, "AfterOk", 780);
+    eng::Button& ok = RoundButton(card, "OkButton", kText.ok, 770, {380, 100}, kBlue);
+    GameObject& oked = CheckMark(card, "AfterOk", 770);
 
     auto& cb = popup.AddComponent<GDRPPopupCallbacks>();
     cb.URL_PrivacyPolicy = eng::Settings::Get("privacyPolicyUrl");
@@ -194,15 +209,15 @@ ConsentDialogRefs BuildConsentDialog(eng::Transform& canvas) {
     eng::Transform& card = Card(dialog.transform(), "ConsentPanel", {660, 1080});
 
     eng::Text& heading = TopLabel(card, "Heading", "", 75, 50, kTitleInk);
-    eng::Transform& box = ui::Shape(card, "PolicyBox", {0.5f, 1.0f}, {0, -410}, {600, 600}, "round", kBox).transform();
+    eng::Transform& box = RoundedPanel(card, "PolicyBox", {0.5f, 1.0f}, {0, -430}, {600, 600}, 24, kBox).transform();
     eng::Text& policy = ui::Label(box, "PolicyText", kText.loading, {0.5f, 0.5f}, {0, 0}, 28, kInk);
     policy.GetComponent<eng::RectTransform>()->sizeDelta = {550, 560};
     policy.alignment = eng::TextAlign::Left;
     policy.wrap = true;
 
-    eng::Button& accept = RoundButton(card, "AcceptButton", kText.acceptConsent, 790, {520, 100}, kGreen);
-    eng::Button& decline = RoundButton(card, "DeclineButton", kText.declineConsent, 905, {520, 84}, kGrey);
-    eng::Button& privacy = LinkButton(card, "PrivacyPolicyButton", 1005);
+    eng::Button& accept = RoundButton(card, "AcceptButton", kText.acceptConsent, 810, {520, 100}, kGreen);
+    eng::Button& decline = RoundButton(card, "DeclineButton", kText.declineConsent, 920, {520, 84}, kGrey);
+    eng::Button& privacy = LinkButton(card, "PrivacyPolicyButton", 1015);
 
     auto& consent = dialog.AddComponent<Consent>();
     consent.privacyLink = eng::Settings::Get("privacyPolicyUrl");
