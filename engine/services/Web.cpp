@@ -151,6 +151,7 @@ std::string Web::Refusal(std::string_view url) {
                    return a == std::tolower(static_cast<unsigned char>(b));
                });
     };
+    if (url.empty()) return "no address is set";
     size_t schemeEnd = 0;
     if (startsWith("https://")) schemeEnd = 8;
     else if (startsWith("http://")) schemeEnd = 7;

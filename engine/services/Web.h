@@ -64,7 +64,7 @@ public:
         return WaitUntil{[d = std::move(d)] { return d->done(); }};
     }
 
-    /// Why `url` may not be fetched (not http or https, no host, spaces or control characters), or "".
+    /// Why `url` may not be fetched (empty, not http or https, no host, spaces or control characters), or "".
     static std::string Refusal(std::string_view url);
 
     /// Whether downloads may use the network (on by default). Game thread.
