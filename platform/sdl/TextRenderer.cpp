@@ -77,6 +77,23 @@ const char* RoleName(FontRole r) {
     return kNames[static_cast<int>(r)];
 }
 
+/// Chinese and Japanese are written without spaces: a line may end after any of their characters.
+bool BreaksAfter(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+/// The end of the next candidate line after `from`: before a space, or after a CJK character.
+size_t NextBreak(std::string_view para, size_t from) {
+    for (size_t i = from; i < para.size();) {
+        char32_t cp;
+        const size_t len = Decode(para, i, cp);
+        if (cp == ' ' && i > from) return i;
+        if (BreaksAfter(cp)) return i + len;
+        i += len;
+    }
+    return para.size();
+}
+
 } // namespace
 
 TextRenderer::TextRenderer() = default;
@@ -367,15 +384,14 @@ void TextRenderer::BuildBlock(std::string_view utf8, int px, int wrapPx, Block& 
         }
         block.lines.push_back({first, static_cast<uint32_t>(block.quads.size()) - first, width});
     };
-    // Greedy breaking at spaces: each line takes as many words as fit. Lines are shaped whole, so
-    // joined scripts and kerning measure as they will be drawn.
+    // Greedy breaking at spaces (and between CJK characters): each line takes as many words as fit.
+    // Lines are shaped whole, so joined scripts and kerning measure as they will be drawn.
     auto addParagraph = [&](std::string_view para) {
         if (wrapPx <= 0 || ShapeClean(para, px, shaped_) <= static_cast<float>(wrapPx)) return addLine(para);
         size_t lineStart = 0;
         while (lineStart < para.size()) {
             size_t fit = std::string_view::npos; // end of the longest run of words that fits
-            for (size_t end = para.find(' ', lineStart + 1);; end = para.find(' ', end + 1)) {
-                const size_t stop = std::min(end, para.size());
+            for (size_t stop = NextBreak(para, lineStart);; stop = NextBreak(para, stop)) {
                 if (ShapeClean(para.substr(lineStart, stop - lineStart), px, shaped_) > static_cast<float>(wrapPx)) {
                     if (fit == std::string_view::npos) fit = stop; // one word wider than the box stands alone
                     break;

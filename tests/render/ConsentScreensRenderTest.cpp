@@ -112,6 +112,12 @@ TEST_F(ConsentScreensRender, AWrappedTextKeepsInsideItsBoxWidth) {
         EXPECT_GE(q.y0, box.y - kSlack);
         EXPECT_LE(q.y1, box.y + box.h + kSlack);
     }
+    // Chinese has no spaces to break at: it breaks between its characters and keeps inside too.
+    std::string chinese;
+    for (int i = 0; i < 8; ++i) chinese += "我们只在这部手机上保存你的年龄。";
+    std::set<int> chineseLines;
+    for (const auto& q : Lay(chinese, 28, box, true, &chineseLines)) EXPECT_LE(q.x1, box.x + box.w + kSlack);
+    EXPECT_GE(chineseLines.size(), 4u);
     // A word wider than the box stands on a line of its own rather than hanging the layout.
     std::set<int> wordLines;
     Lay("a " + std::string(80, 'W') + " b", 28, box, true, &wordLines);
