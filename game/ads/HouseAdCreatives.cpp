@@ -47,16 +47,17 @@ void ActionButton(eng::Transform& parent, std::string name, const char* caption,
 void MoorScene(eng::Transform& p, float scale) {
     const Vec4 sky = Rgb(0.22f, 0.15f, 0.36f);
     Fill(p, "Sky").AddComponent<eng::Image>().color = sky;
-    Band(p, "Glow", 0.3f, 0.55f, Rgb(0.85f, 0.52f, 0.46f, 0.45f));
-    Shape(p, "Moon", {0.72f, 0.8f}, {0, 0}, Vec2(210 * scale), "circle", Rgb(0.98f, 0.93f, 0.76f));
-    Shape(p, "MoonShade", {0.72f, 0.8f}, Vec2(-55, 35) * scale, Vec2(180 * scale), "circle", sky);
-    const Vec2 stars[] = {{0.12f, 0.9f}, {0.3f, 0.78f}, {0.45f, 0.93f}, {0.88f, 0.62f}, {0.58f, 0.7f}, {0.2f, 0.66f}};
+    Band(p, "Glow", 0.3f, 0.6f, Rgb(0.85f, 0.52f, 0.46f, 0.18f));
+    Band(p, "Glow", 0.3f, 0.5f, Rgb(0.9f, 0.56f, 0.46f, 0.25f));
+    Shape(p, "Moon", {0.74f, 0.86f}, {0, 0}, Vec2(170 * scale), "circle", Rgb(0.98f, 0.93f, 0.76f));
+    Shape(p, "MoonShade", {0.74f, 0.86f}, Vec2(-45, 28) * scale, Vec2(146 * scale), "circle", sky);
+    const Vec2 stars[] = {{0.12f, 0.84f}, {0.3f, 0.8f}, {0.45f, 0.9f}, {0.9f, 0.6f}, {0.56f, 0.79f}, {0.08f, 0.6f}};
     for (const Vec2 s : stars) Shape(p, "Star", s, {0, 0}, Vec2(16 * scale), "diamond", Rgb(1, 0.95f, 0.8f));
-    Shape(p, "FarHill", {0.15f, 0.22f}, {0, 0}, Vec2(950 * scale), "circle", Rgb(0.42f, 0.26f, 0.5f));
-    Shape(p, "MidHill", {0.95f, 0.16f}, {0, 0}, Vec2(1050 * scale), "circle", Rgb(0.34f, 0.19f, 0.43f));
-    Shape(p, "Tower", {0.3f, 0.47f}, {0, 0}, Vec2(56, 190) * scale, "", Rgb(0.16f, 0.09f, 0.21f));
-    Shape(p, "TowerRoof", {0.3f, 0.47f}, Vec2(0, 120) * scale, Vec2(96, 80) * scale, "diamond", Rgb(0.16f, 0.09f, 0.21f));
-    Shape(p, "Lantern", {0.3f, 0.47f}, Vec2(0, 40) * scale, Vec2(20, 28) * scale, "round", Rgb(1.0f, 0.78f, 0.35f));
+    Shape(p, "FarHill", {0.15f, 0.08f}, {0, 0}, Vec2(950 * scale), "circle", Rgb(0.42f, 0.26f, 0.5f));
+    Shape(p, "MidHill", {0.95f, 0.04f}, {0, 0}, Vec2(1050 * scale), "circle", Rgb(0.34f, 0.19f, 0.43f));
+    Shape(p, "Tower", {0.22f, 0.45f}, {0, 0}, Vec2(56, 190) * scale, "", Rgb(0.16f, 0.09f, 0.21f));
+    Shape(p, "TowerRoof", {0.22f, 0.45f}, Vec2(0, 120) * scale, Vec2(96, 80) * scale, "diamond", Rgb(0.16f, 0.09f, 0.21f));
+    Shape(p, "Lantern", {0.22f, 0.45f}, Vec2(0, 40) * scale, Vec2(20, 28) * scale, "round", Rgb(1.0f, 0.78f, 0.35f));
     Shape(p, "NearHill", {0.5f, -0.28f}, {0, 0}, Vec2(1500 * scale), "circle", Rgb(0.26f, 0.13f, 0.31f));
     const Vec2 heather[] = {{0.1f, 0.2f}, {0.22f, 0.24f}, {0.36f, 0.22f}, {0.64f, 0.23f}, {0.78f, 0.21f}, {0.9f, 0.18f}};
     for (const Vec2 h : heather) {
@@ -68,15 +69,15 @@ void MoorScene(eng::Transform& p, float scale) {
 // --- Quessaway: a little sailing boat between bright islands --------------------------------
 void SeaScene(eng::Transform& p, float scale) {
     Fill(p, "Sky").AddComponent<eng::Image>().color = Rgb(0.46f, 0.79f, 0.93f);
-    Shape(p, "Sun", {0.22f, 0.82f}, {0, 0}, Vec2(200 * scale), "circle", Rgb(1.0f, 0.86f, 0.42f));
+    Shape(p, "Sun", {0.2f, 0.86f}, {0, 0}, Vec2(160 * scale), "circle", Rgb(1.0f, 0.86f, 0.42f));
     Shape(p, "Cloud", {0.7f, 0.86f}, {0, 0}, Vec2(180, 60) * scale, "round", Rgb(1, 1, 1, 0.9f));
     Shape(p, "Cloud", {0.64f, 0.88f}, {0, 0}, Vec2(90 * scale), "circle", Rgb(1, 1, 1, 0.9f));
-    Shape(p, "Sand", {0.78f, 0.42f}, {0, 0}, Vec2(560 * scale), "circle", Rgb(0.96f, 0.86f, 0.6f));
-    Shape(p, "Island", {0.78f, 0.44f}, {0, 0}, Vec2(480 * scale), "circle", Rgb(0.33f, 0.7f, 0.42f));
-    Shape(p, "PalmTrunk", {0.78f, 0.6f}, {0, 0}, Vec2(18, 150) * scale, "round", Rgb(0.5f, 0.33f, 0.2f));
-    Shape(p, "PalmLeaf", {0.78f, 0.6f}, Vec2(-50, 80) * scale, Vec2(120, 40) * scale, "diamond", Rgb(0.2f, 0.55f, 0.3f));
-    Shape(p, "PalmLeaf", {0.78f, 0.6f}, Vec2(50, 80) * scale, Vec2(120, 40) * scale, "diamond", Rgb(0.2f, 0.55f, 0.3f));
-    Shape(p, "FarIsle", {0.12f, 0.45f}, {0, 0}, Vec2(260 * scale), "circle", Rgb(0.4f, 0.62f, 0.5f));
+    Shape(p, "Sand", {0.78f, 0.34f}, {0, 0}, Vec2(560 * scale), "circle", Rgb(0.96f, 0.86f, 0.6f));
+    Shape(p, "Island", {0.78f, 0.36f}, {0, 0}, Vec2(480 * scale), "circle", Rgb(0.33f, 0.7f, 0.42f));
+    Shape(p, "PalmTrunk", {0.78f, 0.52f}, {0, 0}, Vec2(18, 150) * scale, "round", Rgb(0.5f, 0.33f, 0.2f));
+    Shape(p, "PalmLeaf", {0.78f, 0.52f}, Vec2(-50, 70) * scale, Vec2(120, 40) * scale, "diamond", Rgb(0.2f, 0.55f, 0.3f));
+    Shape(p, "PalmLeaf", {0.78f, 0.52f}, Vec2(50, 70) * scale, Vec2(120, 40) * scale, "diamond", Rgb(0.2f, 0.55f, 0.3f));
+    Shape(p, "FarIsle", {0.1f, 0.4f}, {0, 0}, Vec2(260 * scale), "circle", Rgb(0.4f, 0.62f, 0.5f));
     Band(p, "Sea", 0.0f, 0.47f, Rgb(0.12f, 0.45f, 0.72f));
     for (int i = 0; i < 5; ++i) {
         const float y = 0.08f + 0.07f * static_cast<float>(i);
@@ -87,8 +88,8 @@ void SeaScene(eng::Transform& p, float scale) {
     Shape(p, "Mast", {0.4f, 0.36f}, Vec2(0, 110) * scale, Vec2(10, 190) * scale, "", Rgb(0.4f, 0.22f, 0.14f));
     Shape(p, "Sail", {0.4f, 0.36f}, Vec2(-2, 120) * scale, Vec2(170, 200) * scale, "diamond", Rgb(0.99f, 0.97f, 0.92f));
     Shape(p, "Flag", {0.4f, 0.36f}, Vec2(18, 212) * scale, Vec2(36, 18) * scale, "", Rgb(0.95f, 0.35f, 0.3f));
-    Shape(p, "Riddle", {0.15f, 0.6f}, {0, 0}, Vec2(110 * scale), "circle", Rgb(1.0f, 0.8f, 0.3f));
-    Label(p, "RiddleMark", "?", {0.15f, 0.6f}, {0, 0}, Vec2(110 * scale), 80 * scale, Rgb(0.5f, 0.3f, 0.05f));
+    Shape(p, "Riddle", {0.8f, 0.22f}, {0, 0}, Vec2(110 * scale), "circle", Rgb(1.0f, 0.8f, 0.3f));
+    Label(p, "RiddleMark", "?", {0.8f, 0.22f}, {0, 0}, Vec2(110 * scale), 80 * scale, Rgb(0.5f, 0.3f, 0.05f));
 }
 
 // --- Meadow Run: a flowered path running into green hills, coins along it --------------------
@@ -206,9 +207,9 @@ void BuildCard(eng::Transform& card, int creative) {
     creative = Clamp(creative);
     kScenes[creative](card, 1.0f);
     const CreativeText& t = kCreatives[creative];
-    Shape(card, "TitlePlate", {0.5f, 0.62f}, {0, 0}, {600, 230}, "round", Rgb(0.05f, 0.04f, 0.1f, 0.35f));
-    Label(card, "AdTitle", t.title, {0.5f, 0.62f}, {0, 40}, {600, 100}, 84, kWhite);
-    Label(card, "AdTagline", t.tagline, {0.5f, 0.62f}, {0, -58}, {600, 100}, 34, kWhite);
+    Shape(card, "TitlePlate", {0.5f, 0.68f}, {0, 0}, {600, 230}, "round", Rgb(0.05f, 0.04f, 0.1f, 0.35f));
+    Label(card, "AdTitle", t.title, {0.5f, 0.68f}, {0, 40}, {600, 100}, 84, kWhite);
+    Label(card, "AdTagline", t.tagline, {0.5f, 0.68f}, {0, -58}, {600, 100}, 34, kWhite);
     ActionButton(card, "AdInstall", t.action, {0.5f, 0.0f}, {0, 150}, {440, 110}, kAccent[creative],
                  Rgb(0.12f, 0.08f, 0.05f), creative);
 }
@@ -224,7 +225,7 @@ void BuildBanner(eng::Transform& strip, int creative) {
     std::string line = t.tagline;
     for (char& c : line)
         if (c == '\n') c = ' ';
-    Label(strip, "BannerTagline", line, {0.0f, 0.5f}, {330, -22}, {380, 34}, 20, Rgb(1, 1, 1, 0.85f),
+    Label(strip, "BannerTagline", line, {0.0f, 0.5f}, {330, -22}, {380, 34}, 18, Rgb(1, 1, 1, 0.85f),
           eng::TextAlign::Left);
     eng::GameObject& play = Widget(strip, "BannerPlay", {1.0f, 0.5f}, {-92, 0}, {140, 62});
     auto& image = play.AddComponent<eng::Image>();

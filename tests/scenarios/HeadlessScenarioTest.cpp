@@ -207,8 +207,9 @@ TEST_F(HeadlessScenario, HeadlessOnlyCommandsSayWhatTheyDidNotDo) {
     EXPECT_EQ(d.size(), 1u) << "the script goes on";
     EXPECT_FALSE(ads_.fill());
     const std::string err = err_.str();
-    EXPECT_NE(err.find("`ads reward` did nothing"), std::string::npos) << err;
-    EXPECT_NE(err.find("`ads close` did nothing"), std::string::npos) << err;
+    EXPECT_NE(err.find("ads reward: no rewarded video is showing; nothing happened"), std::string::npos) << err;
+    EXPECT_NE(err.find("ads close: no interstitial or rewarded video is showing; nothing happened"), std::string::npos)
+        << err;
     EXPECT_NE(err.find("shots/x.png was not written"), std::string::npos) << err;
 }
 
