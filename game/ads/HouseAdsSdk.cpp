@@ -153,12 +153,21 @@ void HouseAdsView::Sync(const HouseAdsSdk* sdk) {
 
     const bool video = s.rewarded == AdState::Showing;
     SetActive(rewarded, video);
-    if (!video) return;
+    if (!video) {
+        shownSeconds_ = -1;
+        return;
+    }
     ShowOnly(rewardedCreatives, sdk->rewardedCreative());
     const double shown = std::clamp((eng::Time::unscaledTimeAsDouble() - sdk->shownAt()) / HouseAdsSdk::kVideoSeconds, 0.0, 1.0);
     if (eng::Image* bar = progress.Get()) bar->fillAmount = sdk->rewardEarned() ? 1.0f : static_cast<float>(shown);
-    if (eng::Text* t = countdown.Get())
-        t->text = sdk->rewardEarned() ? std::string(Frame().rewardEarned)
-                                      : fmt::format(fmt::runtime(Frame().rewardCountdown), sdk->SecondsLeft());
-    if (eng::Text* t = skipCaption.Get()) t->text = sdk->rewardEarned() ? Frame().close : Frame().skip;
+    // Texts change once a second at most; rewriting them every frame would cost the renderer a
+    // fresh layout each time.
+    const int left = sdk->SecondsLeft();
+    if (left != shownSeconds_) {
+        shownSeconds_ = left;
+        if (eng::Text* t = countdown.Get())
+            t->text = sdk->rewardEarned() ? std::string(Frame().rewardEarned)
+                                          : fmt::format(fmt::runtime(Frame().rewardCountdown), left);
+        if (eng::Text* t = skipCaption.Get()) t->text = sdk->rewardEarned() ? Frame().close : Frame().skip;
+    }
 }

@@ -55,4 +55,5 @@ public:
 
 private:
     void Sync(const HouseAdsSdk* sdk);
+    int shownSeconds_ = -1; // the countdown's last text, in whole seconds left (0: earned)
 };

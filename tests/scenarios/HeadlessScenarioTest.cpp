@@ -124,7 +124,7 @@ TEST_F(HeadlessScenario, DumpHasEveryKeyInOrder) {
     size_t at = 0;
     for (const char* key : {"\"scene\":", "\"frame\":", "\"time\":", "\"timeScale\":", "\"gameState\":",
                             "\"objects\":", "\"runner\":", "\"hud\":", "\"powers\":", "\"active\":", "\"prefs\":",
-                            "\"log\":", "\"sounds\":", "\"track\":"}) {
+                            "\"log\":", "\"sounds\":", "\"track\":", "\"ads\":"}) {
         const size_t next = line.find(key, at);
         ASSERT_NE(next, std::string::npos) << key << " missing or out of order in " << line;
         at = next;
