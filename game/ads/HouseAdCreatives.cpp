@@ -14,7 +14,7 @@ constexpr CreativeText kCreatives[kCreativeCount] = {
     {"Quessaway", "Sail the isles of riddles", "Set sail", "quessawayUrl"},
     {"Meadow Run", "Run, jump and collect\nacross the meadow", "Play now", ""},
 };
-constexpr FrameText kFrame = {"Ad", "\u00d7", "Skip", "Reward in {} s", "Reward earned!",
+constexpr FrameText kFrame = {"Ad", "\u00d7", "Skip", "Close", "Reward in {} s", "Reward earned!",
                               "Watch to the end for your reward", "PLAY"};
 
 using eng::Vec2;
@@ -47,8 +47,7 @@ void ActionButton(eng::Transform& parent, std::string name, const char* caption,
 void MoorScene(eng::Transform& p, float scale) {
     const Vec4 sky = Rgb(0.22f, 0.15f, 0.36f);
     Fill(p, "Sky").AddComponent<eng::Image>().color = sky;
-    Band(p, "Glow", 0.3f, 0.6f, Rgb(0.85f, 0.52f, 0.46f, 0.18f));
-    Band(p, "Glow", 0.3f, 0.5f, Rgb(0.9f, 0.56f, 0.46f, 0.25f));
+    Band(p, "Glow", 0.3f, 0.56f, Rgb(0.88f, 0.54f, 0.46f, 0.25f));
     Shape(p, "Moon", {0.74f, 0.86f}, {0, 0}, Vec2(170 * scale), "circle", Rgb(0.98f, 0.93f, 0.76f));
     Shape(p, "MoonShade", {0.74f, 0.86f}, Vec2(-45, 28) * scale, Vec2(146 * scale), "circle", sky);
     const Vec2 stars[] = {{0.12f, 0.84f}, {0.3f, 0.8f}, {0.45f, 0.9f}, {0.9f, 0.6f}, {0.56f, 0.79f}, {0.08f, 0.6f}};

@@ -24,7 +24,8 @@ const CreativeText& Text(int creative);
 struct FrameText {
     const char* adBadge;
     const char* close;
-    const char* skip;
+    const char* skip;       // the video's button before its reward
+    const char* closeVideo; // and after it
     const char* rewardCountdown; // {} is the whole seconds left
     const char* rewardEarned;
     const char* rewardHint;

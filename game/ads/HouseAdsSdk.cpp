@@ -115,7 +115,9 @@ eng::GameObject& HouseAdsSdk::BuildView() {
     auto& bar = Shape(video.transform(), "AdProgress", {0.5f, 0.0f}, {0, 24}, {720, 12}, "", {1.0f, 0.85f, 0.3f, 1.0f});
     bar.fillAmount = 0.0f;
     view.progress = &bar;
-    Label(video.transform(), "AdHint", Frame().rewardHint, {0.5f, 0.0f}, {0, 64}, {680, 40}, 26, {1, 1, 1, 0.9f});
+    view.hint = &Label(video.transform(), "AdHint", Frame().rewardHint, {0.5f, 0.0f}, {0, 64}, {680, 40}, 26,
+                       {1, 1, 1, 0.9f})
+                     .gameObject();
 
     banner.SetActive(false);
     inter.SetActive(false);
@@ -168,6 +170,7 @@ void HouseAdsView::Sync(const HouseAdsSdk* sdk) {
         if (eng::Text* t = countdown.Get())
             t->text = sdk->rewardEarned() ? std::string(Frame().rewardEarned)
                                           : fmt::format(fmt::runtime(Frame().rewardCountdown), left);
-        if (eng::Text* t = skipCaption.Get()) t->text = sdk->rewardEarned() ? Frame().close : Frame().skip;
+        if (eng::Text* t = skipCaption.Get()) t->text = sdk->rewardEarned() ? Frame().closeVideo : Frame().skip;
+        SetActive(hint, !sdk->rewardEarned());
     }
 }

@@ -45,7 +45,7 @@ protected:
 class HouseAdsView : public eng::Behaviour {
 public:
     eng::Ref<eng::GameObject> banner, interstitial, rewarded;
-    eng::Ref<eng::GameObject> interstitialClose;
+    eng::Ref<eng::GameObject> interstitialClose, hint;
     eng::Ref<eng::Text> countdown, skipCaption;
     eng::Ref<eng::Image> progress;
     std::vector<eng::Ref<eng::GameObject>> bannerCreatives, interstitialCreatives, rewardedCreatives;

@@ -98,12 +98,16 @@ TEST_F(HouseAdsTest, TheVideoCountsDownAndEarnsItsRewardAtZero) {
     Provider().showVideoAd(1);
     Frames(1);
     EXPECT_EQ(CountdownText(), "Reward in 5 s");
+    EXPECT_TRUE(Active("AdHint"));
+    EXPECT_EQ(eng::UIRouter::FindWidget("AdClose")->GetComponentInChildren<eng::Text>()->text, "Skip");
     Advance(2.5);
     EXPECT_EQ(CountdownText(), "Reward in 3 s");
     EXPECT_FALSE(Provider().FreeCoinsScriptBool.load());
     Advance(2.5);
     EXPECT_EQ(CountdownText(), "Reward earned!");
     EXPECT_TRUE(Provider().FreeCoinsScriptBool.load());
+    EXPECT_FALSE(Active("AdHint"));
+    EXPECT_EQ(eng::UIRouter::FindWidget("AdClose")->GetComponentInChildren<eng::Text>()->text, "Close");
     Provider().FreeCoinsScriptBool = false; // the screen's poll took it
     Advance(1.0);
     EXPECT_FALSE(Provider().FreeCoinsScriptBool.load()) << "one reward per video";
