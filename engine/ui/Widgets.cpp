@@ -34,13 +34,28 @@ void Button::Click() {
 namespace {
 Ref<Button> g_pressed;
 
+// The sorting order of the canvas a widget draws in (its nearest canvas above it), as the renderer
+// orders canvases.
+int SortingOrderOf(const GameObject& g) {
+    for (const Transform* t = &g.transform(); t && t->IsAlive(); t = t->parent())
+        if (const auto* c = t->gameObject().GetComponent<Canvas>()) return c->sortingOrder;
+    return 0;
+}
+
 Button* TopmostAt(Vec2 p) {
     Button* top = nullptr;
+    int topOrder = 0;
     SceneManager::ForEachObject([&](GameObject& g) {
         if (!g.activeInHierarchy()) return;
         auto* b = g.GetComponent<Button>();
         auto* rt = g.GetComponent<RectTransform>();
-        if (b && rt && b->enabled() && b->interactable && rt->CanvasRect().Contains(p)) top = b; // later objects draw on top
+        if (!b || !rt || !b->enabled() || !b->interactable || !rt->CanvasRect().Contains(p)) return;
+        // A higher canvas draws on top; inside one order, later objects do.
+        const int order = SortingOrderOf(g);
+        if (!top || order >= topOrder) {
+            top = b;
+            topOrder = order;
+        }
     });
     return top;
 }

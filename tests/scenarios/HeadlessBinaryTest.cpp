@@ -269,6 +269,19 @@ TEST_F(WindowedBinaryRender, AScreenshotTellsWhyItsFolderCouldNotBeMade) {
 
 namespace {
 
+TEST_F(WindowedBinaryRender, ScriptedWindowRunsShowTheHouseAdsUnderTheSameCommands) {
+    const std::string script = Script("ads.txt", "frames 2\nads close\ndump\n");
+    const auto r = Run({"--prefs", ":memory:", "--script", script}, "", kOffscreen);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto d = Dumps(r.out);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0]["ads"], json({{"initialized", false}, {"banner", "hidden"}, {"interstitial", "none"},
+                                 {"rewarded", "none"}}));
+    EXPECT_NE(r.err.find("ads close: no interstitial or rewarded video is showing"), std::string::npos) << r.err;
+    const auto& active = d[0]["active"];
+    EXPECT_EQ(std::find(active.begin(), active.end(), "AdBanner"), active.end()) << "nothing shows before consent";
+}
+
 TEST_F(HeadlessBinary, AdsCommandsSayWhenNothingShowsAndTheDumpEndsWithTheAds) {
     const std::string script = Script("ads.txt", "ads fill off\nads reward\nads close\nads fill on\ndump\n");
     const auto r = Run({"--headless", "--prefs", ":memory:", "--set", "supportEmail=help@meadowrun.example",

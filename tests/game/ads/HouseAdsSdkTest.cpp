@@ -80,18 +80,32 @@ TEST_F(HouseAdsTest, TheInterstitialCannotBeClosedBeforeItsTimeAndThenLoadsTheNe
 
 TEST_F(HouseAdsTest, AFullScreenAdKeepsTapsFromTheGame) {
     auto& probe = eng::GameObject::Create("Probe").AddComponent<PressProbe>();
-    eng::Input::QueuePointerDown({360, 640});
+    // A screen of the game that also outlives scene loads, made after the ads' canvas: the
+    // canvases' order, not the order of making, decides who is on top.
+    eng::GameObject& menu = eng::GameObject::Create("MenuCanvas");
+    menu.AddComponent<eng::Canvas>();
+    eng::GameObject::DontDestroyOnLoad(menu);
+    eng::GameObject& play = eng::GameObject::Create("PlayButton", &menu.transform());
+    auto& rect = play.AddComponent<eng::RectTransform>();
+    rect.sizeDelta = {400, 400};
+    int plays = 0;
+    play.AddComponent<eng::Button>().AddListener([&] { ++plays; });
+    ASSERT_TRUE(Click("PlayButton"));
+    ASSERT_EQ(plays, 1);
+    eng::Input::QueuePointerDown({360, 200});
     Frames(1);
-    eng::Input::QueuePointerUp({360, 640});
+    eng::Input::QueuePointerUp({360, 200});
     Frames(1);
-    ASSERT_EQ(probe.presses, 1) << "with no ad up the game sees the tap";
+    ASSERT_EQ(probe.presses, 1) << "with no ad up the game sees a tap beside its buttons";
     Provider().ShowInterstitialAd();
     Frames(1);
-    eng::Input::QueuePointerDown({360, 640});
+    eng::Input::QueuePointerDown({360, 200});
     Frames(1);
-    eng::Input::QueuePointerUp({360, 640});
+    eng::Input::QueuePointerUp({360, 200});
     Frames(1);
     EXPECT_EQ(probe.presses, 1) << "the card took the tap";
+    ASSERT_TRUE(Click("PlayButton"));
+    EXPECT_EQ(plays, 1) << "the button under the card stays untouched";
 }
 
 TEST_F(HouseAdsTest, TheVideoCountsDownAndEarnsItsRewardAtZero) {
