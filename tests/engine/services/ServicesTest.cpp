@@ -2,8 +2,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/services/NativeBridge.h"
@@ -64,6 +68,58 @@ TEST_F(ServicesTest, OnlyWebAndMailLinksWithoutControlCharactersGoOut) {
     }
     // A refused link is logged with its control characters made harmless.
     for (const std::string& line : eng::Log::Lines()) EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+}
+
+// Puts `dir` alone on PATH for the test's length, as the system handler is found there.
+class PathOverride {
+public:
+    explicit PathOverride(const std::string& dir) {
+        if (const char* old = std::getenv("PATH")) old_ = old;
+        setenv("PATH", dir.c_str(), 1);
+    }
+    ~PathOverride() { setenv("PATH", old_.c_str(), 1); }
+
+private:
+    std::string old_;
+};
+
+TEST_F(ServicesTest, TheSystemHandlerGetsTheLinkAsOneArgumentWithNoShellBetween) {
+    eng::test::TempDir dir;
+    const std::string args = dir.File("args"), marker = dir.File("ran-a-shell");
+    {
+        std::ofstream handler(dir.File("xdg-open"));
+        // Writes how many arguments it got and the first one, then lingers like a browser would.
+        handler << "#!/bin/sh\nprintf '%s\\n%s\\n' \"$#\" \"$1\" > " << args << ".tmp\nmv " << args << ".tmp " << args
+                << "\nexec sleep 2\n";
+    }
+    std::filesystem::permissions(dir.File("xdg-open"), std::filesystem::perms::owner_all);
+    const std::string link = "https://meadowrun.example/?q=$(touch " + marker + ")&x=`id` ;'\"";
+    eng::UrlOpener::SetMode(eng::UrlOpener::Mode::System);
+    {
+        const PathOverride path(dir.Path().string() + ":/bin:/usr/bin");
+        EXPECT_TRUE(eng::UrlOpener::Open(link)) << "it returns while the handler is still running";
+    }
+    eng::UrlOpener::SetMode(eng::UrlOpener::Mode::Record);
+    for (int i = 0; i < 500 && !std::filesystem::exists(args); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(args);
+    std::string count, first;
+    std::getline(in, count);
+    std::getline(in, first);
+    EXPECT_EQ(count, "1");
+    EXPECT_EQ(first, link);
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "nothing in the link was run";
+    EXPECT_TRUE(eng::UrlOpener::Recorded().empty());
+}
+
+TEST_F(ServicesTest, AMissingSystemHandlerIsOneLineAndNoOpenLink) {
+    eng::test::TempDir empty;
+    eng::UrlOpener::SetMode(eng::UrlOpener::Mode::System);
+    {
+        const PathOverride path(empty.Path().string());
+        EXPECT_FALSE(eng::UrlOpener::Open("https://meadowrun.example/"));
+    }
+    eng::UrlOpener::SetMode(eng::UrlOpener::Mode::Record);
+    EXPECT_TRUE(eng::Log::Contains("Cannot open https://meadowrun.example/: starting xdg-open failed"));
 }
 
 TEST_F(ServicesTest, NativeCallsReachRegisteredMethodsAndFailQuietlyOtherwise) {
