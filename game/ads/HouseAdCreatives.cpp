@@ -44,68 +44,68 @@ void ActionButton(eng::Transform& parent, std::string name, const char* caption,
 }
 
 // --- Brindlemoor: a violet moor at dusk under a crescent moon, a lone lantern tower ------------
-void MoorScene(eng::Transform& p, float scale) {
+void MoorScene(eng::Transform& p) {
     const Vec4 sky = Rgb(0.22f, 0.15f, 0.36f);
     Fill(p, "Sky").AddComponent<eng::Image>().color = sky;
     Band(p, "Glow", 0.3f, 0.56f, Rgb(0.88f, 0.54f, 0.46f, 0.25f));
-    Shape(p, "Moon", {0.74f, 0.86f}, {0, 0}, Vec2(170 * scale), "circle", Rgb(0.98f, 0.93f, 0.76f));
-    Shape(p, "MoonShade", {0.74f, 0.86f}, Vec2(-45, 28) * scale, Vec2(146 * scale), "circle", sky);
+    Shape(p, "Moon", {0.74f, 0.86f}, {0, 0}, Vec2(170), "circle", Rgb(0.98f, 0.93f, 0.76f));
+    Shape(p, "MoonShade", {0.74f, 0.86f}, Vec2(-45, 28), Vec2(146), "circle", sky);
     const Vec2 stars[] = {{0.12f, 0.84f}, {0.3f, 0.8f}, {0.45f, 0.9f}, {0.9f, 0.6f}, {0.56f, 0.79f}, {0.08f, 0.6f}};
-    for (const Vec2 s : stars) Shape(p, "Star", s, {0, 0}, Vec2(16 * scale), "diamond", Rgb(1, 0.95f, 0.8f));
-    Shape(p, "FarHill", {0.15f, 0.08f}, {0, 0}, Vec2(950 * scale), "circle", Rgb(0.42f, 0.26f, 0.5f));
-    Shape(p, "MidHill", {0.95f, 0.04f}, {0, 0}, Vec2(1050 * scale), "circle", Rgb(0.34f, 0.19f, 0.43f));
-    Shape(p, "Tower", {0.22f, 0.45f}, {0, 0}, Vec2(56, 190) * scale, "", Rgb(0.16f, 0.09f, 0.21f));
-    Shape(p, "TowerRoof", {0.22f, 0.45f}, Vec2(0, 120) * scale, Vec2(96, 80) * scale, "diamond", Rgb(0.16f, 0.09f, 0.21f));
-    Shape(p, "Lantern", {0.22f, 0.45f}, Vec2(0, 40) * scale, Vec2(20, 28) * scale, "round", Rgb(1.0f, 0.78f, 0.35f));
-    Shape(p, "NearHill", {0.5f, -0.28f}, {0, 0}, Vec2(1500 * scale), "circle", Rgb(0.26f, 0.13f, 0.31f));
+    for (const Vec2 s : stars) Shape(p, "Star", s, {0, 0}, Vec2(16), "diamond", Rgb(1, 0.95f, 0.8f));
+    Shape(p, "FarHill", {0.15f, 0.08f}, {0, 0}, Vec2(950), "circle", Rgb(0.42f, 0.26f, 0.5f));
+    Shape(p, "MidHill", {0.95f, 0.04f}, {0, 0}, Vec2(1050), "circle", Rgb(0.34f, 0.19f, 0.43f));
+    Shape(p, "Tower", {0.22f, 0.45f}, {0, 0}, Vec2(56, 190), "", Rgb(0.16f, 0.09f, 0.21f));
+    Shape(p, "TowerRoof", {0.22f, 0.45f}, Vec2(0, 120), Vec2(96, 80), "diamond", Rgb(0.16f, 0.09f, 0.21f));
+    Shape(p, "Lantern", {0.22f, 0.45f}, Vec2(0, 40), Vec2(20, 28), "round", Rgb(1.0f, 0.78f, 0.35f));
+    Shape(p, "NearHill", {0.5f, -0.28f}, {0, 0}, Vec2(1500), "circle", Rgb(0.26f, 0.13f, 0.31f));
     const Vec2 heather[] = {{0.1f, 0.2f}, {0.22f, 0.24f}, {0.36f, 0.22f}, {0.64f, 0.23f}, {0.78f, 0.21f}, {0.9f, 0.18f}};
     for (const Vec2 h : heather) {
-        Shape(p, "Heather", h, {0, 0}, Vec2(34 * scale), "circle", Rgb(0.8f, 0.42f, 0.75f));
-        Shape(p, "Heather", h, Vec2(22, -10) * scale, Vec2(24 * scale), "circle", Rgb(0.93f, 0.6f, 0.85f));
+        Shape(p, "Heather", h, {0, 0}, Vec2(34), "circle", Rgb(0.8f, 0.42f, 0.75f));
+        Shape(p, "Heather", h, Vec2(22, -10), Vec2(24), "circle", Rgb(0.93f, 0.6f, 0.85f));
     }
 }
 
 // --- Quessaway: a little sailing boat between bright islands --------------------------------
-void SeaScene(eng::Transform& p, float scale) {
+void SeaScene(eng::Transform& p) {
     Fill(p, "Sky").AddComponent<eng::Image>().color = Rgb(0.46f, 0.79f, 0.93f);
-    Shape(p, "Sun", {0.2f, 0.86f}, {0, 0}, Vec2(160 * scale), "circle", Rgb(1.0f, 0.86f, 0.42f));
-    Shape(p, "Cloud", {0.7f, 0.86f}, {0, 0}, Vec2(180, 60) * scale, "round", Rgb(1, 1, 1, 0.9f));
-    Shape(p, "Cloud", {0.64f, 0.88f}, {0, 0}, Vec2(90 * scale), "circle", Rgb(1, 1, 1, 0.9f));
-    Shape(p, "Sand", {0.78f, 0.34f}, {0, 0}, Vec2(560 * scale), "circle", Rgb(0.96f, 0.86f, 0.6f));
-    Shape(p, "Island", {0.78f, 0.36f}, {0, 0}, Vec2(480 * scale), "circle", Rgb(0.33f, 0.7f, 0.42f));
-    Shape(p, "PalmTrunk", {0.78f, 0.52f}, {0, 0}, Vec2(18, 150) * scale, "round", Rgb(0.5f, 0.33f, 0.2f));
-    Shape(p, "PalmLeaf", {0.78f, 0.52f}, Vec2(-50, 70) * scale, Vec2(120, 40) * scale, "diamond", Rgb(0.2f, 0.55f, 0.3f));
-    Shape(p, "PalmLeaf", {0.78f, 0.52f}, Vec2(50, 70) * scale, Vec2(120, 40) * scale, "diamond", Rgb(0.2f, 0.55f, 0.3f));
-    Shape(p, "FarIsle", {0.1f, 0.4f}, {0, 0}, Vec2(260 * scale), "circle", Rgb(0.4f, 0.62f, 0.5f));
+    Shape(p, "Sun", {0.2f, 0.86f}, {0, 0}, Vec2(160), "circle", Rgb(1.0f, 0.86f, 0.42f));
+    Shape(p, "Cloud", {0.7f, 0.86f}, {0, 0}, Vec2(180, 60), "round", Rgb(1, 1, 1, 0.9f));
+    Shape(p, "Cloud", {0.64f, 0.88f}, {0, 0}, Vec2(90), "circle", Rgb(1, 1, 1, 0.9f));
+    Shape(p, "Sand", {0.78f, 0.34f}, {0, 0}, Vec2(560), "circle", Rgb(0.96f, 0.86f, 0.6f));
+    Shape(p, "Island", {0.78f, 0.36f}, {0, 0}, Vec2(480), "circle", Rgb(0.33f, 0.7f, 0.42f));
+    Shape(p, "PalmTrunk", {0.78f, 0.52f}, {0, 0}, Vec2(18, 150), "round", Rgb(0.5f, 0.33f, 0.2f));
+    Shape(p, "PalmLeaf", {0.78f, 0.52f}, Vec2(-50, 70), Vec2(120, 40), "diamond", Rgb(0.2f, 0.55f, 0.3f));
+    Shape(p, "PalmLeaf", {0.78f, 0.52f}, Vec2(50, 70), Vec2(120, 40), "diamond", Rgb(0.2f, 0.55f, 0.3f));
+    Shape(p, "FarIsle", {0.1f, 0.4f}, {0, 0}, Vec2(260), "circle", Rgb(0.4f, 0.62f, 0.5f));
     Band(p, "Sea", 0.0f, 0.47f, Rgb(0.12f, 0.45f, 0.72f));
     for (int i = 0; i < 5; ++i) {
         const float y = 0.08f + 0.07f * static_cast<float>(i);
-        Shape(p, "Wave", {0.2f + 0.15f * static_cast<float>(i % 3), y}, {0, 0}, Vec2(140, 10) * scale, "round",
+        Shape(p, "Wave", {0.2f + 0.15f * static_cast<float>(i % 3), y}, {0, 0}, Vec2(140, 10), "round",
               Rgb(0.5f, 0.78f, 0.95f, 0.8f));
     }
-    Shape(p, "Hull", {0.4f, 0.36f}, {0, 0}, Vec2(220, 56) * scale, "round", Rgb(0.62f, 0.32f, 0.2f));
-    Shape(p, "Mast", {0.4f, 0.36f}, Vec2(0, 110) * scale, Vec2(10, 190) * scale, "", Rgb(0.4f, 0.22f, 0.14f));
-    Shape(p, "Sail", {0.4f, 0.36f}, Vec2(-2, 120) * scale, Vec2(170, 200) * scale, "diamond", Rgb(0.99f, 0.97f, 0.92f));
-    Shape(p, "Flag", {0.4f, 0.36f}, Vec2(18, 212) * scale, Vec2(36, 18) * scale, "", Rgb(0.95f, 0.35f, 0.3f));
-    Shape(p, "Riddle", {0.8f, 0.22f}, {0, 0}, Vec2(110 * scale), "circle", Rgb(1.0f, 0.8f, 0.3f));
-    Label(p, "RiddleMark", "?", {0.8f, 0.22f}, {0, 0}, Vec2(110 * scale), 80 * scale, Rgb(0.5f, 0.3f, 0.05f));
+    Shape(p, "Hull", {0.4f, 0.36f}, {0, 0}, Vec2(220, 56), "round", Rgb(0.62f, 0.32f, 0.2f));
+    Shape(p, "Mast", {0.4f, 0.36f}, Vec2(0, 110), Vec2(10, 190), "", Rgb(0.4f, 0.22f, 0.14f));
+    Shape(p, "Sail", {0.4f, 0.36f}, Vec2(-2, 120), Vec2(170, 200), "diamond", Rgb(0.99f, 0.97f, 0.92f));
+    Shape(p, "Flag", {0.4f, 0.36f}, Vec2(18, 212), Vec2(36, 18), "", Rgb(0.95f, 0.35f, 0.3f));
+    Shape(p, "Riddle", {0.8f, 0.22f}, {0, 0}, Vec2(110), "circle", Rgb(1.0f, 0.8f, 0.3f));
+    Label(p, "RiddleMark", "?", {0.8f, 0.22f}, {0, 0}, Vec2(110), 80, Rgb(0.5f, 0.3f, 0.05f));
 }
 
 // --- Meadow Run: a flowered path running into green hills, coins along it --------------------
-void MeadowScene(eng::Transform& p, float scale) {
+void MeadowScene(eng::Transform& p) {
     Fill(p, "Sky").AddComponent<eng::Image>().color = Rgb(0.56f, 0.83f, 1.0f);
-    Shape(p, "Sun", {0.8f, 0.84f}, {0, 0}, Vec2(170 * scale), "circle", Rgb(1.0f, 0.9f, 0.45f));
+    Shape(p, "Sun", {0.8f, 0.84f}, {0, 0}, Vec2(170), "circle", Rgb(1.0f, 0.9f, 0.45f));
     for (const Vec2 c : {Vec2{0.22f, 0.8f}, Vec2{0.55f, 0.88f}}) {
-        Shape(p, "Cloud", c, {0, 0}, Vec2(200, 64) * scale, "round", kWhite);
-        Shape(p, "Cloud", c, Vec2(-30, 24) * scale, Vec2(90 * scale), "circle", kWhite);
-        Shape(p, "Cloud", c, Vec2(35, 20) * scale, Vec2(70 * scale), "circle", kWhite);
+        Shape(p, "Cloud", c, {0, 0}, Vec2(200, 64), "round", kWhite);
+        Shape(p, "Cloud", c, Vec2(-30, 24), Vec2(90), "circle", kWhite);
+        Shape(p, "Cloud", c, Vec2(35, 20), Vec2(70), "circle", kWhite);
     }
-    Shape(p, "Hill", {0.2f, 0.3f}, {0, 0}, Vec2(800 * scale), "circle", Rgb(0.5f, 0.8f, 0.4f));
-    Shape(p, "Hill", {0.9f, 0.26f}, {0, 0}, Vec2(900 * scale), "circle", Rgb(0.42f, 0.74f, 0.34f));
+    Shape(p, "Hill", {0.2f, 0.3f}, {0, 0}, Vec2(800), "circle", Rgb(0.5f, 0.8f, 0.4f));
+    Shape(p, "Hill", {0.9f, 0.26f}, {0, 0}, Vec2(900), "circle", Rgb(0.42f, 0.74f, 0.34f));
     Band(p, "Meadow", 0.0f, 0.42f, Rgb(0.4f, 0.72f, 0.3f));
-    Shape(p, "Path", {0.5f, 0.0f}, {0, 0}, Vec2(560, 1060) * scale, "diamond", Rgb(0.93f, 0.82f, 0.6f));
+    Shape(p, "Path", {0.5f, 0.0f}, {0, 0}, Vec2(560, 1060), "diamond", Rgb(0.93f, 0.82f, 0.6f));
     const Vec2 coins[] = {{0.5f, 0.08f}, {0.5f, 0.18f}, {0.5f, 0.26f}, {0.5f, 0.33f}};
-    float size = 90 * scale;
+    float size = 90;
     for (const Vec2 c : coins) {
         Shape(p, "Coin", c, {0, 0}, Vec2(size), "circle", Rgb(0.95f, 0.7f, 0.1f));
         Shape(p, "CoinFace", c, {0, 0}, Vec2(size * 0.7f), "circle", Rgb(1.0f, 0.86f, 0.3f));
@@ -114,8 +114,8 @@ void MeadowScene(eng::Transform& p, float scale) {
     const Vec2 flowers[] = {{0.1f, 0.12f}, {0.2f, 0.3f}, {0.28f, 0.08f}, {0.74f, 0.1f}, {0.85f, 0.28f}, {0.92f, 0.06f}};
     const Vec4 petals[] = {Rgb(0.95f, 0.35f, 0.4f), kWhite, Rgb(0.98f, 0.6f, 0.2f)};
     for (size_t i = 0; i < std::size(flowers); ++i) {
-        Shape(p, "Flower", flowers[i], {0, 0}, Vec2(52 * scale), "circle", petals[i % 3]);
-        Shape(p, "FlowerHeart", flowers[i], {0, 0}, Vec2(20 * scale), "circle", Rgb(1.0f, 0.85f, 0.2f));
+        Shape(p, "Flower", flowers[i], {0, 0}, Vec2(52), "circle", petals[i % 3]);
+        Shape(p, "FlowerHeart", flowers[i], {0, 0}, Vec2(20), "circle", Rgb(1.0f, 0.85f, 0.2f));
     }
 }
 
@@ -147,7 +147,7 @@ void MeadowEmblem(eng::Transform& p) {
 using EmblemFn = void (*)(eng::Transform&);
 constexpr EmblemFn kEmblems[kCreativeCount] = {MoorEmblem, SeaEmblem, MeadowEmblem};
 
-using SceneFn = void (*)(eng::Transform&, float);
+using SceneFn = void (*)(eng::Transform&);
 constexpr SceneFn kScenes[kCreativeCount] = {MoorScene, SeaScene, MeadowScene};
 constexpr Vec4 kAccent[kCreativeCount] = {{1.0f, 0.74f, 0.32f, 1}, {0.98f, 0.42f, 0.32f, 1}, {0.98f, 0.6f, 0.12f, 1}};
 constexpr Vec4 kBannerBack[kCreativeCount] = {{0.3f, 0.2f, 0.45f, 1}, {0.1f, 0.42f, 0.66f, 1}, {0.3f, 0.6f, 0.24f, 1}};
@@ -204,7 +204,7 @@ eng::Text& Label(eng::Transform& parent, std::string name, std::string text, Vec
 
 void BuildCard(eng::Transform& card, int creative) {
     creative = Clamp(creative);
-    kScenes[creative](card, 1.0f);
+    kScenes[creative](card);
     const CreativeText& t = kCreatives[creative];
     Shape(card, "TitlePlate", {0.5f, 0.68f}, {0, 0}, {600, 230}, "round", Rgb(0.05f, 0.04f, 0.1f, 0.35f));
     Label(card, "AdTitle", t.title, {0.5f, 0.68f}, {0, 40}, {600, 100}, 84, kWhite);

@@ -11,8 +11,6 @@
 #include "engine/time/Time.h"
 #include "game/ads/HouseAdCreatives.h"
 
-using eng::Vec2;
-using eng::Vec4;
 using namespace house_ads;
 
 int HouseAdsSdk::CreativeCount() const { return kCreativeCount; }
