@@ -100,8 +100,18 @@ struct Hit {
     Slider* slider = nullptr;
 };
 
+// The sorting order of the canvas a widget draws in (its nearest canvas above it), as the renderer
+// orders canvases.
+int SortingOrderOf(const GameObject& g) {
+    for (const Transform* t = &g.transform(); t && t->IsAlive(); t = t->parent())
+        if (const auto* c = t->gameObject().GetComponent<Canvas>()) return c->sortingOrder;
+    return 0;
+}
+
 Hit TopmostAt(Vec2 p) {
     Hit top;
+    bool found = false;
+    int topOrder = 0;
     SceneManager::ForEachObject([&](GameObject& g) {
         if (!g.activeInHierarchy()) return;
         auto* rt = g.GetComponent<RectTransform>();
@@ -111,7 +121,14 @@ Hit TopmostAt(Vec2 p) {
         auto* s = g.GetComponent<Slider>();
         const bool takes = (b && b->enabled() && b->interactable) || (t && t->enabled() && t->interactable) ||
                            (s && s->enabled() && s->interactable);
-        if (takes && rt->CanvasRect().Contains(p)) top = {b, t, s}; // later objects draw on top
+        if (!takes || !rt->CanvasRect().Contains(p)) return;
+        // A higher canvas draws on top; inside one order, later objects do.
+        const int order = SortingOrderOf(g);
+        if (!found || order >= topOrder) {
+            top = {b, t, s};
+            topOrder = order;
+            found = true;
+        }
     });
     return top;
 }

@@ -1,6 +1,7 @@
 // UI widgets: components on objects under a Canvas, laid out on the 720 x 1280 reference canvas
 // (origin bottom left, y up). RectTransform places a widget inside its parent's rectangle.
-// Pointer presses go to the topmost active Button under the pointer; the others reach the game.
+// Pointer presses go to the topmost active Button under the pointer (the highest canvas sorting
+// order, as the renderer draws them; inside one order the latest made); the others reach the game.
 #pragma once
 #include <functional>
 #include <string>

@@ -266,3 +266,41 @@ TEST_F(WindowedBinaryRender, AScreenshotTellsWhyItsFolderCouldNotBeMade) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowedBinaryRender, ScriptedWindowRunsShowTheHouseAdsUnderTheSameCommands) {
+    const std::string script = Script("ads.txt", "frames 2\nads close\ndump\n");
+    const auto r = Run({"--prefs", ":memory:", "--script", script}, "", kOffscreen);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto d = Dumps(r.out);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0]["ads"], json({{"initialized", false}, {"banner", "hidden"}, {"interstitial", "none"},
+                                 {"rewarded", "none"}}));
+    EXPECT_NE(r.err.find("ads close: no interstitial or rewarded video is showing"), std::string::npos) << r.err;
+    const auto& active = d[0]["active"];
+    EXPECT_EQ(std::find(active.begin(), active.end(), "AdBanner"), active.end()) << "nothing shows before consent";
+}
+
+TEST_F(HeadlessBinary, AdsCommandsSayWhenNothingShowsAndTheDumpEndsWithTheAds) {
+    const std::string script = Script("ads.txt", "ads fill off\nads reward\nads close\nads fill on\ndump\n");
+    const auto r = Run({"--headless", "--prefs", ":memory:", "--set", "supportEmail=help@meadowrun.example",
+                        "--script", script});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto d = Dumps(r.out);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(std::prev(nlohmann::ordered_json::parse(r.out).end()).key(), "ads") << "the newest key comes last";
+    EXPECT_EQ(d[0]["ads"], json({{"initialized", false}, {"banner", "hidden"}, {"interstitial", "none"},
+                                 {"rewarded", "none"}}))
+        << "nothing starts the ads before the player's consent";
+    EXPECT_NE(r.err.find("ads reward: no rewarded video is showing; nothing happened"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("ads close: no interstitial or rewarded video is showing; nothing happened"),
+              std::string::npos);
+
+    const auto typo = Run({"--headless", "--prefs", ":memory:", "--set", "suportEmail=x", "--script", script});
+    EXPECT_EQ(typo.exitCode, 2);
+    EXPECT_NE(typo.err.find("--set: there is no setting \"suportEmail\""), std::string::npos) << typo.err;
+    EXPECT_TRUE(typo.out.empty());
+}
+
+} // namespace

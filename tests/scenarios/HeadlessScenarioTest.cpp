@@ -124,7 +124,7 @@ TEST_F(HeadlessScenario, DumpHasEveryKeyInOrder) {
     size_t at = 0;
     for (const char* key : {"\"scene\":", "\"frame\":", "\"time\":", "\"timeScale\":", "\"gameState\":",
                             "\"objects\":", "\"runner\":", "\"hud\":", "\"powers\":", "\"active\":", "\"prefs\":",
-                            "\"log\":", "\"sounds\":", "\"track\":"}) {
+                            "\"log\":", "\"sounds\":", "\"track\":", "\"ads\":"}) {
         const size_t next = line.find(key, at);
         ASSERT_NE(next, std::string::npos) << key << " missing or out of order in " << line;
         at = next;
@@ -207,8 +207,9 @@ TEST_F(HeadlessScenario, HeadlessOnlyCommandsSayWhatTheyDidNotDo) {
     EXPECT_EQ(d.size(), 1u) << "the script goes on";
     EXPECT_FALSE(ads_.fill());
     const std::string err = err_.str();
-    EXPECT_NE(err.find("`ads reward` did nothing"), std::string::npos) << err;
-    EXPECT_NE(err.find("`ads close` did nothing"), std::string::npos) << err;
+    EXPECT_NE(err.find("ads reward: no rewarded video is showing; nothing happened"), std::string::npos) << err;
+    EXPECT_NE(err.find("ads close: no interstitial or rewarded video is showing; nothing happened"), std::string::npos)
+        << err;
     EXPECT_NE(err.find("shots/x.png was not written"), std::string::npos) << err;
 }
 
