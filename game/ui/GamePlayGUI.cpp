@@ -4,9 +4,11 @@
 #include <fmt/format.h>
 
 #include "engine/object/SceneManager.h"
+#include "game/core/GameManager.h"
 #include "game/core/PlayerPowerManager.h"
 #include "game/core/PlayerScript.h"
 #include "game/profile/DataManager.h"
+#include "game/profile/stats.h"
 
 GamePlayGUI::GamePlayGUI() { Expose("ShowGameOverPopup", &GamePlayGUI::ShowGameOverPopup); }
 
@@ -114,3 +116,26 @@ void GamePlayGUI::Show2xPower(bool on) {
 void GamePlayGUI::RestartButtonClicked() { eng::SceneManager::LoadScene(eng::SceneManager::ActiveSceneName()); }
 
 void GamePlayGUI::MainMenuButtonClicked() { eng::SceneManager::LoadScene("Main Menu"); }
+
+void GamePlayGUI::Show2xCoinsRewardedVideoBtn() { GameManager::CURRMODE = GameManager::COINS2X; }
+
+void GamePlayGUI::RewardedVideoComplete() {
+    if (GameManager::CURRMODE != GameManager::COINS2X) return;
+    // One grant per offer: the offer button goes away with it.
+    const auto* offer = Coin_2x.Get();
+    if (!offer || !offer->activeSelf()) return;
+    coinsCollected = stats::WrappingSum(coinsCollected, coinsCollected);
+    GetRewardAfter2XCoins();
+    if (DataManager* data = DataManager::data.Get()) data->TotalCoins(stats::WrappingSum(data->TotalCoins(), coinsCollected / 2));
+    ShowTotalCoins();
+}
+
+void GamePlayGUI::ShowTotalCoins() {
+    if (DataManager* data = DataManager::data.Get()) TotalCoins = data->TotalCoins();
+    ShowNumber(_Total_Coins_Text, TotalCoins);
+}
+
+void GamePlayGUI::GetRewardAfter2XCoins() {
+    if (auto* g = Coin_2x.Get()) g->SetActive(false);
+    ShowNumber(_Current_Coins_Text, coinsCollected);
+}
