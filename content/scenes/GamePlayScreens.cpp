@@ -176,16 +176,20 @@ void BuildGameOverScreen(eng::Transform& canvas, GamePlayGUI& gui) {
     gui._Total_Coins_Text = &row("TotalCoinsValue", words.total, 42, kGold);
 
     eng::Button& twice = ClickingButton(card, "DoubleCoins_Video", words.doubleCoins, {0.5f, 0.0f}, {0, 250},
-                                        {440, 96}, {0.95f, 0.72f, 0.12f, 1});
-    Line(twice.transform(), "DoubleCoinsHint", words.doubleCoinsHint, {0.5f, 0.0f}, {0, 2}, 22, kWhite);
+                                        {460, 118}, {0.95f, 0.72f, 0.12f, 1});
+    // The caption moves up to make room for the line that says what the offer costs.
+    if (auto* caption = twice.gameObject().transform().Find("Caption"))
+        caption->gameObject().GetComponent<eng::RectTransform>()->anchoredPosition = {0, 14};
+    Line(twice.transform(), "DoubleCoinsHint", words.doubleCoinsHint, {0.5f, 0.0f}, {0, 22}, 28, kWhite);
     auto& doubler = twice.gameObject().AddComponent<DoubleCoins_Script>();
     OnClick(twice, gui, &GamePlayGUI::Show2xCoinsRewardedVideoBtn);
     OnClick(twice, doubler, &DoubleCoins_Script::DoubleCoins_Video);
     gui.Coin_2x = &twice.gameObject();
 
-    OnClick(ClickingButton(card, "RestartButtonClicked", words.restart, {0.27f, 0.0f}, {0, 100}, {260, 104}, kGreen),
+    OnClick(ClickingButton(card, "RestartButtonClicked", words.restart, {0.5f, 0.0f}, {-108, 96}, {340, 104}, kGreen,
+                           38),
             gui, &GamePlayGUI::RestartButtonClicked);
-    OnClick(ClickingButton(card, "MainMenuButtonClicked", words.menu, {0.73f, 0.0f}, {0, 100}, {260, 104}, kOrange),
+    OnClick(ClickingButton(card, "MainMenuButtonClicked", words.menu, {0.5f, 0.0f}, {178, 96}, {200, 104}, kOrange, 38),
             gui, &GamePlayGUI::MainMenuButtonClicked);
 
     BuildScoreStage(over);
@@ -196,9 +200,11 @@ void BuildGameOverScreen(eng::Transform& canvas, GamePlayGUI& gui) {
 } // namespace
 
 eng::Button& ClickingButton(eng::Transform& parent, const char* name, const char* caption, Vec2 anchor, Vec2 offset,
-                            Vec2 size, Vec4 color) {
+                            Vec2 size, Vec4 color, float captionSize) {
     eng::Button& b = ui::ButtonWidget(parent, name, caption, anchor, offset, size, color);
     b.gameObject().GetComponent<eng::Image>()->sprite = "round";
+    if (captionSize > 0.0f)
+        if (auto* c = b.gameObject().transform().Find("Caption")) c->gameObject().GetComponent<eng::Text>()->fontSize = captionSize;
     b.AddListener([] {
         if (auto* sfx = SoundFxManager::instance.Get()) sfx->ButtonClickSound();
     });

@@ -16,10 +16,10 @@ class Button;
 namespace screens {
 
 /// A button that clicks (the button sound) as it is pressed, before what it does: a restart
-/// replaces the scene, and the click must already be playing by then. `sprite` "round" for a
-/// rounded button.
+/// replaces the scene, and the click must already be playing by then. Rounded; the caption's size
+/// follows the button's height unless `captionSize` gives one.
 eng::Button& ClickingButton(eng::Transform& parent, const char* name, const char* caption, eng::Vec2 anchor,
-                            eng::Vec2 offset, eng::Vec2 size, eng::Vec4 color);
+                            eng::Vec2 offset, eng::Vec2 size, eng::Vec4 color, float captionSize = 0.0f);
 
 /// The object that carries PauseScreenScript. Made before the HUD's canvas, so its start step (HUD
 /// shown) runs before the HUD's own (HUD hidden until the first touch).

@@ -65,6 +65,8 @@ void GamePlayGUI::OnGemCollected() {
 void GamePlayGUI::ShowGameOverPopup() {
     ShowScore();
     if (auto* g = hudPanel.Get()) g->SetActive(false);
+    // The distance is on the game-over card now; above it stands the score stage.
+    if (auto* t = scoreText.Get()) t->gameObject().SetActive(false);
     if (auto* g = gameOverScreenPrefab.Get()) g->SetActive(true);
 }
 
