@@ -171,3 +171,22 @@ TEST_F(PauseScreenTest, FailingBannerCallsNeverStopTheStepThatFollows) {
     EXPECT_EQ(sdk_->bannerRequests, 1);
     EXPECT_EQ(sdk_->bannerHides, 2);
 }
+
+TEST_F(PauseScreenTest, NoStrokeOrKeyWhileFrozenSteersTheRunnerAfterwards) {
+    StartRun();
+    for (const bool underSaveMe : {false, true}) {
+        SCOPED_TRACE(underSaveMe ? "save-me panel" : "pause menu");
+        if (underSaveMe) GM().GameIsOver();
+        else Click("GamePause");
+        Swipe({500, 150}, {300, 150}); // on the dimmed screen, away from the buttons
+        PressKey(eng::Key::Left);
+        Swipe({360, 150}, {360, 300});
+        PressKey(eng::Key::Up);
+        if (underSaveMe) Click("SaveMe_Video");
+        else Click("GameResume");
+        Frames(6); // a lane change or a jump kept from the freeze would show by now
+        EXPECT_EQ(PlayerScript::instance->transform().position().x, 0.0f) << "still the middle lane";
+        EXPECT_EQ(PlayerScript::instance->transform().position().y, 0.0f) << "no jump kept for later";
+        Advance(0.5);
+    }
+}
