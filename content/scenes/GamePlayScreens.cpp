@@ -128,6 +128,9 @@ void BuildSaveMePanel(eng::Transform& canvas, GamePlayGUI& gui, GameManager& gm)
     OnClick(ClickingButton(card, "CancelBtn", words.no, {0.5f, 0.0f}, {0, 90}, {300, 96}, kRed), buttons,
             &btns_manager_gp::CancelBtn);
     gm.rewadedVideoPanel = &panel;
+    // Built closed: up before the director's start step hides it, its YES button would take the
+    // first touch of the run.
+    panel.SetActive(false);
 }
 
 // The score stands in the world off the track's side, seen by its own camera from the front.

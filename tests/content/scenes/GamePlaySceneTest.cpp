@@ -85,3 +85,15 @@ TEST_F(GamePlaySceneTest, EveryButtonClicks) {
         EXPECT_THAT(sounds, ::testing::Contains("sfx_click")) << name << ": " << sounds.dump();
     }
 }
+
+TEST_F(GamePlaySceneTest, TheFirstTouchStartsTheRunEvenInTheScenesFirstFrame) {
+    // A session's first tap lands in the frame the scene is built; no screen of the scene may be
+    // up there to take it before the start steps close them.
+    for (eng::Vec2 at : {eng::Vec2{360, 640}, eng::Vec2{360, 600}, eng::Vec2{600, 1130}}) {
+        eng::SceneManager::LoadSceneNow("Game Play");
+        eng::Input::QueuePointerDown(at);
+        eng::Input::QueuePointerUp(at);
+        Frames(2);
+        EXPECT_TRUE(Playing()) << at.x << "," << at.y;
+    }
+}
