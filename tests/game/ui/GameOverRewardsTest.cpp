@@ -99,3 +99,18 @@ TEST_F(GameOverRewardsTest, TheOfferPopupSaysSoAndItsCrossClosesIt) {
     offer.OnCrossClicked();
     EXPECT_FALSE(g.activeSelf());
 }
+
+TEST_F(GameOverRewardsTest, ThePopupsButtonsLeaveForANewRunOrTheMenu) {
+    struct Case {
+        void (GameOverPopupScript::*button)();
+        const char* scene;
+    };
+    for (Case c : {Case{&GameOverPopupScript::RestartButtonClicked, "Game Play"},
+                   Case{&GameOverPopupScript::MainMenuButtonClicked, "Main Menu"}}) {
+        ReachGameOver(3);
+        Frames(1);
+        (GameOverPopupScript::instance.Get()->*c.button)();
+        Frames(1);
+        EXPECT_EQ(eng::SceneManager::ActiveSceneName(), c.scene);
+    }
+}
