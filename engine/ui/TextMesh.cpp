@@ -8,6 +8,21 @@
 
 namespace eng {
 
+void TextMesh::OnEnable() {
+    std::erase_if(enabled_, [this](const Ref<TextMesh>& r) { return !r || r.Get() == this; });
+    enabled_.emplace_back(this);
+}
+
+void TextMesh::OnDisable() {
+    std::erase_if(enabled_, [this](const Ref<TextMesh>& r) { return !r || r.Get() == this; });
+}
+
+std::span<const Ref<TextMesh>> TextMesh::Enabled() {
+    // A mesh freed without its switch-off (a reset of the whole engine) reads as gone here.
+    std::erase_if(enabled_, [](const Ref<TextMesh>& r) { return !r; });
+    return enabled_;
+}
+
 bool ProjectToCanvas(const Camera& camera, Vec3 world, CanvasProjection& out) {
     const Transform& ct = camera.gameObject().transform();
     // The camera's frame: the world is left-handed with the camera looking along its local +z.

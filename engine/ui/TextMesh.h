@@ -2,7 +2,9 @@
 // position, facing the camera (a billboard), over the 3D view and under every canvas; it shrinks
 // with distance like the meshes around it. Headless it is data only.
 #pragma once
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/object/Behaviour.h"
@@ -19,6 +21,15 @@ public:
     float characterSize = 1.0f;
     Vec4 color{1, 1, 1, 1};
     TextAlign alignment = TextAlign::Center;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    /// The enabled text meshes of every loaded scene, in the order they came on (valid until the
+    /// next object is switched on or off); the UI pass reads this instead of walking the scene.
+    static std::span<const Ref<TextMesh>> Enabled();
+
+private:
+    static inline std::vector<Ref<TextMesh>> enabled_;
 };
 
 /// Where a world point lands on the 720 x 1280 canvas seen through `camera`.

@@ -218,12 +218,13 @@ void UiRenderer::DrawTextMesh(const eng::TextMesh& mesh, const eng::Camera& came
 void UiRenderer::Build(float pixelsPerUnit) {
     vertices_.clear();
     canvases_.clear();
-    const eng::Camera* camera = eng::Camera::main();
-    eng::SceneManager::ForEachObject([this, camera, pixelsPerUnit](eng::GameObject& g) {
+    // Text in the world lies under every canvas.
+    if (const eng::Camera* camera = eng::Camera::main())
+        for (const auto& m : eng::TextMesh::Enabled())
+            if (m->isActiveAndEnabled()) DrawTextMesh(*m, *camera, pixelsPerUnit);
+    eng::SceneManager::ForEachObject([this](eng::GameObject& g) {
         if (!g.activeInHierarchy()) return;
         if (const auto* c = g.GetComponent<eng::Canvas>(); c && c->enabled()) canvases_.push_back(c);
-        // Text in the world lies under every canvas.
-        if (const auto* m = g.GetComponent<eng::TextMesh>(); m && m->enabled() && camera) DrawTextMesh(*m, *camera, pixelsPerUnit);
     });
     // Insertion sort: stable, and unlike std::stable_sort it needs no scratch memory.
     for (size_t i = 1; i < canvases_.size(); ++i)

@@ -39,3 +39,26 @@ TEST_F(TextMeshTest, AWorldPointLandsOnTheCanvasAsTheCameraSeesIt) {
     ASSERT_TRUE(eng::ProjectToCanvas(cam, {30, 2, -20}, p));
     EXPECT_NEAR(p.point.x, 360, 1e-2);
 }
+
+TEST_F(TextMeshTest, TheEnabledListFollowsSwitchingOnOffAndDestruction) {
+    eng::GameObject& a = eng::GameObject::Create("A");
+    auto& ma = a.AddComponent<eng::TextMesh>();
+    eng::GameObject& b = eng::GameObject::Create("B");
+    b.SetActive(false);
+    b.AddComponent<eng::TextMesh>();
+    Frames(1);
+    const auto names = [] {
+        std::vector<std::string> n;
+        for (const auto& m : eng::TextMesh::Enabled()) n.push_back(m->gameObject().name);
+        return n;
+    };
+    EXPECT_EQ(names(), std::vector<std::string>{"A"});
+    b.SetActive(true);
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B"}));
+    ma.SetEnabled(false);
+    EXPECT_EQ(names(), std::vector<std::string>{"B"});
+    ma.SetEnabled(true);
+    eng::GameObject::Destroy(&b);
+    Frames(1);
+    EXPECT_EQ(names(), std::vector<std::string>{"A"});
+}
