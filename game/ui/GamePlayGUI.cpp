@@ -123,9 +123,9 @@ void GamePlayGUI::Show2xCoinsRewardedVideoBtn() { GameManager::CURRMODE = GameMa
 
 void GamePlayGUI::RewardedVideoComplete() {
     if (GameManager::CURRMODE != GameManager::COINS2X) return;
-    // One grant per offer: the offer button goes away with it.
+    // Only on the game-over screen, once its credit is made, and once: the offer goes away with it.
     const auto* offer = Coin_2x.Get();
-    if (!offer || !offer->activeSelf()) return;
+    if (!offer || !offer->activeInHierarchy()) return;
     coinsCollected = stats::WrappingSum(coinsCollected, coinsCollected);
     GetRewardAfter2XCoins();
     if (DataManager* data = DataManager::data.Get()) data->TotalCoins(stats::WrappingSum(data->TotalCoins(), coinsCollected / 2));

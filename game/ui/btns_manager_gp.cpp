@@ -23,6 +23,9 @@ void btns_manager_gp::ShowRewardedVideoBtn() { GameManager::CURRMODE = GameManag
 void btns_manager_gp::RewardedVideoComplete() {
     const int32_t mode = GameManager::CURRMODE;
     if (mode == GameManager::CONTINIOUS) {
+        // A revive is for a run frozen under the panel; a running one is not moved ahead.
+        const auto* panel = saveMePanel.Get();
+        if (!panel || !panel->activeInHierarchy()) return;
         banner::Hide("Save me");
         if (auto* s = SaveMeScript::Instance.Get())
             if (auto* hud = s->HudPanel.Get()) hud->SetActive(true);

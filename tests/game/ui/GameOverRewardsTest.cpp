@@ -54,7 +54,14 @@ TEST_F(GameOverRewardsTest, ADoubleCoinsVideoClosedEarlyGrantsNothingAndTheOffer
 }
 
 TEST_F(GameOverRewardsTest, TheModePathDoublesOnceAndTheBalanceAgreesWithTheScreen) {
+    StartRun();
+    for (int i = 0; i < 5; ++i) Gui().OnCoinCollected();
+    Gui().Show2xCoinsRewardedVideoBtn();
+    Gui().RewardedVideoComplete();
+    EXPECT_EQ(Gui().coinsCollected, 5) << "no doubling before the game-over screen has credited the run";
+
     ReachGameOver(25);
+    GameManager::CURRMODE = -1;
     Gui().RewardedVideoComplete();
     EXPECT_EQ(Balance(), 1025) << "no mode chosen, no reward";
     Gui().Show2xCoinsRewardedVideoBtn();

@@ -117,6 +117,13 @@ TEST_F(SaveMeTest, TheModePathGrantsWhatTheModeNames) {
     StartRun();
     GM().GameIsOver();
     Buttons().ShowRewardedVideoBtn();
+    Click("CancelBtn"); // the panel is closed; a revive now would move a finished run
+    const double before = RunnerZ();
+    Buttons().RewardedVideoComplete();
+    EXPECT_EQ(RunnerZ(), before);
+
+    StartRun();
+    GM().GameIsOver();
     const double z = RunnerZ();
     Buttons().RewardedVideoComplete();
     EXPECT_FALSE(SaveMeUp());
