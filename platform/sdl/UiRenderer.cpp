@@ -8,6 +8,8 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
+#include "engine/render/Render.h"
+#include "engine/ui/TextMesh.h"
 #include "platform/sdl/ShaderProgram.h"
 
 namespace platform {
@@ -167,14 +169,18 @@ void UiRenderer::DrawImage(const eng::Image& image, const eng::Rect& r) {
 }
 
 void UiRenderer::DrawText(const eng::Text& text, const eng::Rect& r, float pixelsPerUnit) {
-    if (text.text.empty() || text.color.a <= 0.0f || !(text.fontSize > 0.0f)) return;
+    DrawLines(text.text, text.fontSize, text.color, text.alignment, r, pixelsPerUnit, text.wrap);
+}
+
+void UiRenderer::DrawLines(std::string_view utf8, float fontSize, const eng::Vec4& c, eng::TextAlign align,
+                           const eng::Rect& r, float pixelsPerUnit, bool wrap) {
+    if (utf8.empty() || c.a <= 0.0f || !(fontSize > 0.0f)) return;
     glyphs_.clear();
-    text_.Layout(text.text, text.fontSize, r, text.alignment, pixelsPerUnit, glyphs_, text.wrap);
-    const eng::Vec4& c = text.color;
+    text_.Layout(utf8, fontSize, r, align, pixelsPerUnit, glyphs_, wrap);
     // Light text gets a dark halo, slightly dropped like a shadow; dark text reads without one.
     // The halos of all glyphs go first, so a halo never darkens a neighbouring (joined) glyph.
     if (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b >= 0.35f) {
-        const float radiusPx = std::clamp(text.fontSize * pixelsPerUnit * 0.06f, 1.0f, TextRenderer::kPadding - 1.0f);
+        const float radiusPx = std::clamp(fontSize * pixelsPerUnit * 0.06f, 1.0f, TextRenderer::kPadding - 1.0f);
         const float drop = radiusPx * 0.5f / pixelsPerUnit;
         const eng::Vec4 halo{0.04f, 0.04f, 0.1f, 0.7f * c.a};
         for (const GlyphQuad& g : glyphs_)
@@ -198,9 +204,24 @@ void UiRenderer::Visit(eng::GameObject& g, float pixelsPerUnit) {
     }
 }
 
+void UiRenderer::DrawTextMesh(const eng::TextMesh& mesh, const eng::Camera& camera, float pixelsPerUnit) {
+    eng::CanvasProjection at;
+    if (!ProjectToCanvas(camera, mesh.transform().position(), at)) return;
+    const float size = mesh.characterSize * at.pixelsPerWorldUnit;
+    // Centred on its point; the box is wide enough for any line, as a canvas label's is.
+    const auto lines = static_cast<float>(1 + std::count(mesh.text.begin(), mesh.text.end(), '\n'));
+    const float w = size * 24.0f, h = size * 1.4f * lines;
+    DrawLines(mesh.text, size, mesh.color, mesh.alignment, {at.point.x - w * 0.5f, at.point.y - h * 0.5f, w, h},
+              pixelsPerUnit);
+}
+
 void UiRenderer::Build(float pixelsPerUnit) {
     vertices_.clear();
     canvases_.clear();
+    // Text in the world lies under every canvas.
+    if (const eng::Camera* camera = eng::Camera::main())
+        for (const auto& m : eng::TextMesh::Enabled())
+            if (m->isActiveAndEnabled()) DrawTextMesh(*m, *camera, pixelsPerUnit);
     eng::SceneManager::ForEachObject([this](eng::GameObject& g) {
         if (!g.activeInHierarchy()) return;
         if (const auto* c = g.GetComponent<eng::Canvas>(); c && c->enabled()) canvases_.push_back(c);

@@ -198,6 +198,41 @@ TEST_F(HeadlessBinary, WithoutAScriptTheDemoRunsAndSaysSo) {
     EXPECT_TRUE(std::filesystem::exists(dir_.File("data/meadowrun/profile.sqlite3")));
 }
 
+TEST_F(HeadlessBinary, ARunPausesResumesAndMeetsTheSaveMePanel) {
+    // Straight down the middle lane the run ends on the first obstacle it meets; the panel then
+    // holds it frozen for as long as the script waits.
+    const std::string script = Script("pause.txt", "scene Game Play\nframes 3\ntap 360 640\nwait 0.5\n"
+                                                   "key pause\nframes 1\ndump\nwait 1\ndump\n"
+                                                   "click GameResume\nframes 1\ndump\n"
+                                                   "wait 40\ndump\nwait 1\ndump\n");
+    const auto r = Run({"--headless", "--prefs", ":memory:", "--script", script});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto d = Dumps(r.out);
+    ASSERT_EQ(d.size(), 5u) << r.out;
+    const auto active = [&](size_t i, const char* name) {
+        const json& a = d[i]["active"];
+        return std::find(a.begin(), a.end(), name) != a.end();
+    };
+    EXPECT_TRUE(active(0, "PauseMenu"));
+    EXPECT_FALSE(active(0, "HudPanel"));
+    EXPECT_EQ(d[0]["timeScale"], 0.0);
+    EXPECT_EQ(d[0]["gameState"], 2);
+    EXPECT_EQ(d[1]["runner"]["z"], d[0]["runner"]["z"]) << "nothing moves while paused";
+
+    EXPECT_FALSE(active(2, "PauseMenu"));
+    EXPECT_TRUE(active(2, "HudPanel"));
+    EXPECT_TRUE(active(2, "GamePause"));
+    EXPECT_EQ(d[2]["timeScale"], 1.0);
+
+    EXPECT_TRUE(active(3, "SaveMePanel")) << d[3]["active"].dump();
+    EXPECT_TRUE(active(3, "SaveMe_Video"));
+    EXPECT_TRUE(active(3, "CancelBtn"));
+    EXPECT_FALSE(active(3, "HudPanel"));
+    EXPECT_EQ(d[3]["timeScale"], 0.0);
+    EXPECT_EQ(d[3]["gameState"], 2) << "the save-me panel leaves the run state alone";
+    EXPECT_EQ(d[4]["runner"]["z"], d[3]["runner"]["z"]);
+}
+
 TEST_F(HeadlessBinary, PreferencesOutliveTheProcess) {
     const std::string prefs = dir_.File("profile.sqlite3");
     const std::string script = Script("gp.txt", "frames 2\ndump\n");

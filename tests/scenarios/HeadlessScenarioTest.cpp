@@ -138,7 +138,7 @@ TEST_F(HeadlessScenario, DumpHasEveryKeyInOrder) {
     EXPECT_EQ(j["hud"]["score"], 0);
     EXPECT_EQ(j["powers"]["magnet"], false);
     EXPECT_NE(std::find(j["active"].begin(), j["active"].end(), "TapToStart"), j["active"].end());
-    EXPECT_EQ(std::find(j["active"].begin(), j["active"].end(), "RestartButton"), j["active"].end())
+    EXPECT_EQ(std::find(j["active"].begin(), j["active"].end(), "RestartButtonClicked"), j["active"].end())
         << "the game-over screen is switched off";
     EXPECT_EQ(j["prefs"]["Best Score"], 12);
     EXPECT_EQ(line.find("0.100000"), std::string::npos) << "a stored float prints as its shortest text";
