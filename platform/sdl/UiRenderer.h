@@ -50,9 +50,10 @@ private:
     };
 
     void Build(float pixelsPerUnit);
-    void Visit(eng::GameObject& g, float pixelsPerUnit);
-    void DrawImage(const eng::Image& image, const eng::Rect& r);
-    void DrawText(const eng::Text& text, const eng::Rect& r, float pixelsPerUnit);
+    void Visit(eng::GameObject& g, float pixelsPerUnit, float alpha = 1.0f);
+    void DrawImage(const eng::Image& image, const eng::Rect& r, float alpha = 1.0f);
+    void DrawText(const eng::Text& text, const eng::Rect& r, float pixelsPerUnit, float scale = 1.0f,
+                  float alpha = 1.0f);
     void PushQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const eng::Vec4& color,
                   float kind, float p0, float p1, float p2);
     void EnsureIndices(size_t quads);
