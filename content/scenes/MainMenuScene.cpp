@@ -165,7 +165,7 @@ void MainPanel(const Menu& m, GameObject& panel, btns_manager_mm& buttons, const
     eng::Button& open = MenuButton(m, p, "Settings", t.settings, {1, 1}, {-130, -70}, {210, 76}, kSkyBlue, 28);
     OpensFromMainPanel(open, settings, settingsClose, m);
 
-    eng::Button& play = MenuButton(m, p, "GameStart", t.play, {0.5f, 0}, {0, 330}, {420, 130}, kGreen, 64);
+    eng::Button& play = MenuButton(m, p, "GameStart", t.play, {0.5f, 0}, {0, 300}, {420, 130}, kGreen, 64);
     play.AddListener([ui = Ref<UserInterface_Manager>(m.ui)] {
         if (auto* u = ui.Get()) u->GameStart();
     });

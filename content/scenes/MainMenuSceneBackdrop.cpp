@@ -86,13 +86,13 @@ void Ground(GameObject& root) {
     const auto grass = model::Mat("menu_grass", model::Rgb(112, 190, 84));
     const auto path = model::Mat("menu_path", model::Rgb(226, 200, 146));
     model::Part(root, "Meadow", model::Cube(), grass, {0, -0.5f, 150}, {600, 1, 400}, Vec3(0), false);
-    model::Part(root, "Path", model::Cube(), path, {0, -0.45f, 150}, {22, 1, 400}, Vec3(0), false);
+    model::Part(root, "Path", model::Cube(), path, {0, -0.45f, 150}, {14, 1, 400}, Vec3(0), false);
 }
 
 void Scenery(GameObject& root) {
-    scenery::Hill(root, {-90, 0, 230}, {180, 60, 80});
-    scenery::Hill(root, {70, 0, 260}, {220, 80, 90});
-    scenery::Hill(root, {0, 0, 330}, {260, 70, 80});
+    scenery::Hill(root, {-110, 0, 280}, {220, 45, 80});
+    scenery::Hill(root, {90, 0, 320}, {260, 55, 90});
+    scenery::Hill(root, {0, 0, 400}, {320, 50, 80});
     for (int i = 0; i < 7; ++i) {
         const float z = 30.0f + 28.0f * i;
         const float jitter = scenery::Hash01(i, 3) * 8.0f;
@@ -117,13 +117,13 @@ void Scenery(GameObject& root) {
 
 // What moves: the windmill's sails, pinwheels, butterflies over the flowers, a bunch of balloons.
 void LivingProps(GameObject& root) {
-    scenery::Windmill(root, {-38, 0, 95});
+    scenery::Windmill(root, {-30, 0, 125});
     scenery::Pinwheel(root, {-11, 0, 14}, 0, false);
     scenery::Pinwheel(root, {12, 0, 22}, 3, true);
     scenery::Butterfly(root, {-7, 4, 6}, 30.0f, 1);
     scenery::Butterfly(root, {8, 5, 12}, -40.0f, 3);
     scenery::BalloonBunch(root, {30, 0, 70}, 26.0f, 5.0f);
-    scenery::PulsingToadstool(root, {9, 0, 9}, 1.2f, 0.0f);
+    scenery::PulsingToadstool(root, {18, 0, 34}, 1.2f, 0.0f);
 }
 
 // The run's bend lives on shared materials; the menu's standing view is drawn flat.
@@ -139,10 +139,10 @@ void Flatten(GameObject& root) {
 std::vector<GameObject*> BuildMainMenuBackdrop(eng::AudioSource* tapSound) {
     GameObject& cam = GameObject::Create("Main Camera");
     cam.tag = "MainCamera";
-    cam.transform().localPosition = {0, 7.5f, -19};
-    cam.transform().SetLocalEulerAngles({9, 0, 0});
+    cam.transform().localPosition = {0, 9.0f, -30};
+    cam.transform().SetLocalEulerAngles({8, 0, 0});
     auto& camera = cam.AddComponent<eng::Camera>();
-    camera.fieldOfView = 55.0f;
+    camera.fieldOfView = 50.0f;
     camera.fogStart = 160.0f;
     camera.fogEnd = 380.0f;
 

@@ -20,13 +20,20 @@ struct SplashTexts {
     const char* loading = "Loading...";
 };
 
-constexpr Vec4 kSky{0.53f, 0.80f, 0.96f, 1}, kSkyLow{0.74f, 0.90f, 0.98f, 1};
+constexpr Vec4 kSky{0.53f, 0.80f, 0.96f, 1}, kSkyLow{0.95f, 0.97f, 0.85f, 0.35f};
 constexpr Vec4 kHillFar{0.47f, 0.76f, 0.35f, 1}, kHillNear{0.33f, 0.66f, 0.27f, 1};
 constexpr Vec4 kSun{1.0f, 0.9f, 0.45f, 1}, kCream{1.0f, 0.98f, 0.9f, 1};
 
 void Flower(eng::Transform& parent, const char* name, Vec2 at, Vec4 petals) {
     eng::Transform& f = ui::Shape(parent, name, {0, 0}, at, {46, 46}, "circle", petals).transform();
     ui::Shape(f, "Heart", {0.5f, 0.5f}, {0, 0}, {18, 18}, "circle", {1.0f, 0.85f, 0.2f, 1});
+}
+// A puffy cloud: a flat base and three puffs on it.
+void Cloud(eng::Transform& parent, const char* name, Vec2 at, float s) {
+    eng::Transform& base = ui::Shape(parent, name, {0.0f, 1.0f}, at, Vec2(220, 56) * s, "round", kCream).transform();
+    ui::Shape(base, "PuffL", {0.28f, 0.6f}, {0, 0}, Vec2(90) * s, "circle", kCream);
+    ui::Shape(base, "PuffM", {0.52f, 0.75f}, {0, 0}, Vec2(120) * s, "circle", kCream);
+    ui::Shape(base, "PuffR", {0.76f, 0.6f}, {0, 0}, Vec2(80) * s, "circle", kCream);
 }
 } // namespace
 
@@ -45,10 +52,10 @@ void BuildSplashScene(eng::Scene&) {
     eng::Transform& c = canvas.transform();
 
     ui::Panel(c, "Sky", kSky);
-    ui::Shape(c, "SkyLow", {0.5f, 0.0f}, {0, 520}, {720, 400}, "", kSkyLow);
-    ui::Shape(c, "Sun", {1.0f, 1.0f}, {-150, -190}, {170, 170}, "circle", kSun);
-    ui::Shape(c, "CloudA", {0.0f, 1.0f}, {170, -300}, {220, 70}, "round", kCream);
-    ui::Shape(c, "CloudB", {0.0f, 1.0f}, {500, -420}, {170, 56}, "round", kCream);
+    ui::Shape(c, "SunGlow", {1.0f, 1.0f}, {-140, -150}, {300, 300}, "circle", kSkyLow);
+    ui::Shape(c, "Sun", {1.0f, 1.0f}, {-140, -150}, {170, 170}, "circle", kSun);
+    Cloud(c, "CloudA", {160, -190}, 1.0f);
+    Cloud(c, "CloudB", {330, -290}, 0.7f);
     ui::Shape(c, "HillFar", {0.25f, 0.0f}, {0, 120}, {1100, 760}, "circle", kHillFar);
     ui::Shape(c, "HillNear", {0.85f, 0.0f}, {0, -60}, {1000, 900}, "circle", kHillNear);
     Flower(c, "FlowerA", {110, 170}, {1.0f, 0.55f, 0.7f, 1});

@@ -105,7 +105,7 @@ protected:
     eng::test::TempDir dir_;
 };
 
-constexpr const char* kRun = "tap 360 640\nwait 0.5\nswipe left\nwait 0.5\ndump\nswipe up\nwait 1.5\nswipe right\n"
+constexpr const char* kRun = "scene Game Play\ntap 360 640\nwait 0.5\nswipe left\nwait 0.5\ndump\nswipe up\nwait 1.5\nswipe right\n"
                              "wait 2\ndump\n";
 
 TEST_F(HeadlessBinary, SameSeedAndScriptGiveTheSameBytes) {
@@ -124,7 +124,7 @@ TEST_F(HeadlessBinary, ScriptFromStandardInput) {
     const auto d = Dumps(r.out);
     ASSERT_EQ(d.size(), 1u);
     EXPECT_EQ(d[0]["frame"], 3);
-    EXPECT_EQ(d[0]["scene"], "Game Play");
+    EXPECT_EQ(d[0]["scene"], "Splash") << "a session opens where the app does";
 }
 
 TEST_F(HeadlessBinary, ScriptErrorExitsWithTwoAndTheLine) {
@@ -200,7 +200,7 @@ TEST_F(HeadlessBinary, WithoutAScriptTheDemoRunsAndSaysSo) {
 
 TEST_F(HeadlessBinary, PreferencesOutliveTheProcess) {
     const std::string prefs = dir_.File("profile.sqlite3");
-    const std::string script = Script("gp.txt", "frames 2\ndump\n");
+    const std::string script = Script("gp.txt", "scene Game Play\nframes 2\ndump\n");
     const auto first = Run({"--headless", "--prefs", prefs, "--script", script});
     const auto second = Run({"--headless", "--prefs", prefs, "--script", script});
     ASSERT_EQ(first.exitCode, 0) << first.err;
@@ -216,7 +216,7 @@ TEST_F(HeadlessBinary, DamagedStoreIsMovedAsideAndTheGameGoesOn) {
     for (char& c : junk) c = static_cast<char>(rng() & 0xff);
     WriteAll(prefs, junk);
 
-    const auto r = Run({"--headless", "--prefs", prefs, "--script", Script("s.txt", "frames 2\ndump\n")});
+    const auto r = Run({"--headless", "--prefs", prefs, "--script", Script("s.txt", "scene Game Play\nframes 2\ndump\n")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto d = Dumps(r.out);
     ASSERT_EQ(d.size(), 1u);

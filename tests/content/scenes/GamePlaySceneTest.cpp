@@ -49,8 +49,6 @@ TEST_F(GamePlaySceneTest, EveryButtonClicks) {
     ASSERT_THAT(names, ::testing::IsSupersetOf({"RestartButton", "MainMenuButton", "Coin2xButton"}));
 
     for (const std::string& name : names) {
-        // The menu scene is not in this build's list yet, so leaving for it is refused with a line.
-        if (name == "MainMenuButton") ExpectError("Scene \"Main Menu\" is not in the build list");
         ReachGameOver();
         std::ostringstream out, err;
         AdsFake ads;
