@@ -127,6 +127,26 @@ TEST_F(HeadlessBinary, ScriptFromStandardInput) {
     EXPECT_EQ(d[0]["scene"], "Splash") << "a session opens where the app does";
 }
 
+TEST_F(HeadlessBinary, APlayerGoesFromTheSplashThroughTheMenuIntoARun) {
+    const std::string script = Script("player.txt",
+                                      "wait 7.9\ndump\nwait 0.3\ndump\nclick GameStart\nframes 2\ndump\n"
+                                      "tap 360 640\nwait 1\ndump\n");
+    const auto r = Run({"--headless", "--prefs", ":memory:", "--script", script});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto d = Dumps(r.out);
+    ASSERT_EQ(d.size(), 4u);
+    EXPECT_EQ(d[0]["scene"], "Splash") << "about eight seconds of splash";
+    EXPECT_EQ(d[1]["scene"], "Main Menu");
+    EXPECT_EQ(d[1]["prefs"]["Booster"], 7.0) << "the store's first values are there before the first run";
+    EXPECT_THAT(d[1]["sounds"], ::testing::Contains("music_menu"));
+    EXPECT_EQ(d[2]["scene"], "Game Play");
+    EXPECT_THAT(d[2]["sounds"], ::testing::Contains("sfx_click")) << "the play button clicks";
+    EXPECT_EQ(d[2]["gameState"], 1);
+    EXPECT_EQ(d[3]["gameState"], 2);
+    EXPECT_GT(d[3]["runner"]["z"].get<double>(), 40.0);
+    EXPECT_EQ(d[3]["prefs"]["GP"], 1) << "one game played";
+}
+
 TEST_F(HeadlessBinary, ScriptErrorExitsWithTwoAndTheLine) {
     for (const bool fromStdin : {false, true}) {
         const std::string text = "dump\nwait 1\nswipe sideways\ndump\n";
