@@ -189,10 +189,11 @@ void UiRenderer::Visit(eng::GameObject& g, float pixelsPerUnit, float alpha) {
     if (!g.activeInHierarchy()) return;
     if (const auto* group = g.GetComponent<eng::CanvasGroup>(); group && group->enabled()) alpha *= eng::Clamp01(group->alpha);
     if (const auto* rt = g.GetComponent<eng::RectTransform>()) {
-        const eng::Rect r = rt->CanvasRect();
+        eng::Vec2 scale;
+        const eng::Rect r = rt->CanvasRect(scale);
         if (const auto* image = g.GetComponent<eng::Image>(); image && image->enabled()) DrawImage(*image, r, alpha);
         if (const auto* text = g.GetComponent<eng::Text>(); text && text->enabled())
-            DrawText(*text, r, pixelsPerUnit, rt->CanvasScale(), alpha);
+            DrawText(*text, r, pixelsPerUnit, std::min(scale.x, scale.y), alpha);
     }
     for (eng::Transform* child : g.transform().children()) {
         if (!child->IsAlive()) continue;
