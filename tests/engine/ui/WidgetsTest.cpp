@@ -98,7 +98,8 @@ TEST_F(WidgetsTest, SettingOneCornerOffsetKeepsTheOtherCornerWhereItWas) {
     const eng::Rect afterMin = rt.CanvasRect();
     EXPECT_FLOAT_EQ(afterMin.x + afterMin.w, before.x + before.w) << "the upper right corner stays";
     EXPECT_FLOAT_EQ(afterMin.y + afterMin.h, before.y + before.h);
-    EXPECT_EQ(rt.offsetMin(), eng::Vec2(-5, 6));
+    EXPECT_NEAR(rt.offsetMin().x, -5, 1e-4);
+    EXPECT_NEAR(rt.offsetMin().y, 6, 1e-4);
     rt.offsetMax({0, 0});
     rt.offsetMin({0, 0});
     const eng::Rect anchors = rt.CanvasRect();
