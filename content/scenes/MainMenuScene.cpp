@@ -188,10 +188,6 @@ void MainPanel(const Menu& m, GameObject& panel, btns_manager_mm& buttons, const
         OpensFromMainPanel(b, soon, soonClose, m);
         x += 136.0f;
     }
-    // The upgrade store is where the store's interstitial belongs.
-    p.Find("Upgrades")->gameObject().GetComponent<eng::Button>()->AddListener([b = Ref<btns_manager_mm>(&buttons)] {
-        if (auto* mm = b.Get()) mm->ShowStoreAd();
-    });
 }
 
 void SettingsCard(const Menu& m, const Popup& settings, eng::Button*& close) {
