@@ -35,9 +35,12 @@
 
 namespace {
 
-// It starts where every session starts (build position 0) rather than loading "Game Play" itself:
-// a second load of the run scene would count a second game played in the player's profile.
-constexpr std::string_view kDemo = R"(# The built-in demo: start a run, step round the first stone, jump, and look at the state.
+// It goes the way a player does: the splash hands over to the main menu, whose play button starts
+// the run (one game played in the profile, as for a player).
+constexpr std::string_view kDemo = R"(# The built-in demo: through the splash and the menu into a run, step round the first stone, jump.
+wait 8.5
+click GameStart
+frames 2
 wait 0.5
 tap 360 640
 wait 0.3

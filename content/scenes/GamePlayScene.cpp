@@ -236,5 +236,9 @@ void BuildGamePlayScene(eng::Scene& scene) {
 }
 
 void RegisterScenes() {
+    // The splash opens the app; "Game Play" sits at position 1, the one the character screen's
+    // "START" loads by position.
+    eng::SceneManager::Register(kSplashSceneName, BuildSplashScene);
     eng::SceneManager::Register("Game Play", BuildGamePlayScene);
+    eng::SceneManager::Register("Main Menu", BuildMainMenuScene);
 }

@@ -142,9 +142,10 @@ void UiRenderer::PushQuad(float x0, float y0, float x1, float y1, float u0, floa
     vertices_.push_back({x0, y1, u0, v1, {r, g, b, a}, kind, p0, p1, p2});
 }
 
-void UiRenderer::DrawImage(const eng::Image& image, const eng::Rect& r) {
+void UiRenderer::DrawImage(const eng::Image& image, const eng::Rect& r, float alpha) {
     const float fill = eng::Clamp01(image.fillAmount);
-    if (image.color.a <= 0.0f || fill <= 0.0f || r.w <= 0.0f || r.h <= 0.0f) return;
+    const eng::Vec4 color(image.color.r, image.color.g, image.color.b, image.color.a * alpha);
+    if (color.a <= 0.0f || fill <= 0.0f || r.w <= 0.0f || r.h <= 0.0f) return;
     float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
     // Fill cuts the rectangle from the left (horizontal) or from the bottom (vertical). A radial fill
     // is drawn as a horizontal one until some screen needs a real pie.
@@ -158,18 +159,19 @@ void UiRenderer::DrawImage(const eng::Image& image, const eng::Rect& r) {
     } else if (image.sprite == "circle") {
         hx = hy = radius = std::min(r.w, r.h) * 0.5f;
     } else if (image.sprite == "diamond") {
-        PushQuad(x0, y0, x1, y1, x0 - cx, y0 - cy, x1 - cx, y1 - cy, image.color, kDiamond, hx, hy, 0);
+        PushQuad(x0, y0, x1, y1, x0 - cx, y0 - cy, x1 - cx, y1 - cy, color, kDiamond, hx, hy, 0);
         return;
     }
     if (radius < 0.0f) {
-        PushQuad(x0, y0, x1, y1, 0, 0, 0, 0, image.color, kSolid, 0, 0, 0);
+        PushQuad(x0, y0, x1, y1, 0, 0, 0, 0, color, kSolid, 0, 0, 0);
         return;
     }
-    PushQuad(x0, y0, x1, y1, x0 - cx, y0 - cy, x1 - cx, y1 - cy, image.color, kShape, hx, hy, radius);
+    PushQuad(x0, y0, x1, y1, x0 - cx, y0 - cy, x1 - cx, y1 - cy, color, kShape, hx, hy, radius);
 }
 
-void UiRenderer::DrawText(const eng::Text& text, const eng::Rect& r, float pixelsPerUnit) {
-    DrawLines(text.text, text.fontSize, text.color, text.alignment, r, pixelsPerUnit, text.wrap);
+void UiRenderer::DrawText(const eng::Text& text, const eng::Rect& r, float pixelsPerUnit, float scale, float alpha) {
+    const eng::Vec4 c(text.color.r, text.color.g, text.color.b, text.color.a * alpha);
+    DrawLines(text.text, text.fontSize * scale, c, text.alignment, r, pixelsPerUnit, text.wrap);
 }
 
 void UiRenderer::DrawLines(std::string_view utf8, float fontSize, const eng::Vec4& c, eng::TextAlign align,
@@ -189,18 +191,21 @@ void UiRenderer::DrawLines(std::string_view utf8, float fontSize, const eng::Vec
     for (const GlyphQuad& g : glyphs_) PushQuad(g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, c, kGlyph, 0, 0, 0);
 }
 
-void UiRenderer::Visit(eng::GameObject& g, float pixelsPerUnit) {
+void UiRenderer::Visit(eng::GameObject& g, float pixelsPerUnit, float alpha) {
     if (!g.activeInHierarchy()) return;
+    if (const auto* group = g.GetComponent<eng::CanvasGroup>(); group && group->enabled()) alpha *= eng::Clamp01(group->alpha);
     if (const auto* rt = g.GetComponent<eng::RectTransform>()) {
-        const eng::Rect r = rt->CanvasRect();
-        if (const auto* image = g.GetComponent<eng::Image>(); image && image->enabled()) DrawImage(*image, r);
-        if (const auto* text = g.GetComponent<eng::Text>(); text && text->enabled()) DrawText(*text, r, pixelsPerUnit);
+        eng::Vec2 scale;
+        const eng::Rect r = rt->CanvasRect(scale);
+        if (const auto* image = g.GetComponent<eng::Image>(); image && image->enabled()) DrawImage(*image, r, alpha);
+        if (const auto* text = g.GetComponent<eng::Text>(); text && text->enabled())
+            DrawText(*text, r, pixelsPerUnit, std::min(scale.x, scale.y), alpha);
     }
     for (eng::Transform* child : g.transform().children()) {
         if (!child->IsAlive()) continue;
         eng::GameObject& cg = child->gameObject();
         if (cg.GetComponent<eng::Canvas>()) continue; // a nested canvas is drawn in its own sorting order
-        Visit(cg, pixelsPerUnit);
+        Visit(cg, pixelsPerUnit, alpha);
     }
 }
 

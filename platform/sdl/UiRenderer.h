@@ -53,9 +53,10 @@ private:
     };
 
     void Build(float pixelsPerUnit);
-    void Visit(eng::GameObject& g, float pixelsPerUnit);
-    void DrawImage(const eng::Image& image, const eng::Rect& r);
-    void DrawText(const eng::Text& text, const eng::Rect& r, float pixelsPerUnit);
+    void Visit(eng::GameObject& g, float pixelsPerUnit, float alpha = 1.0f);
+    void DrawImage(const eng::Image& image, const eng::Rect& r, float alpha = 1.0f);
+    void DrawText(const eng::Text& text, const eng::Rect& r, float pixelsPerUnit, float scale = 1.0f,
+                  float alpha = 1.0f);
     void DrawLines(std::string_view utf8, float fontSize, const eng::Vec4& color, eng::TextAlign align, const eng::Rect& r,
                    float pixelsPerUnit, bool wrap = false);
     void DrawTextMesh(const eng::TextMesh& mesh, const eng::Camera& camera, float pixelsPerUnit);

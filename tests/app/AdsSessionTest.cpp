@@ -3,6 +3,7 @@
 #include "app/AdsFake.h"
 #include "app/HeadlessRunner.h"
 #include "app/ScriptInterpreter.h"
+#include "engine/object/SceneManager.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/Settings.h"
 #include "engine/services/UrlOpener.h"
@@ -26,6 +27,7 @@ protected:
         GameTest::SetUp();
         eng::AdsSdk::Use(ads_);
         HeadlessRunner::BeginSession(1);
+        eng::SceneManager::LoadSceneNow("Game Play"); // the session opens on the splash
         BlockManager::instance->testBlocks = {&EmptyBlock()};
         eng::Log::TakeNew();
     }

@@ -105,7 +105,7 @@ protected:
     eng::test::TempDir dir_;
 };
 
-constexpr const char* kRun = "tap 360 640\nwait 0.5\nswipe left\nwait 0.5\ndump\nswipe up\nwait 1.5\nswipe right\n"
+constexpr const char* kRun = "scene Game Play\ntap 360 640\nwait 0.5\nswipe left\nwait 0.5\ndump\nswipe up\nwait 1.5\nswipe right\n"
                              "wait 2\ndump\n";
 
 TEST_F(HeadlessBinary, SameSeedAndScriptGiveTheSameBytes) {
@@ -124,7 +124,27 @@ TEST_F(HeadlessBinary, ScriptFromStandardInput) {
     const auto d = Dumps(r.out);
     ASSERT_EQ(d.size(), 1u);
     EXPECT_EQ(d[0]["frame"], 3);
-    EXPECT_EQ(d[0]["scene"], "Game Play");
+    EXPECT_EQ(d[0]["scene"], "Splash") << "a session opens where the app does";
+}
+
+TEST_F(HeadlessBinary, APlayerGoesFromTheSplashThroughTheMenuIntoARun) {
+    const std::string script = Script("player.txt",
+                                      "wait 7.9\ndump\nwait 0.3\ndump\nclick GameStart\nframes 2\ndump\n"
+                                      "tap 360 640\nwait 1\ndump\n");
+    const auto r = Run({"--headless", "--prefs", ":memory:", "--script", script});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto d = Dumps(r.out);
+    ASSERT_EQ(d.size(), 4u);
+    EXPECT_EQ(d[0]["scene"], "Splash") << "about eight seconds of splash";
+    EXPECT_EQ(d[1]["scene"], "Main Menu");
+    EXPECT_EQ(d[1]["prefs"]["Booster"], 7.0) << "the store's first values are there before the first run";
+    EXPECT_THAT(d[1]["sounds"], ::testing::Contains("music_menu"));
+    EXPECT_EQ(d[2]["scene"], "Game Play");
+    EXPECT_THAT(d[2]["sounds"], ::testing::Contains("sfx_click")) << "the play button clicks";
+    EXPECT_EQ(d[2]["gameState"], 1);
+    EXPECT_EQ(d[3]["gameState"], 2);
+    EXPECT_GT(d[3]["runner"]["z"].get<double>(), 40.0);
+    EXPECT_EQ(d[3]["prefs"]["GP"], 1) << "one game played";
 }
 
 TEST_F(HeadlessBinary, ScriptErrorExitsWithTwoAndTheLine) {
@@ -235,7 +255,7 @@ TEST_F(HeadlessBinary, ARunPausesResumesAndMeetsTheSaveMePanel) {
 
 TEST_F(HeadlessBinary, PreferencesOutliveTheProcess) {
     const std::string prefs = dir_.File("profile.sqlite3");
-    const std::string script = Script("gp.txt", "frames 2\ndump\n");
+    const std::string script = Script("gp.txt", "scene Game Play\nframes 2\ndump\n");
     const auto first = Run({"--headless", "--prefs", prefs, "--script", script});
     const auto second = Run({"--headless", "--prefs", prefs, "--script", script});
     ASSERT_EQ(first.exitCode, 0) << first.err;
@@ -251,7 +271,7 @@ TEST_F(HeadlessBinary, DamagedStoreIsMovedAsideAndTheGameGoesOn) {
     for (char& c : junk) c = static_cast<char>(rng() & 0xff);
     WriteAll(prefs, junk);
 
-    const auto r = Run({"--headless", "--prefs", prefs, "--script", Script("s.txt", "frames 2\ndump\n")});
+    const auto r = Run({"--headless", "--prefs", prefs, "--script", Script("s.txt", "scene Game Play\nframes 2\ndump\n")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto d = Dumps(r.out);
     ASSERT_EQ(d.size(), 1u);

@@ -61,8 +61,6 @@ TEST_F(GamePlaySceneTest, EveryButtonClicks) {
     for (const auto& [name, screen] : buttons) known.push_back(name);
     ASSERT_THAT(names, ::testing::UnorderedElementsAreArray(known));
 
-    // The menu scene is not in this build's list yet, so leaving for it is refused with a line.
-    ExpectError("Scene \"Main Menu\" is not in the build list");
     for (const auto& [name, screen] : buttons) {
         if (screen == Screen::GameOver) {
             ReachGameOver();
