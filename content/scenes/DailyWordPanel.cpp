@@ -26,8 +26,11 @@ constexpr size_t kMinLetters = 3, kMaxLetters = kDailyWordSlots;
 constexpr Vec4 kGreyTile{0.62f, 0.63f, 0.68f, 1.0f}, kGreyInk{0.93f, 0.93f, 0.95f, 1.0f};
 constexpr Vec4 kGreenTile{0.26f, 0.74f, 0.33f, 1.0f}, kGreenInk{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Vec4 kWhite{1.0f}, kGold{1.0f, 0.85f, 0.2f, 1.0f};
-constexpr float kSlotSize = 60.0f;
-constexpr float kRowDrop = -90.0f;
+// The row hangs this far below its panel's centre: far enough that the run's drop (to 610) leaves
+// the tiles under the HUD's counters and clear of its pause button, near enough that the parked
+// panel (at 800) keeps the whole row above the screen's top edge.
+constexpr float kSlotSize = 52.0f;
+constexpr float kRowDrop = -120.0f;
 
 bool ValidWord(const std::string& w) {
     if (w.size() < kMinLetters || w.size() > kMaxLetters) return false;
@@ -102,11 +105,10 @@ DailyWordPanel BuildDailyWordPanel(eng::Transform& canvas, const std::vector<std
         ui::Label(m, "DailyWordCollect", DailyWordTexts::kCollectWord, {0.5f, 0.62f}, {0, 0}, 38, kWhite).gameObject();
     GameObject& reward = ui::Label(m, "DailyWordReward", DailyWordTexts::kReward, {0.5f, 0.57f}, {0, 0}, 38, kGold).gameObject();
 
-    // The word panel: the letter row, laid out with margins that suit the word's length. The row
-    // hangs below the panel's centre, so where the run drops the panel to (610 from the canvas
-    // centre) the tiles sit under the HUD's counters rather than on the screen's edge.
+    // The word panel: the letter row, laid out with margins that suit the word's length, hanging
+    // below the panel's centre (kRowDrop).
     GameObject& wordPanel = ui::Widget(m, "DailyWordRowPanel", {0.5f, 0.5f}, {0, 0}, {720, 140});
-    eng::Image& strip = ui::Shape(wordPanel.transform(), "DailyWordRow", {0.5f, 0.5f}, {0, kRowDrop}, {640, kSlotSize + 20},
+    eng::Image& strip = ui::Shape(wordPanel.transform(), "DailyWordRow", {0.5f, 0.5f}, {0, kRowDrop}, {500, kSlotSize + 18},
                                   "round", {0.0f, 0.0f, 0.0f, 0.35f});
     GameObject& row = strip.gameObject();
     auto& layout = row.AddComponent<eng::HorizontalLayoutGroup>();
@@ -116,7 +118,7 @@ DailyWordPanel BuildDailyWordPanel(eng::Transform& canvas, const std::vector<std
     for (int i = 0; i < kDailyWordSlots; ++i) {
         eng::Image& slot = ui::Shape(row.transform(), "DailyWordSlot" + std::to_string(i), {0.5f, 0.5f}, {0, 0},
                                      Vec2(kSlotSize), "round", kGreyTile);
-        ui::Label(slot.transform(), "Letter", "", {0.5f, 0.5f}, {0, 0}, 40, kGreyInk);
+        ui::Label(slot.transform(), "Letter", "", {0.5f, 0.5f}, {0, 0}, 36, kGreyInk);
         slot.gameObject().SetActive(false); // shown for the letters of the day's word
         slots.emplace_back(&slot);
     }

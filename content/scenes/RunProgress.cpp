@@ -62,11 +62,11 @@ void BuildObjectives(GamePlayGUI& gui) {
 }
 
 eng::Toggle& TickBox(eng::Transform& parent, const char* name, Vec2 anchor) {
-    GameObject& g = ui::Widget(parent, name, anchor, {0, 0}, {34, 34});
+    GameObject& g = ui::Widget(parent, name, anchor, {0, 0}, {30, 30});
     g.AddComponent<eng::Image>().color = {1, 1, 1, 0.9f};
     auto& box = g.AddComponent<eng::Toggle>();
     box.interactable = false; // ticked by the game when a goal is met, never by a tap
-    eng::Image& tick = ui::Shape(g.transform(), "Tick", {0.5f, 0.5f}, {0, 0}, {24, 24}, "round", {0.26f, 0.74f, 0.33f, 1});
+    eng::Image& tick = ui::Shape(g.transform(), "Tick", {0.5f, 0.5f}, {0, 0}, {20, 20}, "round", {0.26f, 0.74f, 0.33f, 1});
     box.graphic = &tick.gameObject();
     return box;
 }
@@ -80,15 +80,16 @@ void BuildMissions(GamePlayGUI& gui) {
     rect.anchorMin = {0, 0};
     rect.anchorMax = {1, 1};
     rect.sizeDelta = {0, 0};
-    // Over the top of the game-over screen, opaque enough to cover the run's distance behind it.
-    GameObject& panel = ui::Widget(root.transform(), "MissionsBox", {0.5f, 0.95f}, {0, 0}, {660, 124});
+    // A slim strip along the top edge of the game-over screen, above its score, opaque enough to
+    // cover the run's distance behind it.
+    GameObject& panel = ui::Widget(root.transform(), "MissionsBox", {0.5f, 1.0f}, {0, -46}, {700, 84});
     panel.AddComponent<eng::Image>().color = {0.08f, 0.06f, 0.16f, 0.92f};
     eng::Transform& p = panel.transform();
-    ui::Label(p, "MissionsTitle", Texts::kMissions, {0.5f, 0.87f}, {0, 0}, 22, kGold);
+    ui::Label(p, "MissionsTitle", Texts::kMissions, {0.12f, 0.5f}, {0, 0}, 20, kGold);
     auto& missions = root.AddComponent<Missions>();
-    missions.Mission1Text = &ui::Label(p, "Mission1", "", {0.45f, 0.55f}, {0, 0}, 26, kWhite);
-    missions.Mission2Text = &ui::Label(p, "Mission2", "", {0.45f, 0.2f}, {0, 0}, 22, {0.85f, 0.85f, 0.85f, 1});
-    missions.MissionToggle = {&TickBox(p, "Mission1Tick", {0.92f, 0.55f}), &TickBox(p, "Mission2Tick", {0.92f, 0.2f})};
+    missions.Mission1Text = &ui::Label(p, "Mission1", "", {0.53f, 0.72f}, {0, 0}, 26, kWhite);
+    missions.Mission2Text = &ui::Label(p, "Mission2", "", {0.53f, 0.27f}, {0, 0}, 22, {0.85f, 0.85f, 0.85f, 1});
+    missions.MissionToggle = {&TickBox(p, "Mission1Tick", {0.93f, 0.72f}), &TickBox(p, "Mission2Tick", {0.93f, 0.27f})};
     missions.currentMissionActive = 0;
     panel.SetActive(false);
     auto& show = root.AddComponent<ShowWith>();

@@ -5,6 +5,7 @@
 #include "engine/services/AdsSdk.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/time/Time.h"
+#include "game/ads/RemoteSettings.h"
 
 using eng::AdsSdk;
 using eng::Log;
@@ -24,7 +25,10 @@ void AdsProvider::Awake() {
 }
 
 void AdsProvider::OnDestroy() {
-    if (instance.Get() == this) instance = nullptr;
+    // A second copy that destroyed itself never set the listeners: clearing them would cut the
+    // live service off from its rewards.
+    if (instance.Get() != this) return;
+    instance = nullptr;
     // The SDK outlives this object; its listeners must not call into a freed provider.
     if (AdsSdk* sdk = AdsSdk::Current()) {
         sdk->onInterstitialClosed = nullptr;
@@ -38,6 +42,7 @@ void AdsProvider::Update() {
 }
 
 void AdsProvider::InitializeAds() {
+    RemoteSettings::Initialize(); // once per process; later calls do nothing
     AdsSdk* sdk = AdsSdk::Current();
     if (!sdk) return;
     sdk->onInterstitialClosed = [this] { interstitialClosed_.store(true); };

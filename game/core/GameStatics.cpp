@@ -4,6 +4,8 @@
 #include "engine/services/RemoteConfig.h"
 #include "engine/time/Time.h"
 #include "game/ads/AdsProvider.h"
+#include "game/ads/Consent.h"
+#include "game/ads/RemoteSettings.h"
 #include "game/core/GameManager.h"
 #include "game/core/MyGame.h"
 
@@ -19,4 +21,6 @@ void ResetGameStatics() {
     eng::Time::SetTimeScale(1.0f);
     eng::RemoteConfig::Reset();
     AdsProvider::ResetInterstitialClock();
+    RemoteSettings::ResetForTests();
+    Consent::firstRunOnly = true;
 }

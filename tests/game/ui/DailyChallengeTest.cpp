@@ -247,6 +247,13 @@ TEST_F(DailyWordRunTest, ALetterOnTheTrackIsPickedAndTheRowDropsIntoView) {
     EXPECT_FALSE(check.dailyChallenge->activeSelf());
     const auto rowY = [&] { return check.wordPanel->GetComponent<eng::RectTransform>()->anchoredPosition.y; };
     EXPECT_EQ(rowY(), daily_challenge_check::kParkedY);
+    // Parked, the tiles are wholly above the screen; dropped, wholly on it.
+    const auto tiles = [&] {
+        for (eng::Transform* child : check.wordPanel->transform().children())
+            if (child->gameObject().name == "DailyWordRow") return child->gameObject().GetComponent<eng::RectTransform>()->CanvasRect();
+        return eng::Rect{};
+    };
+    EXPECT_GE(tiles().y, eng::Canvas::kHeight);
 
     Tap();
     eng::GameObject* letter = m.GetAlphabet();
@@ -258,7 +265,11 @@ TEST_F(DailyWordRunTest, ALetterOnTheTrackIsPickedAndTheRowDropsIntoView) {
     EXPECT_GE(Plays("sfx_powerup"), 1);
     Advance(0.4);
     EXPECT_LT(rowY(), daily_challenge_check::kParkedY);
-    Advance(2.0);
+    Advance(0.3);
+    EXPECT_EQ(rowY(), daily_challenge_check::kShownY);
+    EXPECT_LE(tiles().y + tiles().h, eng::Canvas::kHeight);
+    EXPECT_GT(tiles().y, eng::Canvas::kHeight * 0.75f);
+    Advance(1.5);
     EXPECT_EQ(rowY(), daily_challenge_check::kParkedY);
     EXPECT_FALSE(check.main->activeSelf());
 }
