@@ -101,6 +101,10 @@ void BuildMissions(GamePlayGUI& gui) {
 
 void BuildDailyWord(eng::Transform& canvas) {
     DailyWordPanel panel = BuildDailyWordPanel(canvas, LoadWordList(), false);
+    // The run shows only the letter row: the choice between the word and the countdown is the
+    // menu's, and a countdown appearing mid-run when the last letter is picked would sit in the way.
+    panel.manager->timerPanel = {};
+    panel.manager->dailyChallengePanel = {};
     panel.manager->onLetterPicked = [] {
         if (daily_challenge_check* check = daily_challenge_check::instance.Get()) check->PlayAnimation();
     };

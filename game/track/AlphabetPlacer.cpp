@@ -54,9 +54,16 @@ eng::Bounds AlphabetPlacer::KeepClear(float x, float z) const {
 
 bool AlphabetPlacer::IsClear(const eng::Bounds& box) {
     const PlayerScript* runner = PlayerScript::instance.Get();
-    const eng::Transform* own = runner ? &runner->transform() : nullptr;
-    bool clear = true;
-    eng::SceneManager::ForEachObject([&](eng::GameObject& g) {
+    // One reference captured, so the visitor fits in the function wrapper without a heap block.
+    struct Query {
+        const eng::Bounds& box;
+        const eng::Transform* own;
+        bool clear;
+    } q{box, runner ? &runner->transform() : nullptr, true};
+    eng::SceneManager::ForEachObject([&q](eng::GameObject& g) {
+        const eng::Bounds& box = q.box;
+        const eng::Transform* own = q.own;
+        bool& clear = q.clear;
         if (!clear || !g.activeInHierarchy() || g.layer == kPlatformLayer || Harmless(g.tag)) return;
         for (const auto& b : g.components()) {
             const auto* c = dynamic_cast<const eng::Collider*>(b.get());
@@ -73,7 +80,7 @@ bool AlphabetPlacer::IsClear(const eng::Bounds& box) {
             }
         }
     });
-    return clear;
+    return q.clear;
 }
 
 bool AlphabetPlacer::Place(eng::GameObject& letter, float z) {

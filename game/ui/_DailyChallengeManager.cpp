@@ -152,12 +152,12 @@ void _DailyChallengeManager::UpdateIndexValue(int index) {
         eng::Log::Warningf("daily word: letter {} is not in today's word; not recorded", index);
         return;
     }
+    if (onLetterPicked) onLetterPicked();
     IsAlphabetPicked[static_cast<size_t>(index)] = true;
     if (DataManager* data = Profile()) data->IsAlphabetPick(IsAlphabetPicked);
     isDailyChallengeComplete();
     ShowPanel();
     UpdateWord();
-    if (onLetterPicked) onLetterPicked();
 }
 
 void _DailyChallengeManager::isDailyChallengeComplete() {

@@ -36,7 +36,8 @@ public:
 
     /// The reward for a whole word.
     static constexpr int32_t kReward = 500;
-    /// Called after every recorded pick (the run drops the word row into view with it).
+    /// Called as each pick arrives, before it is recorded (the run drops the word row into view
+    /// with it: so the pick that completes the word drops it too, turning green as it comes).
     std::function<void()> onLetterPicked;
 
     void Awake() override;

@@ -11,7 +11,9 @@
 #include "engine/physics/Collider.h"
 #include "game/core/PlayerScript.h"
 #include "game/profile/DataManager.h"
+#include "game/ui/GamePlayGUI.h"
 #include "game/ui/_DailyChallengeManager.h"
+#include "game/ui/daily_challenge_check.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -80,14 +82,23 @@ TEST_F(AlphabetPlacerTest, AFewLettersARunAndTheRunnerInTheirLaneTakesThem) {
 
     // Running on in the centre lane takes every letter as it comes, one every `spacing`.
     const double perLetter = placer.spacing / 50.0;
-    Advance(perLetter * static_cast<double>(letters) + 2.0);
-    const std::vector<bool> picked = DataManager::data->IsAlphabetPick();
-    EXPECT_EQ(picked, std::vector<bool>(letters, true));
-    EXPECT_TRUE(word.isChallengeComplete);
+    const int most = static_cast<int>((perLetter * static_cast<double>(letters) + 2.0) * 60.0);
+    for (int f = 0; f < most && !word.isChallengeComplete; ++f) Frames(1);
+    ASSERT_TRUE(word.isChallengeComplete);
+    // The last pick drops the row too, and no countdown comes up in the run.
+    EXPECT_TRUE(daily_challenge_check::instance->main->activeSelf());
+    EXPECT_FALSE(daily_challenge_check::instance->timerPanel->activeSelf());
+    Advance(2.0);
+    EXPECT_EQ(DataManager::data->IsAlphabetPick(), std::vector<bool>(letters, true));
     EXPECT_EQ(DataManager::data->TotalCoins(), 500);
     // A whole word offers nothing more, and nothing is left standing behind the runner.
     const int placed = placer.placed;
     Advance(perLetter * 2.0);
     EXPECT_EQ(placer.placed, placed);
     EXPECT_TRUE(eng::GameObject::FindGameObjectsWithTag("Alphabet").empty());
+    // The reward is still in the balance the game-over screen shows.
+    GamePlayGUI& gui = *GamePlayGUI::instance;
+    gui.ShowScore();
+    EXPECT_EQ(gui.TotalCoins, 500 + gui.coinsCollected);
+    EXPECT_EQ(DataManager::data->TotalCoins(), 500 + gui.coinsCollected);
 }
