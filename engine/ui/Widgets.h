@@ -41,6 +41,9 @@ public:
     float fontSize = 36.0f;
     Vec4 color{1, 1, 1, 1};
     TextAlign alignment = TextAlign::Center;
+    /// Breaks lines at spaces to fit the rectangle's width; lines that would leave the rectangle's
+    /// bottom are not drawn, and such a text starts at the top.
+    bool wrap = false;
 };
 
 enum class FillMethod { Horizontal, Vertical, Radial };

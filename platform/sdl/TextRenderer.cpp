@@ -354,26 +354,52 @@ const TextRenderer::Glyph& TextRenderer::GlyphFor(int face, uint32_t glyph, int 
     return glyphs_.emplace(key, g).first->second;
 }
 
-void TextRenderer::BuildBlock(std::string_view utf8, int px, Block& block) {
+void TextRenderer::BuildBlock(std::string_view utf8, int px, int wrapPx, Block& block) {
     Sanitize(utf8, clean_, true);
+    const std::string_view all(clean_);
+    auto addLine = [&](std::string_view line) {
+        const auto first = static_cast<uint32_t>(block.quads.size());
+        const float width = ShapeClean(line, px, shaped_);
+        for (const ShapedGlyph& sg : shaped_) {
+            const Glyph& g = GlyphFor(sg.face, sg.glyph, px);
+            if (g.empty) continue;
+            block.quads.push_back({sg.x + g.x0, sg.y + g.y0, sg.x + g.x1, sg.y + g.y1, g.u0, g.v0, g.u1, g.v1});
+        }
+        block.lines.push_back({first, static_cast<uint32_t>(block.quads.size()) - first, width});
+    };
+    // Greedy breaking at spaces: each line takes as many words as fit. Lines are shaped whole, so
+    // joined scripts and kerning measure as they will be drawn.
+    auto addParagraph = [&](std::string_view para) {
+        if (wrapPx <= 0 || ShapeClean(para, px, shaped_) <= static_cast<float>(wrapPx)) return addLine(para);
+        size_t lineStart = 0;
+        while (lineStart < para.size()) {
+            size_t fit = std::string_view::npos; // end of the longest run of words that fits
+            for (size_t end = para.find(' ', lineStart + 1);; end = para.find(' ', end + 1)) {
+                const size_t stop = std::min(end, para.size());
+                if (ShapeClean(para.substr(lineStart, stop - lineStart), px, shaped_) > static_cast<float>(wrapPx)) {
+                    if (fit == std::string_view::npos) fit = stop; // one word wider than the box stands alone
+                    break;
+                }
+                fit = stop;
+                if (stop == para.size()) break;
+            }
+            addLine(para.substr(lineStart, fit - lineStart));
+            lineStart = fit;
+            while (lineStart < para.size() && para[lineStart] == ' ') ++lineStart;
+        }
+    };
     // At most twice: the second pass starts on an emptied atlas when the first filled it up.
     for (int attempt = 0; attempt < 2; ++attempt) {
         const uint32_t gen = atlasGen_;
         block.quads.clear();
         block.lines.clear();
-        for (size_t start = 0; start <= clean_.size();) {
-            const size_t end = std::min(clean_.find('\n', start), clean_.size());
-            const auto first = static_cast<uint32_t>(block.quads.size());
-            const float width = ShapeClean(std::string_view(clean_).substr(start, end - start), px, shaped_);
-            for (const ShapedGlyph& sg : shaped_) {
-                const Glyph& g = GlyphFor(sg.face, sg.glyph, px);
-                if (g.empty) continue;
-                block.quads.push_back({sg.x + g.x0, sg.y + g.y0, sg.x + g.x1, sg.y + g.y1, g.u0, g.v0, g.u1, g.v1});
-            }
-            block.lines.push_back({first, static_cast<uint32_t>(block.quads.size()) - first, width});
+        for (size_t start = 0; start <= all.size();) {
+            const size_t end = std::min(all.find('\n', start), all.size());
+            addParagraph(all.substr(start, end - start));
             start = end + 1;
         }
         block.atlasGen = atlasGen_;
+        block.wrapPx = wrapPx;
         if (gen == atlasGen_) return;
     }
     // Even an empty atlas cannot hold this text's glyphs at this size: its first glyphs were
@@ -384,7 +410,7 @@ void TextRenderer::BuildBlock(std::string_view utf8, int px, Block& block) {
 }
 
 float TextRenderer::Layout(std::string_view utf8, float size, const eng::Rect& rect, eng::TextAlign align,
-                           float pixelsPerUnit, std::vector<GlyphQuad>& out) {
+                           float pixelsPerUnit, std::vector<GlyphQuad>& out, bool wrap) {
     if (!std::isfinite(size) || size <= 0.0f || !std::isfinite(pixelsPerUnit) || pixelsPerUnit <= 0.0f) return 0.0f;
     const int px = RasterPx(size * pixelsPerUnit);
     if (px == 0 || faces_.empty() || utf8.empty() || !EnsureAtlas()) return 0.0f;
@@ -395,23 +421,28 @@ float TextRenderer::Layout(std::string_view utf8, float size, const eng::Rect& r
         ++blockCount_;
     }
     Block& b = it->second;
-    if (b.atlasGen != atlasGen_) BuildBlock(utf8, px, b);
+    const float s = size / static_cast<float>(px);
+    const int wrapPx = wrap ? std::max(1, static_cast<int>(rect.w / s)) : 0;
+    if (b.atlasGen != atlasGen_ || b.wrapPx != wrapPx) BuildBlock(utf8, px, wrapPx, b);
     b.lastUsed = frame_;
 
     // The first face's metrics set the line box, whatever faces the glyphs came from.
     SetPixelSize(px);
     const FT_Size_Metrics& m = faces_[0].face->size->metrics;
-    const float s = size / static_cast<float>(px);
     const float asc = static_cast<float>(m.ascender) / 64.0f * s, desc = static_cast<float>(m.descender) / 64.0f * s;
     const float lineH = static_cast<float>(m.height) / 64.0f * s;
     const float n = static_cast<float>(b.lines.size());
-    const float centreY = rect.y + rect.h * 0.5f;
+    float centreY = rect.y + rect.h * 0.5f;
+    // A wrapped text taller than its box is read from its top; what does not fit is left out.
+    const bool overflows = wrap && n * lineH > rect.h;
+    if (overflows) centreY = rect.y + rect.h - n * lineH * 0.5f;
     float widest = 0.0f;
     for (size_t i = 0; i < b.lines.size(); ++i) {
         const Line& line = b.lines[i];
         const float width = line.width * s;
-        widest = std::max(widest, width);
         const float lineCentre = centreY + ((n - 1.0f) * 0.5f - static_cast<float>(i)) * lineH;
+        if (overflows && lineCentre - lineH * 0.5f < rect.y - 0.01f) break;
+        widest = std::max(widest, width);
         const float baseline = lineCentre - (asc + desc) * 0.5f;
         float x = rect.x;
         if (align == eng::TextAlign::Center) x = rect.x + (rect.w - width) * 0.5f;

@@ -74,9 +74,11 @@ public:
     /// Appends the glyph quads of `utf8` at `size` (caller units per em) to `out`: lines stacked and
     /// centred vertically in `rect`, each aligned inside it by `align`. `pixelsPerUnit` says how big a
     /// unit is on screen so glyphs are rasterised sharp. Returns the widest line's width in units.
+    /// With `wrap`, lines break at spaces to fit `rect`'s width (a word wider than it stands alone),
+    /// and a text taller than `rect` starts at its top and loses the lines below its bottom.
     /// Needs the GL context current (glyphs go into the atlas).
     float Layout(std::string_view utf8, float size, const eng::Rect& rect, eng::TextAlign align, float pixelsPerUnit,
-                 std::vector<GlyphQuad>& out);
+                 std::vector<GlyphQuad>& out, bool wrap = false);
 
     /// The atlas texture (GL_R8, coverage in red), 0 before the first Layout().
     unsigned atlasTexture() const { return atlas_; }
@@ -102,6 +104,7 @@ private:
         std::vector<Line> lines;
         uint32_t atlasGen = 0;
         uint64_t lastUsed = 0;
+        int wrapPx = 0; // the width its lines were broken to, in raster pixels; 0 for no wrapping
     };
     struct StringHash {
         using is_transparent = void;
@@ -115,7 +118,7 @@ private:
     void SetPixelSize(int px);
     int FaceFor(char32_t cp, int previous) const;
     float ShapeClean(std::string_view clean, int px, std::vector<ShapedGlyph>& out);
-    void BuildBlock(std::string_view utf8, int px, Block& block);
+    void BuildBlock(std::string_view utf8, int px, int wrapPx, Block& block);
     const Glyph& GlyphFor(int face, uint32_t glyph, int px);
     bool EnsureAtlas();
     bool Pack(int w, int h, int& x, int& y);

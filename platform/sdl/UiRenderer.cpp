@@ -169,7 +169,7 @@ void UiRenderer::DrawImage(const eng::Image& image, const eng::Rect& r) {
 void UiRenderer::DrawText(const eng::Text& text, const eng::Rect& r, float pixelsPerUnit) {
     if (text.text.empty() || text.color.a <= 0.0f || !(text.fontSize > 0.0f)) return;
     glyphs_.clear();
-    text_.Layout(text.text, text.fontSize, r, text.alignment, pixelsPerUnit, glyphs_);
+    text_.Layout(text.text, text.fontSize, r, text.alignment, pixelsPerUnit, glyphs_, text.wrap);
     const eng::Vec4& c = text.color;
     // Light text gets a dark halo, slightly dropped like a shadow; dark text reads without one.
     // The halos of all glyphs go first, so a halo never darkens a neighbouring (joined) glyph.
