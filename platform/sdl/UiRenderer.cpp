@@ -169,12 +169,14 @@ void UiRenderer::DrawImage(const eng::Image& image, const eng::Rect& r) {
 void UiRenderer::DrawText(const eng::Text& text, const eng::Rect& r, float pixelsPerUnit) {
     if (text.text.empty() || text.color.a <= 0.0f || !(text.fontSize > 0.0f)) return;
     glyphs_.clear();
-    text_.Layout(text.text, text.fontSize, r, text.alignment, pixelsPerUnit, glyphs_, text.wrap);
+    const float size =
+        text.bestFit ? text_.FitSize(text.text, text.fontSize, text.minFontSize, r, text.wrap, pixelsPerUnit) : text.fontSize;
+    text_.Layout(text.text, size, r, text.alignment, pixelsPerUnit, glyphs_, text.wrap);
     const eng::Vec4& c = text.color;
     // Light text gets a dark halo, slightly dropped like a shadow; dark text reads without one.
     // The halos of all glyphs go first, so a halo never darkens a neighbouring (joined) glyph.
     if (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b >= 0.35f) {
-        const float radiusPx = std::clamp(text.fontSize * pixelsPerUnit * 0.06f, 1.0f, TextRenderer::kPadding - 1.0f);
+        const float radiusPx = std::clamp(size * pixelsPerUnit * 0.06f, 1.0f, TextRenderer::kPadding - 1.0f);
         const float drop = radiusPx * 0.5f / pixelsPerUnit;
         const eng::Vec4 halo{0.04f, 0.04f, 0.1f, 0.7f * c.a};
         for (const GlyphQuad& g : glyphs_)
