@@ -69,6 +69,7 @@ eng::GameObject& BuildLanguagesPanel(eng::Transform& parent, LocalizationScript&
 
     eng::Button& back = ButtonWidget(panel.transform(), "LanguagesBack", "Back", {0.5f, 0.5f}, {0, -540}, {320, 96},
                                      kGold);
+    back.GetComponent<eng::Image>()->sprite = "round";
     eng::Text* caption = back.transform().Find("Caption")->gameObject().GetComponent<eng::Text>();
     caption->color = kInk;
     caption->bestFit = true;

@@ -508,6 +508,21 @@ float TextRenderer::Layout(std::string_view utf8, float size, const eng::Rect& r
     return widest;
 }
 
+float TextRenderer::InkWidth(std::string_view line, int px) {
+    const float pen = ShapeClean(line, px, shaped_);
+    // Marks and matras reach past their advances (Hindi "ें" at the end of a word): the line is as
+    // wide as its pen travel plus the larger overhang on both sides, so it fits whatever its alignment.
+    float over = 0.0f;
+    for (const ShapedGlyph& g : shaped_) {
+        FT_Face f = faces_[static_cast<size_t>(g.face)].face;
+        if (FT_Load_Glyph(f, g.glyph, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0) continue;
+        const float left = g.x + static_cast<float>(f->glyph->metrics.horiBearingX) / 64.0f;
+        const float right = left + static_cast<float>(f->glyph->metrics.width) / 64.0f;
+        over = std::max({over, -left, right - pen});
+    }
+    return pen + 2.0f * over;
+}
+
 bool TextRenderer::Fits(std::string_view clean, float size, const eng::Rect& rect, bool wrap, float pixelsPerUnit) {
     // The same raster size, scale and line breaks as Layout() uses, so what fits here fits there.
     const int px = RasterPx(size * pixelsPerUnit);
@@ -520,7 +535,7 @@ bool TextRenderer::Fits(std::string_view clean, float size, const eng::Rect& rec
         fitLines_.clear();
         BreakParagraph(clean.substr(start, end - start), px, wrapPx, fitLines_);
         for (std::string_view line : fitLines_)
-            if (ShapeClean(line, px, shaped_) * s > rect.w + 0.5f) return false;
+            if (InkWidth(line, px) * s > rect.w + 0.5f) return false;
         lines += fitLines_.size();
         start = end + 1;
     }

@@ -137,6 +137,7 @@ private:
     /// Breaks one paragraph into lines no wider than `wrapPx` (all of it when `wrapPx` is 0): at
     /// spaces, and between Chinese and Japanese characters where their punctuation allows.
     void BreakParagraph(std::string_view para, int px, int wrapPx, std::vector<std::string_view>& lines);
+    float InkWidth(std::string_view line, int px);
     bool Fits(std::string_view clean, float size, const eng::Rect& rect, bool wrap, float pixelsPerUnit);
     void BuildBlock(std::string_view utf8, int px, int wrapPx, Block& block);
     const Glyph& GlyphFor(int face, uint32_t glyph, int px);
