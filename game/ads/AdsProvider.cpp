@@ -5,6 +5,7 @@
 #include "engine/services/AdsSdk.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/time/Time.h"
+#include "game/ads/RemoteSettings.h"
 
 using eng::AdsSdk;
 using eng::Log;
@@ -38,6 +39,7 @@ void AdsProvider::Update() {
 }
 
 void AdsProvider::InitializeAds() {
+    RemoteSettings::Initialize(); // once per process; later calls do nothing
     AdsSdk* sdk = AdsSdk::Current();
     if (!sdk) return;
     sdk->onInterstitialClosed = [this] { interstitialClosed_.store(true); };

@@ -5,6 +5,8 @@
 #include "engine/services/RemoteConfig.h"
 #include "engine/time/Time.h"
 #include "game/ads/AdsProvider.h"
+#include "game/ads/Consent.h"
+#include "game/ads/RemoteSettings.h"
 #include "game/core/GameManager.h"
 #include "game/core/MyGame.h"
 
@@ -21,4 +23,6 @@ void ResetGameStatics() {
     eng::RemoteConfig::Reset();
     eng::Localization::SetCurrentLanguage(eng::Localization::kSourceLanguage);
     AdsProvider::ResetInterstitialClock();
+    RemoteSettings::ResetForTests();
+    Consent::firstRunOnly = true;
 }

@@ -1,0 +1,68 @@
+#include "game/ads/RemoteSettings.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/base/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/prefs/SqlitePrefsStore.h"
+#include "engine/services/RemoteConfig.h"
+#include "engine/services/Settings.h"
+#include "engine/services/Web.h"
+#include "game/ads/AdsProvider.h"
+
+using eng::RemoteConfig;
+
+namespace {
+// Seconds between two interstitials until the remote settings say otherwise.
+constexpr double kDefaultAdDelay = 30.0;
+
+void SayHowItEnded(RemoteConfig::FetchState state) {
+    if (state == RemoteConfig::FetchState::Activated) eng::Log::Info("Remote settings activated");
+}
+} // namespace
+
+void RemoteSettings::Initialize() {
+    if (initialized_) return;
+    initialized_ = true;
+    RemoteConfig::SetDefault("AdDelay", kDefaultAdDelay);
+    AdsProvider::SetInterstitialClock();
+
+    const std::string url = eng::Settings::Get("remoteSettingsUrl");
+    if (url.empty()) {
+        eng::Log::Info("Remote settings: no address is set; the local defaults stay");
+        return;
+    }
+    const auto state = RemoteConfig::StartFetch({url, CacheFile(), kCacheLifetimeSeconds, kMaxBytes});
+    if (state != RemoteConfig::FetchState::Running) {
+        SayHowItEnded(state);
+        return;
+    }
+    eng::GameObject& g = eng::GameObject::Create("RemoteSettings");
+    eng::GameObject::DontDestroyOnLoad(g);
+    g.AddComponent<RemoteSettings>();
+}
+
+void RemoteSettings::Update() {
+    const auto state = RemoteConfig::PollFetch();
+    if (state == RemoteConfig::FetchState::Running) return;
+    SayHowItEnded(state);
+    eng::Destroy(&gameObject());
+}
+
+void RemoteSettings::ResetForTests() { initialized_ = false; }
+
+std::string RemoteSettings::CacheFile() {
+    const auto* store = dynamic_cast<const eng::SqlitePrefsStore*>(&eng::Prefs::Store());
+    if (!store || store->Path().empty() || store->Path() == ":memory:") return {};
+    std::filesystem::path p(store->Path());
+    p.replace_filename(p.stem().string() + ".remote-settings.json");
+    return p.string();
+}
+
+void RemoteSettings::UseHeadlessReachability(std::span<const std::string> keysSetOnCommandLine) {
+    const bool named = std::any_of(keysSetOnCommandLine.begin(), keysSetOnCommandLine.end(), [](const std::string& k) {
+        return std::find(kAddressKeys.begin(), kAddressKeys.end(), k) != kAddressKeys.end();
+    });
+    eng::Web::SetReachable(named);
+}
