@@ -25,6 +25,11 @@
 
 namespace {
 
+/// Phrases the screens show wrapped in a text box rather than on one line.
+bool IsParagraph(const std::string& phrase) {
+    return phrase.size() > 60 || phrase == "Loading the privacy text…";
+}
+
 using eng::Localization;
 using eng::Vec2;
 using eng::Vec4;
@@ -120,7 +125,7 @@ TEST_F(PhraseRender, TheLongestTranslationOfEveryPhraseStaysInsideItsBox) {
     const eng::Rect button{210, 600, 300, 64};  // a menu button's caption
     const eng::Rect panel{60, 300, 600, 560};   // a popup's paragraph, wrapped
     for (const std::string& phrase : Phrases()) {
-        const bool paragraph = phrase.size() > 60;
+        const bool paragraph = IsParagraph(phrase);
         const eng::Rect& box = paragraph ? panel : button;
         for (const std::string& language : Localization::Languages()) {
             const std::string text = Localization::Get(phrase, language);

@@ -76,7 +76,8 @@ TEST_F(PhraseTableTest, HoldsTheNineLanguagesAndEveryPhraseTheScreensAskFor) {
         "TAP TO START", "Play", "Upgrades", "Characters", "Missions", "Statistics", "Languages", "Settings",
         "Free coins", "Rate us", "More games", "Privacy policy", "Sound on", "Sound off", "Coming soon", "Resume",
         "Restart", "Main menu", "Double coins", "Total coins", "Best", "Your age", "Accept", "OK", "Decline",
-        "Consent Required!", "Advertisement", "Close", "Reward in {0} s", "Level {0}", "{0} coins",
+        "Consent Required!", "Hello, runner!", "How old are you?", "ACCEPT", "I ACCEPT", "NO, THANKS",
+        "Loading the privacy text…", "Advertisement", "Close", "Reward in {0} s", "Level {0}", "{0} coins",
         "To make this game more fun to you we track how to play it. For example we track when you complete or Fail a "
         "specific level /tWe also want to show you some personalized Advertisements but we need yout consent for it. "
         "Please make a choice."};
