@@ -122,10 +122,12 @@ protected:
 };
 
 TEST_F(PhraseRender, TheLongestTranslationOfEveryPhraseStaysInsideItsBox) {
-    const eng::Rect button{210, 600, 300, 64};  // a menu button's caption
     const eng::Rect panel{60, 300, 600, 560};   // a popup's paragraph, wrapped
     for (const std::string& phrase : Phrases()) {
         const bool paragraph = IsParagraph(phrase);
+        // A caption's box is made for its English text: a button at least 300 wide.
+        const float english = text_->MeasureWidth(phrase, 36.0f);
+        const eng::Rect button{360 - std::max(150.0f, english / 2 + 10), 600, std::max(300.0f, english + 20), 64};
         const eng::Rect& box = paragraph ? panel : button;
         for (const std::string& language : Localization::Languages()) {
             const std::string text = Localization::Get(phrase, language);

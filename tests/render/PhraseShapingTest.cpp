@@ -147,14 +147,15 @@ TEST_F(PhraseShaping, DevanagariConjunctsForm) {
     }
 }
 
-TEST_F(PhraseShaping, TheLongestTranslationShrinksToItsButton) {
-    // A button caption of the menus: 300 x 64 canvas units, 36 units per em, drawn at 540 x 960
-    // (0.75 pixels a unit); shrink no further than 16.
-    const eng::Rect box{0, 0, 300, 64};
+TEST_F(PhraseShaping, TheLongestTranslationShrinksIntoTheBoxMadeForTheEnglish) {
+    // A screen sizes a caption's box for its English text (a button at least 300 canvas units wide,
+    // 36 units per em) and draws at 540 x 960 (0.75 pixels a unit). Every translation must fit that
+    // box at no less than 16 units: one that would need more room is too long for its place.
     constexpr float kPpu = 540.0f / 720.0f;
     int shrunk = 0;
     for (const std::string& phrase : Phrases()) {
-        if (IsParagraph(phrase)) continue; // shown wrapped in a text box, not on a button
+        if (IsParagraph(phrase)) continue; // shown wrapped in a text box, not on one line
+        const eng::Rect box{0, 0, std::max(300.0f, Renderer().MeasureWidth(phrase, 36.0f) + 20.0f), 64};
         std::string longest;
         float widest = 0;
         for (const std::string& language : Localization::Languages()) {
@@ -167,7 +168,7 @@ TEST_F(PhraseShaping, TheLongestTranslationShrinksToItsButton) {
         }
         const float size = Renderer().FitSize(longest, 36.0f, 16.0f, box, false, kPpu);
         EXPECT_LE(size, 36.0f);
-        EXPECT_GE(size, 16.0f) << longest << " needs more room than a button has";
+        EXPECT_GT(size, 16.0f) << longest << " needs more room than " << phrase;
         // Measured at the raster size the screen uses, in canvas units.
         EXPECT_LE(Renderer().MeasureWidth(longest, size * kPpu) / kPpu, box.w + 1.0f) << longest << " at " << size;
         if (widest <= box.w) {
@@ -175,7 +176,7 @@ TEST_F(PhraseShaping, TheLongestTranslationShrinksToItsButton) {
         }
         shrunk += size < 36.0f;
     }
-    EXPECT_GT(shrunk, 0) << "some translation is longer than a button: the test must reach the shrinking";
+    EXPECT_GT(shrunk, 0) << "some translation is longer than its English: the test must reach the shrinking";
 }
 
 } // namespace
