@@ -549,11 +549,17 @@ float TextRenderer::FitSize(std::string_view utf8, float size, float minSize, co
                             float pixelsPerUnit) {
     if (faces_.empty() || !std::isfinite(size) || size <= 0.0f || !std::isfinite(pixelsPerUnit) || pixelsPerUnit <= 0.0f)
         return size;
-    minSize = std::isfinite(minSize) ? std::clamp(minSize, 1.0f, size) : size;
+    minSize = std::isfinite(minSize) ? std::min(std::max(minSize, 1.0f), size) : size;
     const FitKey key{size, minSize, rect.w, rect.h, pixelsPerUnit, wrap};
+    // One text may sit in boxes of several sizes at once ("YES" on two popups): each has its entry.
     auto it = fits_.find(utf8);
-    if (it != fits_.end() && it->second.key == key) return it->second.result;
-    if (fits_.size() > 512) fits_.clear(); // counters make new strings; fitted texts are few
+    if (it != fits_.end())
+        for (const Fit& f : it->second)
+            if (f.key == key) return f.result;
+    if (fits_.size() > 512) { // counters make new strings; fitted texts are few
+        fits_.clear();
+        it = fits_.end();
+    }
     Sanitize(utf8, fitText_, true);
     float result = size;
     if (!Fits(fitText_, size, rect, wrap, pixelsPerUnit)) {
@@ -570,8 +576,9 @@ float TextRenderer::FitSize(std::string_view utf8, float size, float minSize, co
             }
         }
     }
-    if (it == fits_.end()) it = fits_.emplace(std::string(utf8), Fit{}).first;
-    it->second = {key, result};
+    if (it == fits_.end()) it = fits_.emplace(std::string(utf8), std::vector<Fit>{}).first;
+    if (it->second.size() >= 8) it->second.clear(); // a box that keeps changing size (an animation)
+    it->second.push_back({key, result});
     return result;
 }
 

@@ -166,7 +166,7 @@ private:
     std::vector<ShapedGlyph> shaped_;   // reused while building
     std::vector<std::pair<size_t, size_t>> breaks_; // line break opportunities, reused
     std::vector<std::string_view> lineViews_, fitLines_;
-    std::unordered_map<std::string, Fit, StringHash, std::equal_to<>> fits_;
+    std::unordered_map<std::string, std::vector<Fit>, StringHash, std::equal_to<>> fits_;
     std::string fitText_;
 };
 

@@ -180,3 +180,29 @@ TEST_F(PhraseShaping, TheLongestTranslationShrinksIntoTheBoxMadeForTheEnglish) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextFit, ShrinksOnlyWhatDoesNotFitAndRemembersEachBoxApart) {
+    constexpr float kPpu = 0.75f;
+    const std::string text = "Schmetterlingsflügel";
+    const float natural = Renderer().MeasureWidth(text, 36.0f * kPpu) / kPpu;
+    const eng::Rect wide{0, 0, natural + 40, 60}, narrow{0, 0, natural / 2, 60}, tiny{0, 0, 10, 60};
+    EXPECT_EQ(Renderer().FitSize(text, 36, 16, wide, false, kPpu), 36.0f);
+    const float half = Renderer().FitSize(text, 36, 16, narrow, false, kPpu);
+    EXPECT_LT(half, 19.0f);
+    EXPECT_GT(half, 16.0f);
+    EXPECT_EQ(Renderer().FitSize(text, 36, 16, wide, false, kPpu), 36.0f) << "the wide box keeps its own answer";
+    EXPECT_EQ(Renderer().FitSize(text, 36, 16, narrow, false, kPpu), half);
+    EXPECT_EQ(Renderer().FitSize(text, 36, 16, tiny, false, kPpu), 16.0f) << "never below the minimum";
+
+    // Wrapped, the height decides: four lines' worth of words in a box two lines high shrink.
+    const std::string words = "one two three four five six seven eight nine ten eleven twelve";
+    const eng::Rect box{0, 0, 300, 110};
+    const float wrapped = Renderer().FitSize(words, 36, 10, box, true, kPpu);
+    EXPECT_LT(wrapped, 36.0f);
+    EXPECT_LT(Renderer().FitSize(words, 36, 10, {0, 0, 300, 60}, true, kPpu), wrapped);
+    EXPECT_EQ(Renderer().FitSize(words, 36, 10, {0, 0, 300, 1000}, true, kPpu), 36.0f) << "a tall box wraps, no shrink";
+}
+
+} // namespace
