@@ -54,6 +54,7 @@ eng::Toggle& LanguageToggle(eng::Transform& panel, const char* name, const char*
 
 eng::GameObject& BuildLanguagesPanel(eng::Transform& parent, LocalizationScript& script) {
     eng::GameObject& panel = Panel(parent, "LanguagesPanel", kBackdrop);
+    panel.AddComponent<eng::Button>(); // a press between the rows must not reach the menu beneath
     eng::Text& title = Label(panel.transform(), "LanguagesTitle", "LANGUAGES", {0.5f, 0.5f}, {0, 540}, 64, kGold);
     title.gameObject().GetComponent<eng::RectTransform>()->sizeDelta = {640, 96};
     title.bestFit = true;

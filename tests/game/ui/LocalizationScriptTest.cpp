@@ -43,7 +43,14 @@ protected:
     LocalizationScript& BuildMenu() {
         GameObject& root = GameObject::Create("Menu");
         root.AddComponent<eng::Canvas>();
-        root.AddComponent<eng::RectTransform>();
+        auto& full = root.AddComponent<eng::RectTransform>();
+        full.anchorMin = {0, 0};
+        full.anchorMax = {1, 1};
+        full.sizeDelta = {0, 0};
+        // The menu's own button under the whole panel, as the main menu's would be.
+        auto& under = GameObject::Create("Beneath", &root.transform());
+        under.AddComponent<eng::RectTransform>().sizeDelta = {720, 1280};
+        under.AddComponent<eng::Button>().AddListener([this] { ++beneathClicks_; });
         auto& script = GameObject::Create("Localization", &root.transform()).AddComponent<LocalizationScript>();
         ui::BuildLanguagesPanel(root.transform(), script).SetActive(true);
         for (eng::Ref<eng::Text>* f : MenuFields(script)) *f = &GameObject::Create("Label", &root.transform()).AddComponent<eng::Text>();
@@ -79,6 +86,7 @@ protected:
         Frames(1);
     }
     GameObject* menu_ = nullptr;
+    int beneathClicks_ = 0;
 };
 
 TEST_F(LocalizationScriptTest, FirstLaunchStoresEnglishAndShowsIt) {
@@ -90,6 +98,19 @@ TEST_F(LocalizationScriptTest, FirstLaunchStoresEnglishAndShowsIt) {
     EXPECT_EQ(On(), std::vector<std::string>{"englishToggle"});
     EXPECT_EQ(s.exitStatementText->text, "Do You Really Want To Exit?");
     EXPECT_EQ(s.languagesText->text, "LANGUAGES");
+
+    // Between two rows and on the title: the panel takes the tap, nothing beneath sees it.
+    for (eng::Vec2 p : {eng::Vec2{360, 1040 - 50}, eng::Vec2{360, 1180}, eng::Vec2{20, 20}}) {
+        eng::Input::QueuePointerDown(p);
+        Frames(1);
+        eng::Input::QueuePointerUp(p);
+        Frames(1);
+    }
+    EXPECT_EQ(beneathClicks_, 0);
+    EXPECT_EQ(On(), std::vector<std::string>{"englishToggle"});
+
+    Click("LanguagesBack");
+    EXPECT_EQ(eng::UIRouter::FindWidget("LanguagesPanel"), nullptr) << "back closes the panel";
 }
 
 TEST_F(LocalizationScriptTest, ChoosingHindiRewritesTheMenuAtOnceAndHoldsAtTheNextStart) {
