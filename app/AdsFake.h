@@ -1,15 +1,10 @@
-// AdsFake: what a headless script has said about the advertising SDK.
-//
-// The SDK itself does not exist yet, so nothing reads this state and no ad is ever on screen; the
-// scripts that drive ads already parse, and their fill setting is kept here until the SDK asks for it.
+// AdsFake: the advertising SDK of headless sessions and tests. Every request loads at once when
+// fill is on and fails at once when it is off; a script (`ads reward`, `ads close`) or a test plays
+// the viewer. Nothing is drawn: the dump's `ads` key shows what would be on screen.
 #pragma once
+#include "game/ads/AdsModel.h"
 
-class AdsFake {
+class AdsFake : public AdsModel {
 public:
-    /// True when the next ad request should be filled (scripts say `ads fill on|off`).
-    bool fill() const { return fill_; }
-    void SetFill(bool on) { fill_ = on; }
-
-private:
-    bool fill_ = true;
+    AdsFake() : AdsModel(0.0) {}
 };

@@ -17,19 +17,30 @@
 #include "content/scenes/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/base/Random.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqlitePrefsStore.h"
+#include "engine/services/AdsSdk.h"
 #include "engine/services/App.h"
+#include "engine/services/NativeBridge.h"
+#include "engine/services/Settings.h"
+#include "engine/services/UrlOpener.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Widgets.h"
+#include "game/ads/AdsProvider.h"
+#include "game/ads/RemoteSettings.h"
+#include "game/ads/DesktopNativeUtility.h"
 
 namespace {
 
-// It starts where every session starts (build position 0) rather than loading "Game Play" itself:
-// a second load of the run scene would count a second game played in the player's profile.
-constexpr std::string_view kDemo = R"(# The built-in demo: start a run, step round the first stone, jump, and look at the state.
+// It goes the way a player does: the splash hands over to the main menu, whose play button starts
+// the run (one game played in the profile, as for a player).
+constexpr std::string_view kDemo = R"(# The built-in demo: through the splash and the menu into a run, step round the first stone, jump.
+wait 8.5
+click GameStart
+frames 2
 wait 0.5
 tap 360 640
 wait 0.3
@@ -86,7 +97,7 @@ std::optional<HeadlessOptions> HeadlessRunner::ParseOptions(std::span<const std:
             o.help = true;
             continue;
         }
-        if (a != "--seed" && a != "--prefs" && a != "--dt" && a != "--script") {
+        if (a != "--seed" && a != "--prefs" && a != "--dt" && a != "--script" && a != "--set") {
             error = fmt::format("unknown option \"{}\"", a);
             return std::nullopt;
         }
@@ -107,6 +118,14 @@ std::optional<HeadlessOptions> HeadlessRunner::ParseOptions(std::span<const std:
             error = fmt::format("{} needs a non-empty value", a);
             return std::nullopt;
         }
+        if (a == "--set") {
+            const size_t eq = v.find('=');
+            if (eq == std::string_view::npos || eq == 0) {
+                error = fmt::format("--set needs KEY=VALUE with a non-empty key, not \"{}\"", v);
+                return std::nullopt;
+            }
+            o.settings.emplace_back(std::string(v.substr(0, eq)), std::string(v.substr(eq + 1)));
+        }
         if (a == "--prefs") o.prefs = v;
         if (a == "--script") o.script = v;
     }
@@ -115,6 +134,7 @@ std::optional<HeadlessOptions> HeadlessRunner::ParseOptions(std::span<const std:
 
 std::string HeadlessRunner::Usage() {
     return "usage: meadowrun [--headless] [--seed N] [--prefs FILE|:memory:] [--dt SECONDS] [--script FILE|-]\n"
+           "                 [--set KEY=VALUE]...\n"
            "       meadowrun --help\n"
            "\n"
            "  --headless        run without a window, no GPU, no sound card\n"
@@ -124,6 +144,8 @@ std::string HeadlessRunner::Usage() {
            "  --dt SECONDS      time of every frame, from 0.0001 to 1/3 (default 1/60)\n"
            "  --script FILE     session script to run, - for standard input (default: a short demo when\n"
            "                    headless; in the window, the player plays)\n"
+           "  --set KEY=VALUE   replace one setting of content/data/settings.json (an address, the\n"
+           "                    support e-mail); may be given more than once\n"
            "\n"
            "Script commands, one a line, # starts a comment:\n" +
            ScriptParser::CommandSummary();
@@ -171,16 +193,38 @@ bool HeadlessRunner::ReadScript(const std::string& path, std::string& text, std:
     return true;
 }
 
+std::string HeadlessRunner::SettingsPath() { return std::string(MR_CONTENT_DIR) + "/data/settings.json"; }
+
+bool HeadlessRunner::LoadSettings(const std::string& path, const HeadlessOptions& options, std::string& error) {
+    std::string why;
+    const bool loaded = eng::Settings::Load(path, why);
+    if (!loaded) std::cerr << fmt::format("meadowrun: settings refused, links out of the game stay unset: {}\n", why);
+    for (const auto& [key, value] : options.settings) {
+        // Against a refused file there is nothing to check a key with; the override is all there is.
+        if (loaded && !eng::Settings::Has(key)) {
+            error = fmt::format("--set: there is no setting \"{}\" in {}", key, path);
+            return false;
+        }
+        eng::Settings::Set(key, value);
+    }
+    return true;
+}
+
 void HeadlessRunner::BeginSession(uint64_t seed, const std::string& platformName) {
     eng::Random::Seed(seed);
     eng::App::SetPlatformName(platformName);
     eng::Engine::SetInputHook([] { eng::UIRouter::RoutePointer(); });
+    DesktopNativeUtility::Register();
+    // Before any scene, so whatever a scene's first steps ask of the ads finds the service.
+    eng::GameObject::Create("AdsProvider").AddComponent<AdsProvider>();
     eng::SceneManager::LoadSceneNow(0);
 }
 
 void HeadlessRunner::EndSession() {
     eng::Engine::Shutdown();
     eng::SceneManager::Reset();
+    eng::AdsSdk::Use(nullptr);
+    eng::NativeBridge::Reset();
     eng::Prefs::Use(nullptr);
     std::cout.flush();
 }
@@ -199,6 +243,21 @@ int HeadlessRunner::Run(const HeadlessOptions& options) {
         scriptText = kDemo;
     }
 
+    std::string settingsError;
+    if (!LoadSettings(SettingsPath(), options, settingsError)) {
+        std::cerr << "meadowrun: " << settingsError << "\n";
+        return kUsageError;
+    }
+    // Headless: every request fills at once (a script says otherwise), and no link starts a browser.
+    auto ads = std::make_shared<AdsFake>();
+    eng::AdsSdk::Use(ads);
+    eng::UrlOpener::SetMode(eng::UrlOpener::Mode::Record);
+    // Same seed, same script, same bytes: no request leaves a headless session unless the command
+    // line named an address.
+    std::vector<std::string> keysSet;
+    for (const auto& kv : options.settings) keysSet.push_back(kv.first);
+    RemoteSettings::UseHeadlessReachability(keysSet);
+
     UsePrefs(options.prefs);
     RegisterScenes();
     if (eng::SceneManager::SceneCount() == 0) {
@@ -207,8 +266,7 @@ int HeadlessRunner::Run(const HeadlessOptions& options) {
     }
     BeginSession(options.seed);
 
-    AdsFake ads;
-    ScriptInterpreter interpreter(options.frameSeconds, std::cout, std::cerr, ads);
+    ScriptInterpreter interpreter(options.frameSeconds, std::cout, std::cerr, *ads);
     const int code = fromStdin ? interpreter.RunStream(std::cin) : interpreter.RunText(scriptText);
 
     EndSession();

@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 struct HeadlessOptions {
     bool headless = false; // --headless was given
@@ -19,6 +21,8 @@ struct HeadlessOptions {
     double frameSeconds = 1.0 / 60.0;
     /// A file path, "-" for standard input, or empty for the built-in demo.
     std::string script;
+    /// `--set KEY=VALUE` overrides of content/data/settings.json, in the order given.
+    std::vector<std::pair<std::string, std::string>> settings;
 };
 
 class HeadlessRunner {
@@ -44,8 +48,17 @@ public:
     /// folder, unreadable, too large or not text (it holds NUL bytes).
     static bool ReadScript(const std::string& path, std::string& text, std::string& error);
 
+    /// The shipped settings file (addresses, store pages, the support e-mail).
+    static std::string SettingsPath();
+    /// Loads `path` into eng::Settings, then the `--set` overrides. A refused file is told on
+    /// standard error and the session goes on without its values; an override of a setting the
+    /// file does not have is a usage error (false, `error` says which), since it is surely a typo.
+    static bool LoadSettings(const std::string& path, const HeadlessOptions& options, std::string& error);
+
     /// After the scenes are registered and a preference store is in use: seeds the generator,
-    /// names the platform, routes the pointer through the UI and loads build position 0.
+    /// names the platform, routes the pointer through the UI, registers the native utility, puts the
+    /// advertising service (AdsProvider, over whatever SDK is current) in the session and loads build
+    /// position 0. Nothing initializes the ads here: the consent gate does.
     static void BeginSession(uint64_t seed, const std::string& platformName = "Headless");
     /// OnApplicationQuit, then the scenes are torn down and the store closed (its last commit),
     /// while the engine's registries still exist rather than in static destruction at exit.

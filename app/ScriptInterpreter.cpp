@@ -31,7 +31,7 @@ int64_t ScriptInterpreter::FramesFor(double seconds, double frameSeconds) {
     return ClampFrames(std::ceil(seconds / frameSeconds - 1e-6));
 }
 
-ScriptInterpreter::ScriptInterpreter(double frameSeconds, std::ostream& out, std::ostream& err, AdsFake& ads,
+ScriptInterpreter::ScriptInterpreter(double frameSeconds, std::ostream& out, std::ostream& err, AdsModel& ads,
                                      ScriptHooks hooks)
     : frameSeconds_(frameSeconds), out_(out), err_(err), ads_(ads), hooks_(std::move(hooks)) {
     if (!hooks_.frame) hooks_.frame = [](double s) { eng::Engine::Frame(s); };
@@ -145,11 +145,13 @@ void ScriptInterpreter::Execute(const ScriptCommand& c) {
     case ScriptOp::PrefsDeleteAll: eng::Prefs::DeleteAll(); return;
     case ScriptOp::AdsFill: ads_.SetFill(c.on); return;
     case ScriptOp::AdsReward:
-    case ScriptOp::AdsClose:
-        err_ << fmt::format("ads: no ad is showing (the advertising SDK is not built yet); `ads {}` did nothing\n",
-                            c.op == ScriptOp::AdsReward ? "reward" : "close")
-             << std::flush;
+    case ScriptOp::AdsClose: {
+        const bool reward = c.op == ScriptOp::AdsReward;
+        std::string why;
+        if (!(reward ? ads_.FinishRewarded(why) : ads_.CloseShowing(why)))
+            err_ << fmt::format("ads {}: {}; nothing happened\n", reward ? "reward" : "close", why) << std::flush;
         return;
+    }
     case ScriptOp::Screenshot: {
         if (!hooks_.screenshot) {
             err_ << fmt::format("screenshot: a headless session has no game view; {} was not written\n", c.text)

@@ -37,7 +37,8 @@ public:
     static int64_t FramesFor(double seconds, double frameSeconds);
 
     /// `frameSeconds` is the time of every frame the script runs (> 0).
-    ScriptInterpreter(double frameSeconds, std::ostream& out, std::ostream& err, AdsFake& ads, ScriptHooks hooks = {});
+    /// `ads` is the advertising SDK the `ads` commands drive (the session's current one).
+    ScriptInterpreter(double frameSeconds, std::ostream& out, std::ostream& err, AdsModel& ads, ScriptHooks hooks = {});
 
     /// Parses the whole script first, then runs it; a script error prints
     /// "script error at line N: ..." to `err` and returns kScriptError, otherwise kOk.
@@ -62,7 +63,7 @@ private:
     double frameSeconds_;
     std::ostream& out_;
     std::ostream& err_;
-    AdsFake& ads_;
+    AdsModel& ads_;
     ScriptHooks hooks_;
     bool stopped_ = false;
 };

@@ -16,6 +16,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Widgets.h"
+#include "engine/services/AdsSdk.h"
+#include "game/ads/AdsModel.h"
 #include "game/core/GameManager.h"
 #include "game/core/MyGame.h"
 #include "game/core/PlayerPowerManager.h"
@@ -128,6 +130,19 @@ ordered_json Corner(const eng::Vec3& p, double carriedBack) {
     return ordered_json::array({StateDump::Round3(p.x), StateDump::Round3(p.y), StateDump::Round3(carriedBack + p.z)});
 }
 
+// What the advertising SDK has loaded and shows, in AdsModel's words; null without one.
+ordered_json Ads() {
+    const auto* model = dynamic_cast<const AdsModel*>(eng::AdsSdk::Current());
+    if (!model) return nullptr;
+    const AdsStatus s = model->status();
+    ordered_json a;
+    a["initialized"] = s.initialized;
+    a["banner"] = ToString(s.banner);
+    a["interstitial"] = ToString(s.interstitial);
+    a["rewarded"] = ToString(s.rewarded);
+    return a;
+}
+
 } // namespace
 
 ordered_json StateDump::Track() {
@@ -188,6 +203,7 @@ ordered_json StateDump::Capture() {
     j["log"] = eng::Log::TakeNew();
     j["sounds"] = SoundsSinceLastCapture();
     j["track"] = Track();
+    j["ads"] = Ads();
     return j;
 }
 

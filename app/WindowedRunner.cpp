@@ -8,7 +8,6 @@
 #include <iostream>
 #include <thread>
 
-#include "app/AdsFake.h"
 #include "app/FramePacer.h"
 #include "app/ScriptInterpreter.h"
 #include "content/scenes/Scenes.h"
@@ -17,6 +16,9 @@
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/object/SceneManager.h"
+#include "engine/services/AdsSdk.h"
+#include "engine/services/UrlOpener.h"
+#include "game/ads/HouseAdsSdk.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/RenderTarget.h"
 #include "platform/sdl/SdlAudio.h"
@@ -82,8 +84,13 @@ int WindowedRunner::Run(const HeadlessOptions& options) {
         return HeadlessRunner::kUsageError;
     }
 
-    View view;
     std::string error;
+    if (!HeadlessRunner::LoadSettings(HeadlessRunner::SettingsPath(), options, error)) {
+        std::cerr << "meadowrun: " << error << "\n";
+        return HeadlessRunner::kUsageError;
+    }
+
+    View view;
     if (!view.window.Open(540, 960, &error)) {
         std::cerr << "meadowrun: cannot open the game window: " << error
                   << "\n(run `meadowrun --headless` to play a scripted session without a display)\n";
@@ -102,16 +109,22 @@ int WindowedRunner::Run(const HeadlessOptions& options) {
     if (audio->Open(&error)) eng::Audio::UseBackend(audio);
     else eng::Log::Warningf("Sound is off: {}", error);
 
+    // The window shows the studio's house ads, also in scripted runs, where the `ads` commands
+    // drive them as the fake is driven headless. Scripted runs open no links: they are for pictures.
+    auto ads = std::make_shared<HouseAdsSdk>();
+    eng::AdsSdk::Use(ads);
+    eng::UrlOpener::SetMode(options.script.empty() ? eng::UrlOpener::Mode::System : eng::UrlOpener::Mode::Record);
+
     HeadlessRunner::UsePrefs(options.prefs);
     RegisterScenes();
     HeadlessRunner::BeginSession(options.seed, "Linux");
+    HouseAdsSdk::BuildView();
     eng::Engine::SetRenderHook([&view] { view.DrawToWindow(); });
     view.window.SetFocusCallback([](bool focused) { eng::Engine::SetApplicationFocus(focused); });
 
     int code = 0;
     if (!options.script.empty()) {
         // Scripted: fixed frame time for repeatable pictures; the window still shows every frame.
-        AdsFake ads;
         ScriptHooks hooks;
         hooks.frame = [&view](double seconds) {
             view.window.PumpEvents();
@@ -119,7 +132,7 @@ int WindowedRunner::Run(const HeadlessOptions& options) {
             view.window.Swap();
         };
         hooks.screenshot = [&view](const std::string& path) { return view.Screenshot(path); };
-        ScriptInterpreter interpreter(options.frameSeconds, std::cout, std::cerr, ads, hooks);
+        ScriptInterpreter interpreter(options.frameSeconds, std::cout, std::cerr, *ads, hooks);
         code = options.script == "-" ? interpreter.RunStream(std::cin) : interpreter.RunText(scriptText);
     } else {
         // Played: real frame times (the engine clamps long ones), at most the display's rate. With

@@ -1,5 +1,6 @@
 #include "content/audio/SoundBank.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -61,6 +62,24 @@ eng::AudioClipPtr Music() {
         return lead + b + hat;
     });
 }
+eng::AudioClipPtr MenuMusic() {
+    // A slow four-bar lullaby in F major at 84 bpm: soft sine chords held under a music-box melody.
+    const float beat = 60.0f / 84.0f;
+    const int melody[16] = {8, 12, 15, 12, 10, 13, 17, 13, 8, 12, 15, 20, 19, 15, 12, 10};
+    const int chords[4][3] = {{-16, -12, -9}, {-14, -11, -7}, {-19, -16, -12}, {-21, -16, -12}};
+    const float length = 16 * beat;
+    return Render("music_menu", length, 0.0f, [=](float t) {
+        const int step = static_cast<int>(t / beat) % 16;
+        const float inStep = std::fmod(t, beat);
+        const float bell = Sine(Note(melody[step] - 9), t) * 0.22f * std::exp(-inStep * 3.5f);
+        const int bar = static_cast<int>(t / (4 * beat)) % 4;
+        const float inBar = std::fmod(t, 4 * beat);
+        const float swell = std::min(1.0f, inBar / 0.4f) * std::min(1.0f, (4 * beat - inBar) / 0.4f);
+        float pad = 0.0f;
+        for (int n : chords[bar]) pad += Sine(Note(n), t);
+        return bell + pad * 0.08f * swell;
+    });
+}
 } // namespace
 
 const SoundBank& SoundBank::Get() {
@@ -78,6 +97,7 @@ const SoundBank& SoundBank::Get() {
         // Short and low beside the crash, so a brush with a flank never sounds like the end of the run.
         b.bump = Render("sfx_bump", 0.12f, 28.0f, [](float t) { return Sine(210.0f - 400.0f * t, t) * 0.8f + Noise(t) * 0.15f; });
         b.music = Music();
+        b.menuMusic = MenuMusic();
         return b;
     }();
     return bank;

@@ -6,6 +6,8 @@ struct SoundBank {
     eng::AudioClipPtr jump, coin, candy, powerUp, gameOver, click, mushroom, plantGrow, whop, music;
     /// A soft knock: brushing the flank of a tall item, as the runner is turned back to its lane.
     eng::AudioClipPtr bump;
+    /// The main menu's loop: slower and softer than the run's, so the menu feels like a rest.
+    eng::AudioClipPtr menuMusic;
     /// The bank, built on first use (deterministic: the same samples every run).
     static const SoundBank& Get();
 };

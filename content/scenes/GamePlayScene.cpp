@@ -8,6 +8,7 @@
 #include "content/models/ModelKit.h"
 #include "content/models/RunnerClips.h"
 #include "content/models/RunnerModel.h"
+#include "content/scenes/GamePlayScreens.h"
 #include "content/scenes/RunPowers.h"
 #include "content/scenes/RunnerReach.h"
 #include "content/scenes/TrackSetup.h"
@@ -30,6 +31,7 @@
 #include "game/profile/DataPresistance.h"
 #include "game/profile/stats.h"
 #include "game/ui/GamePlayGUI.h"
+#include "game/ui/PauseScreenScript.h"
 #include "game/ui/SoundFxManager.h"
 
 using eng::GameObject;
@@ -60,17 +62,6 @@ eng::AudioSource& Source(GameObject& parent, const char* name, eng::AudioClipPtr
     s.loop = loop;
     s.playOnAwake = loop; // the run's music plays from the start of the scene
     return s;
-}
-
-// Every button of the run scene clicks as it is pressed, before what it does (a restart replaces
-// the scene, and the click must already be playing by then).
-eng::Button& ClickingButton(eng::Transform& parent, const char* name, const char* caption, Vec2 anchor, Vec2 size,
-                            Vec4 color) {
-    eng::Button& b = ui::ButtonWidget(parent, name, caption, anchor, {0, 0}, size, color);
-    b.AddListener([] {
-        if (auto* sfx = SoundFxManager::instance.Get()) sfx->ButtonClickSound();
-    });
-    return b;
 }
 
 // HUD counters: where the icons' centres and the numbers' near edges sit from the screen's sides.
@@ -195,6 +186,8 @@ void BuildGamePlayScene(eng::Scene& scene) {
     sfx._ButtonClickSound = bank.click;
     sfx._plantGrowSound = bank.plantGrow;
 
+    PauseScreenScript& pause = screens::BuildPauseScript();
+
     // HUD canvas.
     GameObject& canvas = GameObject::Create("GamePlayGUI");
     canvas.tag = "GamePlayGUI";
@@ -236,30 +229,16 @@ void BuildGamePlayScene(eng::Scene& scene) {
     gui.Power_2x = &ui::Label(hud.transform(), "Power2x", "x2", {0.0f, 1.0f}, {120, -120}, 36, gold).gameObject();
     gui.Power_2x->SetActive(false);
 
-    GameObject& saveMe = ui::Panel(c, "SaveMePanel", {0, 0, 0, 0.6f});
-    ui::Label(saveMe.transform(), "SaveMeTitle", "SAVE ME?", {0.5f, 0.6f}, {0, 0}, 64, white);
-    gm.rewadedVideoPanel = &saveMe;
-
-    GameObject& over = ui::Panel(c, "GameOverScreen", {0.1f, 0.05f, 0.2f, 0.85f});
-    eng::Transform& o = over.transform();
-    ui::Label(o, "GameOverTitle", "GAME OVER", {0.5f, 0.85f}, {0, 0}, 72, white);
-    gui._Current_Score_Text = &ui::Label(o, "ScoreValue", "0", {0.5f, 0.7f}, {0, 0}, 64, white);
-    gui.distanceText = &ui::Label(o, "DistanceValue", "0", {0.5f, 0.6f}, {0, 0}, 44, white);
-    gui._Current_Coins_Text = &ui::Label(o, "CoinsValue", "0", {0.5f, 0.52f}, {0, 0}, 44, gold);
-    gui.gemTextGO = &ui::Label(o, "GemsValue", "0", {0.5f, 0.44f}, {0, 0}, 44, gemBlue);
-    gui._Total_Coins_Text = &ui::Label(o, "TotalCoinsValue", "0", {0.5f, 0.36f}, {0, 0}, 40, gold);
-    ClickingButton(o, "RestartButton", "PLAY AGAIN", {0.5f, 0.22f}, {360, 100}, {0.3f, 0.75f, 0.35f, 1})
-        .AddListener([g = eng::Ref<GamePlayGUI>(&gui)] { g->RestartButtonClicked(); });
-    ClickingButton(o, "MainMenuButton", "MENU", {0.5f, 0.12f}, {360, 90}, {0.9f, 0.55f, 0.2f, 1})
-        .AddListener([g = eng::Ref<GamePlayGUI>(&gui)] { g->MainMenuButtonClicked(); });
-    gui.Coin_2x = &ClickingButton(o, "Coin2xButton", "2X COINS", {0.5f, 0.29f}, {300, 70}, gold).gameObject();
-    gui.gameOverScreenPrefab = &over;
-    over.SetActive(false);
+    screens::BuildGamePlayScreens(c, gui, gm, pause);
 
     BuildRunCollisions(scene);
     BuildRunPowers(*runner.script, gui);
 }
 
 void RegisterScenes() {
+    // The splash opens the app; "Game Play" sits at position 1, the one the character screen's
+    // "START" loads by position.
+    eng::SceneManager::Register(kSplashSceneName, BuildSplashScene);
     eng::SceneManager::Register("Game Play", BuildGamePlayScene);
+    eng::SceneManager::Register("Main Menu", BuildMainMenuScene);
 }

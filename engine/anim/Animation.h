@@ -27,6 +27,8 @@ public:
     bool HasClip(std::string_view name) const;
     /// Starts `name` from its beginning; false (one log line) when the clip does not exist.
     bool Play(std::string_view name);
+    /// Ends the running clip where it stands; the pose it left stays until something else poses.
+    void Stop() { current_.clear(); }
     /// True while `name` is the running clip (a non-looping clip stops at its end) and the player is on.
     bool IsPlaying(std::string_view name) const;
     /// Name of the running clip, "" when none.

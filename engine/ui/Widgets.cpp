@@ -10,21 +10,49 @@
 namespace eng {
 
 Rect RectTransform::CanvasRect() const {
+    Vec2 scale;
+    return CanvasRect(scale);
+}
+
+float RectTransform::CanvasScale() const {
+    Vec2 scale;
+    CanvasRect(scale);
+    return std::min(scale.x, scale.y);
+}
+
+Rect RectTransform::CanvasRect(Vec2& scale) const {
     Rect parent{0, 0, Canvas::kWidth, Canvas::kHeight};
+    Vec2 parentScale(1.0f);
     Transform* p = transform().parent();
     while (p && p->IsAlive()) {
         if (auto* prt = p->gameObject().GetComponent<RectTransform>()) {
-            parent = prt->CanvasRect();
+            parent = prt->CanvasRect(parentScale);
             break;
         }
         p = p->parent();
     }
+    // Sizes and offsets in pixels shrink with the parents' scale, as the parents' rectangles did.
+    const Vec2 own(transform().localScale.x, transform().localScale.y);
+    scale = parentScale * own;
     const float x0 = parent.x + parent.w * anchorMin.x, x1 = parent.x + parent.w * anchorMax.x;
     const float y0 = parent.y + parent.h * anchorMin.y, y1 = parent.y + parent.h * anchorMax.y;
-    const float w = (x1 - x0) + sizeDelta.x, h = (y1 - y0) + sizeDelta.y;
-    const float px = x0 + (x1 - x0) * pivot.x + anchoredPosition.x;
-    const float py = y0 + (y1 - y0) * pivot.y + anchoredPosition.y;
+    const float w = ((x1 - x0) + sizeDelta.x * parentScale.x) * own.x;
+    const float h = ((y1 - y0) + sizeDelta.y * parentScale.y) * own.y;
+    const float px = x0 + (x1 - x0) * pivot.x + anchoredPosition.x * parentScale.x;
+    const float py = y0 + (y1 - y0) * pivot.y + anchoredPosition.y * parentScale.y;
     return {px - w * pivot.x, py - h * pivot.y, w, h};
+}
+
+void RectTransform::offsetMin(Vec2 v) {
+    const Vec2 d = v - offsetMin();
+    sizeDelta -= d;
+    anchoredPosition += d * (Vec2(1.0f) - pivot);
+}
+
+void RectTransform::offsetMax(Vec2 v) {
+    const Vec2 d = v - offsetMax();
+    sizeDelta += d;
+    anchoredPosition += d * pivot;
 }
 
 void Button::Click() {
@@ -100,8 +128,18 @@ struct Hit {
     Slider* slider = nullptr;
 };
 
+// The sorting order of the canvas a widget draws in (its nearest canvas above it), as the renderer
+// orders canvases.
+int SortingOrderOf(const GameObject& g) {
+    for (const Transform* t = &g.transform(); t && t->IsAlive(); t = t->parent())
+        if (const auto* c = t->gameObject().GetComponent<Canvas>()) return c->sortingOrder;
+    return 0;
+}
+
 Hit TopmostAt(Vec2 p) {
     Hit top;
+    bool found = false;
+    int topOrder = 0;
     SceneManager::ForEachObject([&](GameObject& g) {
         if (!g.activeInHierarchy()) return;
         auto* rt = g.GetComponent<RectTransform>();
@@ -111,7 +149,14 @@ Hit TopmostAt(Vec2 p) {
         auto* s = g.GetComponent<Slider>();
         const bool takes = (b && b->enabled() && b->interactable) || (t && t->enabled() && t->interactable) ||
                            (s && s->enabled() && s->interactable);
-        if (takes && rt->CanvasRect().Contains(p)) top = {b, t, s}; // later objects draw on top
+        if (!takes || !rt->CanvasRect().Contains(p)) return;
+        // A higher canvas draws on top; inside one order, later objects do.
+        const int order = SortingOrderOf(g);
+        if (!found || order >= topOrder) {
+            top = {b, t, s};
+            topOrder = order;
+            found = true;
+        }
     });
     return top;
 }

@@ -1,6 +1,7 @@
 // UI widgets: components on objects under a Canvas, laid out on the 720 x 1280 reference canvas
 // (origin bottom left, y up). RectTransform places a widget inside its parent's rectangle.
-// Pointer presses go to the topmost active Button under the pointer; the others reach the game.
+// Pointer presses go to the topmost active Button under the pointer (the highest canvas sorting
+// order, as the renderer draws them; inside one order the latest made); the others reach the game.
 #pragma once
 #include <functional>
 #include <string>
@@ -30,7 +31,25 @@ public:
     Vec2 anchoredPosition{0.0f};
     Vec2 sizeDelta{100.0f, 100.0f};
     /// Rectangle in canvas pixels, from the parents' rectangles (the canvas when there is none).
+    /// The transform's scale (x, y) shrinks or grows it about its pivot, and every child with it.
     Rect CanvasRect() const;
+    /// The same, and in `scale` the product of this widget's and its parents' scales (x, y).
+    Rect CanvasRect(Vec2& scale) const;
+    /// The smaller of those two products: how much its contents (text) grow.
+    float CanvasScale() const;
+    /// The lower left / upper right corner relative to the anchors' corner. Setting one keeps the
+    /// other where it is.
+    Vec2 offsetMin() const { return anchoredPosition - sizeDelta * pivot; }
+    Vec2 offsetMax() const { return anchoredPosition + sizeDelta * (Vec2(1.0f) - pivot); }
+    void offsetMin(Vec2 v);
+    void offsetMax(Vec2 v);
+};
+
+/// Fades a widget and everything under it: the drawn alpha is multiplied by `alpha` (and by every
+/// group above it).
+class CanvasGroup : public Behaviour {
+public:
+    float alpha = 1.0f;
 };
 
 enum class TextAlign { Left, Center, Right };

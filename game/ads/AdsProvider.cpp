@@ -25,7 +25,10 @@ void AdsProvider::Awake() {
 }
 
 void AdsProvider::OnDestroy() {
-    if (instance.Get() == this) instance = nullptr;
+    // A second copy that destroyed itself never set the listeners: clearing them would cut the
+    // live service off from its rewards.
+    if (instance.Get() != this) return;
+    instance = nullptr;
     // The SDK outlives this object; its listeners must not call into a freed provider.
     if (AdsSdk* sdk = AdsSdk::Current()) {
         sdk->onInterstitialClosed = nullptr;

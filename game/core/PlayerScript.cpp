@@ -104,6 +104,8 @@ void PlayerScript::KeyCommands() {
         if (start && state == GS::Start) GameManager::instance->StartGame();
         return;
     }
+    // Frozen (pause, save-me), the keys are the screens' own: no command waits for time to run.
+    if (eng::Time::timeScale() == 0.0f) return;
     if (Input::GetKeyDown(Key::Up)) UpSwiped();
     if (Input::GetKeyDown(Key::Down)) DownSwiped();
     if (Input::GetKeyDown(Key::Left)) LeftSwiped();

@@ -28,6 +28,9 @@ void SwipeControl::Start() {
 }
 
 void SwipeControl::Update() {
+    // Frozen under the pause menu or the save-me panel, a stroke on the screen is no command: kept,
+    // it would steer the runner the moment time runs again.
+    if (eng::Time::timeScale() == 0.0f) return;
     if (eng::Input::GetMouseButtonDown()) OnMouseDown1();
     else if (eng::Input::GetMouseButtonUp()) OnMouseUp1();
 }

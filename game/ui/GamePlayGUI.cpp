@@ -4,9 +4,11 @@
 #include <fmt/format.h>
 
 #include "engine/object/SceneManager.h"
+#include "game/core/GameManager.h"
 #include "game/core/PlayerPowerManager.h"
 #include "game/core/PlayerScript.h"
 #include "game/profile/DataManager.h"
+#include "game/profile/stats.h"
 
 GamePlayGUI::GamePlayGUI() { Expose("ShowGameOverPopup", &GamePlayGUI::ShowGameOverPopup); }
 
@@ -63,6 +65,8 @@ void GamePlayGUI::OnGemCollected() {
 void GamePlayGUI::ShowGameOverPopup() {
     ShowScore();
     if (auto* g = hudPanel.Get()) g->SetActive(false);
+    // The distance is on the game-over card now; above it stands the score stage.
+    if (auto* t = scoreText.Get()) t->gameObject().SetActive(false);
     if (auto* g = gameOverScreenPrefab.Get()) g->SetActive(true);
 }
 
@@ -114,3 +118,26 @@ void GamePlayGUI::Show2xPower(bool on) {
 void GamePlayGUI::RestartButtonClicked() { eng::SceneManager::LoadScene(eng::SceneManager::ActiveSceneName()); }
 
 void GamePlayGUI::MainMenuButtonClicked() { eng::SceneManager::LoadScene("Main Menu"); }
+
+void GamePlayGUI::Show2xCoinsRewardedVideoBtn() { GameManager::CURRMODE = GameManager::COINS2X; }
+
+void GamePlayGUI::RewardedVideoComplete() {
+    if (GameManager::CURRMODE != GameManager::COINS2X) return;
+    // Only on the game-over screen, once its credit is made, and once: the offer goes away with it.
+    const auto* offer = Coin_2x.Get();
+    if (!offer || !offer->activeInHierarchy()) return;
+    coinsCollected = stats::WrappingSum(coinsCollected, coinsCollected);
+    GetRewardAfter2XCoins();
+    if (DataManager* data = DataManager::data.Get()) data->TotalCoins(stats::WrappingSum(data->TotalCoins(), coinsCollected / 2));
+    ShowTotalCoins();
+}
+
+void GamePlayGUI::ShowTotalCoins() {
+    if (DataManager* data = DataManager::data.Get()) TotalCoins = data->TotalCoins();
+    ShowNumber(_Total_Coins_Text, TotalCoins);
+}
+
+void GamePlayGUI::GetRewardAfter2XCoins() {
+    if (auto* g = Coin_2x.Get()) g->SetActive(false);
+    ShowNumber(_Current_Coins_Text, coinsCollected);
+}

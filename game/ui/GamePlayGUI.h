@@ -51,6 +51,17 @@ public:
     void RestartButtonClicked();
     void MainMenuButtonClicked();
 
+    /// The double-coins offer on the mode path: CURRMODE = COINS2X.
+    void Show2xCoinsRewardedVideoBtn();
+    /// Mode path: when CURRMODE is COINS2X and the offer is still open, the run's coins double on
+    /// the screen and the balance gets them once more, as on the flag path, so the screen and the
+    /// balance agree.
+    void RewardedVideoComplete();
+    /// Hides the offer button and shows the run's (doubled) coins on the game-over screen.
+    void GetRewardAfter2XCoins();
+    /// TotalCoins and the game-over balance text from the stored balance (after a reward credited it).
+    void ShowTotalCoins();
+
     /// Distance shown for a runner at depth z along the whole track: whole units past z = 2, never
     /// negative.
     static int32_t DistanceFor(double z);

@@ -8,6 +8,8 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
+#include "engine/render/Render.h"
+#include "engine/ui/TextMesh.h"
 #include "platform/sdl/ShaderProgram.h"
 
 namespace platform {
@@ -140,9 +142,10 @@ void UiRenderer::PushQuad(float x0, float y0, float x1, float y1, float u0, floa
     vertices_.push_back({x0, y1, u0, v1, {r, g, b, a}, kind, p0, p1, p2});
 }
 
-void UiRenderer::DrawImage(const eng::Image& image, const eng::Rect& r) {
+void UiRenderer::DrawImage(const eng::Image& image, const eng::Rect& r, float alpha) {
     const float fill = eng::Clamp01(image.fillAmount);
-    if (image.color.a <= 0.0f || fill <= 0.0f || r.w <= 0.0f || r.h <= 0.0f) return;
+    const eng::Vec4 color(image.color.r, image.color.g, image.color.b, image.color.a * alpha);
+    if (color.a <= 0.0f || fill <= 0.0f || r.w <= 0.0f || r.h <= 0.0f) return;
     float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
     // Fill cuts the rectangle from the left (horizontal) or from the bottom (vertical). A radial fill
     // is drawn as a horizontal one until some screen needs a real pie.
@@ -156,27 +159,32 @@ void UiRenderer::DrawImage(const eng::Image& image, const eng::Rect& r) {
     } else if (image.sprite == "circle") {
         hx = hy = radius = std::min(r.w, r.h) * 0.5f;
     } else if (image.sprite == "diamond") {
-        PushQuad(x0, y0, x1, y1, x0 - cx, y0 - cy, x1 - cx, y1 - cy, image.color, kDiamond, hx, hy, 0);
+        PushQuad(x0, y0, x1, y1, x0 - cx, y0 - cy, x1 - cx, y1 - cy, color, kDiamond, hx, hy, 0);
         return;
     }
     if (radius < 0.0f) {
-        PushQuad(x0, y0, x1, y1, 0, 0, 0, 0, image.color, kSolid, 0, 0, 0);
+        PushQuad(x0, y0, x1, y1, 0, 0, 0, 0, color, kSolid, 0, 0, 0);
         return;
     }
-    PushQuad(x0, y0, x1, y1, x0 - cx, y0 - cy, x1 - cx, y1 - cy, image.color, kShape, hx, hy, radius);
+    PushQuad(x0, y0, x1, y1, x0 - cx, y0 - cy, x1 - cx, y1 - cy, color, kShape, hx, hy, radius);
 }
 
-void UiRenderer::DrawText(const eng::Text& text, const eng::Rect& r, float pixelsPerUnit) {
-    if (text.text.empty() || text.color.a <= 0.0f || !(text.fontSize > 0.0f)) return;
+void UiRenderer::DrawText(const eng::Text& text, const eng::Rect& r, float pixelsPerUnit, float scale, float alpha) {
+    const eng::Vec4 c(text.color.r, text.color.g, text.color.b, text.color.a * alpha);
+    float size = text.fontSize * scale;
+    if (text.bestFit) size = text_.FitSize(text.text, size, text.minFontSize * scale, r, text.wrap, pixelsPerUnit);
+    DrawLines(text.text, size, c, text.alignment, r, pixelsPerUnit, text.wrap);
+}
+
+void UiRenderer::DrawLines(std::string_view utf8, float fontSize, const eng::Vec4& c, eng::TextAlign align,
+                           const eng::Rect& r, float pixelsPerUnit, bool wrap) {
+    if (utf8.empty() || c.a <= 0.0f || !(fontSize > 0.0f)) return;
     glyphs_.clear();
-    const float size =
-        text.bestFit ? text_.FitSize(text.text, text.fontSize, text.minFontSize, r, text.wrap, pixelsPerUnit) : text.fontSize;
-    text_.Layout(text.text, size, r, text.alignment, pixelsPerUnit, glyphs_, text.wrap);
-    const eng::Vec4& c = text.color;
+    text_.Layout(utf8, fontSize, r, align, pixelsPerUnit, glyphs_, wrap);
     // Light text gets a dark halo, slightly dropped like a shadow; dark text reads without one.
     // The halos of all glyphs go first, so a halo never darkens a neighbouring (joined) glyph.
     if (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b >= 0.35f) {
-        const float radiusPx = std::clamp(size * pixelsPerUnit * 0.06f, 1.0f, TextRenderer::kPadding - 1.0f);
+        const float radiusPx = std::clamp(fontSize * pixelsPerUnit * 0.06f, 1.0f, TextRenderer::kPadding - 1.0f);
         const float drop = radiusPx * 0.5f / pixelsPerUnit;
         const eng::Vec4 halo{0.04f, 0.04f, 0.1f, 0.7f * c.a};
         for (const GlyphQuad& g : glyphs_)
@@ -185,24 +193,42 @@ void UiRenderer::DrawText(const eng::Text& text, const eng::Rect& r, float pixel
     for (const GlyphQuad& g : glyphs_) PushQuad(g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, c, kGlyph, 0, 0, 0);
 }
 
-void UiRenderer::Visit(eng::GameObject& g, float pixelsPerUnit) {
+void UiRenderer::Visit(eng::GameObject& g, float pixelsPerUnit, float alpha) {
     if (!g.activeInHierarchy()) return;
+    if (const auto* group = g.GetComponent<eng::CanvasGroup>(); group && group->enabled()) alpha *= eng::Clamp01(group->alpha);
     if (const auto* rt = g.GetComponent<eng::RectTransform>()) {
-        const eng::Rect r = rt->CanvasRect();
-        if (const auto* image = g.GetComponent<eng::Image>(); image && image->enabled()) DrawImage(*image, r);
-        if (const auto* text = g.GetComponent<eng::Text>(); text && text->enabled()) DrawText(*text, r, pixelsPerUnit);
+        eng::Vec2 scale;
+        const eng::Rect r = rt->CanvasRect(scale);
+        if (const auto* image = g.GetComponent<eng::Image>(); image && image->enabled()) DrawImage(*image, r, alpha);
+        if (const auto* text = g.GetComponent<eng::Text>(); text && text->enabled())
+            DrawText(*text, r, pixelsPerUnit, std::min(scale.x, scale.y), alpha);
     }
     for (eng::Transform* child : g.transform().children()) {
         if (!child->IsAlive()) continue;
         eng::GameObject& cg = child->gameObject();
         if (cg.GetComponent<eng::Canvas>()) continue; // a nested canvas is drawn in its own sorting order
-        Visit(cg, pixelsPerUnit);
+        Visit(cg, pixelsPerUnit, alpha);
     }
+}
+
+void UiRenderer::DrawTextMesh(const eng::TextMesh& mesh, const eng::Camera& camera, float pixelsPerUnit) {
+    eng::CanvasProjection at;
+    if (!ProjectToCanvas(camera, mesh.transform().position(), at)) return;
+    const float size = mesh.characterSize * at.pixelsPerWorldUnit;
+    // Centred on its point; the box is wide enough for any line, as a canvas label's is.
+    const auto lines = static_cast<float>(1 + std::count(mesh.text.begin(), mesh.text.end(), '\n'));
+    const float w = size * 24.0f, h = size * 1.4f * lines;
+    DrawLines(mesh.text, size, mesh.color, mesh.alignment, {at.point.x - w * 0.5f, at.point.y - h * 0.5f, w, h},
+              pixelsPerUnit);
 }
 
 void UiRenderer::Build(float pixelsPerUnit) {
     vertices_.clear();
     canvases_.clear();
+    // Text in the world lies under every canvas.
+    if (const eng::Camera* camera = eng::Camera::main())
+        for (const auto& m : eng::TextMesh::Enabled())
+            if (m->isActiveAndEnabled()) DrawTextMesh(*m, *camera, pixelsPerUnit);
     eng::SceneManager::ForEachObject([this](eng::GameObject& g) {
         if (!g.activeInHierarchy()) return;
         if (const auto* c = g.GetComponent<eng::Canvas>(); c && c->enabled()) canvases_.push_back(c);

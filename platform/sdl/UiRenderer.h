@@ -9,13 +9,16 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/Widgets.h"
 #include "platform/sdl/TextRenderer.h"
 
 namespace eng {
+class Camera;
 class GameObject;
+class TextMesh;
 }
 
 namespace platform {
@@ -50,9 +53,13 @@ private:
     };
 
     void Build(float pixelsPerUnit);
-    void Visit(eng::GameObject& g, float pixelsPerUnit);
-    void DrawImage(const eng::Image& image, const eng::Rect& r);
-    void DrawText(const eng::Text& text, const eng::Rect& r, float pixelsPerUnit);
+    void Visit(eng::GameObject& g, float pixelsPerUnit, float alpha = 1.0f);
+    void DrawImage(const eng::Image& image, const eng::Rect& r, float alpha = 1.0f);
+    void DrawText(const eng::Text& text, const eng::Rect& r, float pixelsPerUnit, float scale = 1.0f,
+                  float alpha = 1.0f);
+    void DrawLines(std::string_view utf8, float fontSize, const eng::Vec4& color, eng::TextAlign align, const eng::Rect& r,
+                   float pixelsPerUnit, bool wrap = false);
+    void DrawTextMesh(const eng::TextMesh& mesh, const eng::Camera& camera, float pixelsPerUnit);
     void PushQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const eng::Vec4& color,
                   float kind, float p0, float p1, float p2);
     void EnsureIndices(size_t quads);

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Render.h"
+#include "engine/ui/TextMesh.h"
 #include "engine/ui/Widgets.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/TextRenderer.h"
@@ -543,3 +545,31 @@ TEST_F(UiTextRender, RandomBytesLayOutWithoutHarm) {
 }
 
 } // namespace
+
+TEST_F(UiTextRender, TextInTheWorldStandsWhereTheCameraSeesItUnderTheCanvases) {
+    eng::GameObject& cam = eng::GameObject::Create("Camera");
+    cam.tag = "MainCamera";
+    cam.AddComponent<eng::Camera>().fieldOfView = 90.0f; // 20 deep, one unit is 32 canvas pixels
+    auto word = [](const char* name, Vec3 at) -> eng::TextMesh& {
+        eng::GameObject& g = eng::GameObject::Create(name);
+        g.transform().localPosition = at;
+        auto& m = g.AddComponent<eng::TextMesh>();
+        m.text = "HELLO";
+        m.characterSize = 2.0f;
+        return m;
+    };
+    word("Ahead", {0, 5, 20});   // centred on (360, 800), 64 pixels high
+    word("Behind", {0, -5, -20}); // would land on (360, 480) if it were not behind the eye
+    eng::GameObject& root = Root("Canvas");
+    Img(root, "Cover", {400, 800}, {80, 200}, {1, 0, 0, 1}); // x 360..440: part of the word's right half
+    const Pixels p = Draw();
+    EXPECT_GT(p.Count(0, 740, 360, 860, IsWhite), 300) << "the word ahead is drawn left of its point";
+    EXPECT_EQ(p.Count(360, 700, 440, 900, IsWhite), 0) << "a canvas image covers the world's text";
+    EXPECT_GT(p.Count(440, 740, 720, 860, IsWhite), 50) << "and the word goes on right of the cover";
+    EXPECT_EQ(p.Count(0, 0, p.w, 700, IsWhite), 0) << "nothing of the word behind the camera";
+    int x0 = p.w;
+    for (int y = 740; y < 860; ++y)
+        for (int x = 0; x < 360; ++x)
+            if (IsWhite(p.At(x, y))) x0 = std::min(x0, x);
+    EXPECT_GT(x0, 200) << "the word is centred on its point, not left-aligned to it";
+}

@@ -105,7 +105,7 @@ protected:
     eng::test::TempDir dir_;
 };
 
-constexpr const char* kRun = "tap 360 640\nwait 0.5\nswipe left\nwait 0.5\ndump\nswipe up\nwait 1.5\nswipe right\n"
+constexpr const char* kRun = "scene Game Play\ntap 360 640\nwait 0.5\nswipe left\nwait 0.5\ndump\nswipe up\nwait 1.5\nswipe right\n"
                              "wait 2\ndump\n";
 
 TEST_F(HeadlessBinary, SameSeedAndScriptGiveTheSameBytes) {
@@ -124,7 +124,27 @@ TEST_F(HeadlessBinary, ScriptFromStandardInput) {
     const auto d = Dumps(r.out);
     ASSERT_EQ(d.size(), 1u);
     EXPECT_EQ(d[0]["frame"], 3);
-    EXPECT_EQ(d[0]["scene"], "Game Play");
+    EXPECT_EQ(d[0]["scene"], "Splash") << "a session opens where the app does";
+}
+
+TEST_F(HeadlessBinary, APlayerGoesFromTheSplashThroughTheMenuIntoARun) {
+    const std::string script = Script("player.txt",
+                                      "wait 7.9\ndump\nwait 0.3\ndump\nclick GameStart\nframes 2\ndump\n"
+                                      "tap 360 640\nwait 1\ndump\n");
+    const auto r = Run({"--headless", "--prefs", ":memory:", "--script", script});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto d = Dumps(r.out);
+    ASSERT_EQ(d.size(), 4u);
+    EXPECT_EQ(d[0]["scene"], "Splash") << "about eight seconds of splash";
+    EXPECT_EQ(d[1]["scene"], "Main Menu");
+    EXPECT_EQ(d[1]["prefs"]["Booster"], 7.0) << "the store's first values are there before the first run";
+    EXPECT_THAT(d[1]["sounds"], ::testing::Contains("music_menu"));
+    EXPECT_EQ(d[2]["scene"], "Game Play");
+    EXPECT_THAT(d[2]["sounds"], ::testing::Contains("sfx_click")) << "the play button clicks";
+    EXPECT_EQ(d[2]["gameState"], 1);
+    EXPECT_EQ(d[3]["gameState"], 2);
+    EXPECT_GT(d[3]["runner"]["z"].get<double>(), 40.0);
+    EXPECT_EQ(d[3]["prefs"]["GP"], 1) << "one game played";
 }
 
 TEST_F(HeadlessBinary, ScriptErrorExitsWithTwoAndTheLine) {
@@ -198,9 +218,44 @@ TEST_F(HeadlessBinary, WithoutAScriptTheDemoRunsAndSaysSo) {
     EXPECT_TRUE(std::filesystem::exists(dir_.File("data/meadowrun/profile.sqlite3")));
 }
 
+TEST_F(HeadlessBinary, ARunPausesResumesAndMeetsTheSaveMePanel) {
+    // Straight down the middle lane the run ends on the first obstacle it meets; the panel then
+    // holds it frozen for as long as the script waits.
+    const std::string script = Script("pause.txt", "scene Game Play\nframes 3\ntap 360 640\nwait 0.5\n"
+                                                   "key pause\nframes 1\ndump\nwait 1\ndump\n"
+                                                   "click GameResume\nframes 1\ndump\n"
+                                                   "wait 40\ndump\nwait 1\ndump\n");
+    const auto r = Run({"--headless", "--prefs", ":memory:", "--script", script});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto d = Dumps(r.out);
+    ASSERT_EQ(d.size(), 5u) << r.out;
+    const auto active = [&](size_t i, const char* name) {
+        const json& a = d[i]["active"];
+        return std::find(a.begin(), a.end(), name) != a.end();
+    };
+    EXPECT_TRUE(active(0, "PauseMenu"));
+    EXPECT_FALSE(active(0, "HudPanel"));
+    EXPECT_EQ(d[0]["timeScale"], 0.0);
+    EXPECT_EQ(d[0]["gameState"], 2);
+    EXPECT_EQ(d[1]["runner"]["z"], d[0]["runner"]["z"]) << "nothing moves while paused";
+
+    EXPECT_FALSE(active(2, "PauseMenu"));
+    EXPECT_TRUE(active(2, "HudPanel"));
+    EXPECT_TRUE(active(2, "GamePause"));
+    EXPECT_EQ(d[2]["timeScale"], 1.0);
+
+    EXPECT_TRUE(active(3, "SaveMePanel")) << d[3]["active"].dump();
+    EXPECT_TRUE(active(3, "SaveMe_Video"));
+    EXPECT_TRUE(active(3, "CancelBtn"));
+    EXPECT_FALSE(active(3, "HudPanel"));
+    EXPECT_EQ(d[3]["timeScale"], 0.0);
+    EXPECT_EQ(d[3]["gameState"], 2) << "the save-me panel leaves the run state alone";
+    EXPECT_EQ(d[4]["runner"]["z"], d[3]["runner"]["z"]);
+}
+
 TEST_F(HeadlessBinary, PreferencesOutliveTheProcess) {
     const std::string prefs = dir_.File("profile.sqlite3");
-    const std::string script = Script("gp.txt", "frames 2\ndump\n");
+    const std::string script = Script("gp.txt", "scene Game Play\nframes 2\ndump\n");
     const auto first = Run({"--headless", "--prefs", prefs, "--script", script});
     const auto second = Run({"--headless", "--prefs", prefs, "--script", script});
     ASSERT_EQ(first.exitCode, 0) << first.err;
@@ -216,7 +271,7 @@ TEST_F(HeadlessBinary, DamagedStoreIsMovedAsideAndTheGameGoesOn) {
     for (char& c : junk) c = static_cast<char>(rng() & 0xff);
     WriteAll(prefs, junk);
 
-    const auto r = Run({"--headless", "--prefs", prefs, "--script", Script("s.txt", "frames 2\ndump\n")});
+    const auto r = Run({"--headless", "--prefs", prefs, "--script", Script("s.txt", "scene Game Play\nframes 2\ndump\n")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto d = Dumps(r.out);
     ASSERT_EQ(d.size(), 1u);
@@ -263,6 +318,44 @@ TEST_F(WindowedBinaryRender, AScreenshotTellsWhyItsFolderCouldNotBeMade) {
     EXPECT_THAT(shotLines, ::testing::ElementsAre("screenshot: could not save /sys/meadowrun-test/shot.png: cannot make "
                                                   "the folder /sys/meadowrun-test: Operation not permitted"));
     EXPECT_TRUE(std::filesystem::exists(good)) << "the script goes on after a failed screenshot";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowedBinaryRender, ScriptedWindowRunsShowTheHouseAdsUnderTheSameCommands) {
+    const std::string script = Script("ads.txt", "frames 2\nads close\ndump\n");
+    const auto r = Run({"--prefs", ":memory:", "--script", script}, "", kOffscreen);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto d = Dumps(r.out);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0]["ads"], json({{"initialized", false}, {"banner", "hidden"}, {"interstitial", "none"},
+                                 {"rewarded", "none"}}));
+    EXPECT_NE(r.err.find("ads close: no interstitial or rewarded video is showing"), std::string::npos) << r.err;
+    const auto& active = d[0]["active"];
+    EXPECT_EQ(std::find(active.begin(), active.end(), "AdBanner"), active.end()) << "nothing shows before consent";
+}
+
+TEST_F(HeadlessBinary, AdsCommandsSayWhenNothingShowsAndTheDumpEndsWithTheAds) {
+    const std::string script = Script("ads.txt", "ads fill off\nads reward\nads close\nads fill on\ndump\n");
+    const auto r = Run({"--headless", "--prefs", ":memory:", "--set", "supportEmail=help@meadowrun.example",
+                        "--script", script});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto d = Dumps(r.out);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(std::prev(nlohmann::ordered_json::parse(r.out).end()).key(), "ads") << "the newest key comes last";
+    EXPECT_EQ(d[0]["ads"], json({{"initialized", false}, {"banner", "hidden"}, {"interstitial", "none"},
+                                 {"rewarded", "none"}}))
+        << "nothing starts the ads before the player's consent";
+    EXPECT_NE(r.err.find("ads reward: no rewarded video is showing; nothing happened"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("ads close: no interstitial or rewarded video is showing; nothing happened"),
+              std::string::npos);
+
+    const auto typo = Run({"--headless", "--prefs", ":memory:", "--set", "suportEmail=x", "--script", script});
+    EXPECT_EQ(typo.exitCode, 2);
+    EXPECT_NE(typo.err.find("--set: there is no setting \"suportEmail\""), std::string::npos) << typo.err;
+    EXPECT_TRUE(typo.out.empty());
 }
 
 } // namespace

@@ -39,6 +39,8 @@ protected:
         eng::Audio::UseBackend(nullptr);
         RegisterScenes();
         HeadlessRunner::BeginSession(1);
+        // The session opens at the splash; these sessions are about the run.
+        eng::SceneManager::LoadSceneNow("Game Play");
         eng::Log::TakeNew(); // earlier tests' lines are not this session's
         // Most sessions here are about the script and the dump, not about surviving the track.
         BlockManager::instance->testBlocks = {&EmptyBlock()};
@@ -124,7 +126,7 @@ TEST_F(HeadlessScenario, DumpHasEveryKeyInOrder) {
     size_t at = 0;
     for (const char* key : {"\"scene\":", "\"frame\":", "\"time\":", "\"timeScale\":", "\"gameState\":",
                             "\"objects\":", "\"runner\":", "\"hud\":", "\"powers\":", "\"active\":", "\"prefs\":",
-                            "\"log\":", "\"sounds\":", "\"track\":"}) {
+                            "\"log\":", "\"sounds\":", "\"track\":", "\"ads\":"}) {
         const size_t next = line.find(key, at);
         ASSERT_NE(next, std::string::npos) << key << " missing or out of order in " << line;
         at = next;
@@ -138,7 +140,7 @@ TEST_F(HeadlessScenario, DumpHasEveryKeyInOrder) {
     EXPECT_EQ(j["hud"]["score"], 0);
     EXPECT_EQ(j["powers"]["magnet"], false);
     EXPECT_NE(std::find(j["active"].begin(), j["active"].end(), "TapToStart"), j["active"].end());
-    EXPECT_EQ(std::find(j["active"].begin(), j["active"].end(), "RestartButton"), j["active"].end())
+    EXPECT_EQ(std::find(j["active"].begin(), j["active"].end(), "RestartButtonClicked"), j["active"].end())
         << "the game-over screen is switched off";
     EXPECT_EQ(j["prefs"]["Best Score"], 12);
     EXPECT_EQ(line.find("0.100000"), std::string::npos) << "a stored float prints as its shortest text";
@@ -169,7 +171,7 @@ TEST_F(HeadlessScenario, DumpReportsLogLinesAndSoundsOnce) {
 
 TEST_F(HeadlessScenario, RunnerFieldsAreNullOutsideARun) {
     eng::SceneManager::Register("Empty", [](eng::Scene&) {});
-    const auto d = Run("scene Empty\ndump\nscene 0\ndump\n");
+    const auto d = Run("scene Empty\ndump\nscene 1\ndump\n");
     ASSERT_EQ(exitCode_, 0) << err_.str();
     ASSERT_EQ(d.size(), 2u);
     for (const char* group : {"runner", "hud", "powers"})
@@ -207,8 +209,9 @@ TEST_F(HeadlessScenario, HeadlessOnlyCommandsSayWhatTheyDidNotDo) {
     EXPECT_EQ(d.size(), 1u) << "the script goes on";
     EXPECT_FALSE(ads_.fill());
     const std::string err = err_.str();
-    EXPECT_NE(err.find("`ads reward` did nothing"), std::string::npos) << err;
-    EXPECT_NE(err.find("`ads close` did nothing"), std::string::npos) << err;
+    EXPECT_NE(err.find("ads reward: no rewarded video is showing; nothing happened"), std::string::npos) << err;
+    EXPECT_NE(err.find("ads close: no interstitial or rewarded video is showing; nothing happened"), std::string::npos)
+        << err;
     EXPECT_NE(err.find("shots/x.png was not written"), std::string::npos) << err;
 }
 
@@ -270,7 +273,7 @@ TEST(ScriptParserTest, RejectsBadLinesWithAClearMessage) {
         {"release x 1", "X must be a number"},
         {"swipe diagonal", "usage: swipe up|down|left|right"},
         {"key space", "usage: key up|down|left|right|back|pause"},
-        {"scene Nowhere", "unknown scene \"Nowhere\" (the build list: 0 \"Game Play\")"},
+        {"scene Nowhere", "unknown scene \"Nowhere\" (the build list: 0 \"Splash\", 1 \"Game Play\", 2 \"Main Menu\")"},
         {"scene 7", "no scene at build position 7"},
         {"scene \"Game Play\" now", "unexpected text after a quoted name"},
         {"click \"Tap", "a quoted name is not closed"},
@@ -306,11 +309,11 @@ TEST(ScriptParserTest, ReadsNamesQuotesAndComments) {
     RegisterScenes();
     EXPECT_FALSE(ScriptParser::Parse("   # only a comment", 1));
     EXPECT_FALSE(ScriptParser::Parse("\t\r", 1));
-    for (const char* line : {"scene Game Play # the run", "scene \"Game Play\"", "scene 0", "  scene   Game Play  "}) {
+    for (const char* line : {"scene Game Play # the run", "scene \"Game Play\"", "scene 1", "  scene   Game Play  "}) {
         const auto c = ScriptParser::Parse(line, 1);
         ASSERT_TRUE(c) << line;
         EXPECT_EQ(c->op, ScriptOp::Scene);
-        EXPECT_EQ(c->sceneIndex, 0) << line;
+        EXPECT_EQ(c->sceneIndex, 1) << line;
     }
     const auto quoted = ScriptParser::Parse(R"(prefs set "a \"b\" # c" string "x # y")", 1);
     ASSERT_TRUE(quoted);

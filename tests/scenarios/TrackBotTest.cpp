@@ -78,7 +78,7 @@ TEST(TrackBot, PlaysAMinuteOfTheRealTrackFromTheDumpAlone) {
     Session s;
     ASSERT_TRUE(s.ok()) << "cannot start " << MR_MEADOWRUN_EXE;
     bot::TrackBot bot;
-    nlohmann::json d = s.Dump("frames 1\ntap 360 640\ndump\n");
+    nlohmann::json d = s.Dump("scene Game Play\nframes 1\ntap 360 640\ndump\n");
     ASSERT_EQ(d["gameState"], 2);
     const double start = d["runner"]["z"].get<double>();
     size_t seen = 0;

@@ -1,14 +1,16 @@
-// The "Game Play" scene as built: every one of its buttons, clicked through the session script,
-// plays the click sound.
+// The "Game Play" scene as built: every one of its buttons, clicked through the session script on
+// the screen a player finds it on, plays the click sound.
 #include "app/AdsFake.h"
 #include "app/ScriptInterpreter.h"
 #include "engine/Engine.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/GameManager.h"
+#include "game/ui/PauseScreenScript.h"
 #include "tests/game/GameFixture.h"
 
 #include <gmock/gmock.h>
 
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,16 +44,33 @@ protected:
 } // namespace
 
 TEST_F(GamePlaySceneTest, EveryButtonClicks) {
+    // Each button of the scene and the way a player reaches the screen it is on.
+    enum class Screen { Hud, Pause, SaveMe, GameOver };
+    const std::map<std::string, Screen> buttons = {
+        {"GamePause", Screen::Hud},          {"GameResume", Screen::Pause},
+        {"RestartGame", Screen::Pause},      {"BackToMainMenu", Screen::Pause},
+        {"SaveMe_Video", Screen::SaveMe},    {"CancelBtn", Screen::SaveMe},
+        {"DoubleCoins_Video", Screen::GameOver}, {"RestartButtonClicked", Screen::GameOver},
+        {"MainMenuButtonClicked", Screen::GameOver},
+    };
     LoadRun();
     std::vector<std::string> names;
     for (const eng::Button* b : eng::GameObject::FindObjectsOfType<eng::Button>(true))
         names.push_back(b->gameObject().name);
-    ASSERT_THAT(names, ::testing::IsSupersetOf({"RestartButton", "MainMenuButton", "Coin2xButton"}));
+    std::vector<std::string> known;
+    for (const auto& [name, screen] : buttons) known.push_back(name);
+    ASSERT_THAT(names, ::testing::UnorderedElementsAreArray(known));
 
-    for (const std::string& name : names) {
-        // The menu scene is not in this build's list yet, so leaving for it is refused with a line.
-        if (name == "MainMenuButton") ExpectError("Scene \"Main Menu\" is not in the build list");
-        ReachGameOver();
+    for (const auto& [name, screen] : buttons) {
+        if (screen == Screen::GameOver) {
+            ReachGameOver();
+        } else {
+            LoadRun();
+            Tap();
+            Advance(0.5);
+            if (screen == Screen::Pause) PauseScreenScript::instance->GamePause();
+            if (screen == Screen::SaveMe) GameManager::instance->GameIsOver();
+        }
         std::ostringstream out, err;
         AdsFake ads;
         ScriptInterpreter interpreter(1.0 / 60.0, out, err, ads);
@@ -62,5 +81,17 @@ TEST_F(GamePlaySceneTest, EveryButtonClicks) {
         std::getline(lines, after);
         const auto sounds = nlohmann::json::parse(after)["sounds"];
         EXPECT_THAT(sounds, ::testing::Contains("sfx_click")) << name << ": " << sounds.dump();
+    }
+}
+
+TEST_F(GamePlaySceneTest, TheFirstTouchStartsTheRunEvenInTheScenesFirstFrame) {
+    // A session's first tap lands in the frame the scene is built; no screen of the scene may be
+    // up there to take it before the start steps close them.
+    for (eng::Vec2 at : {eng::Vec2{360, 640}, eng::Vec2{360, 600}, eng::Vec2{600, 1130}}) {
+        eng::SceneManager::LoadSceneNow("Game Play");
+        eng::Input::QueuePointerDown(at);
+        eng::Input::QueuePointerUp(at);
+        Frames(2);
+        EXPECT_TRUE(Playing()) << at.x << "," << at.y;
     }
 }

@@ -85,4 +85,28 @@ TEST_F(WidgetsTest, AToggleFlipsOnAClickThatEndsOnItAndShowsItsMark) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(WidgetsTest, SettingOneCornerOffsetKeepsTheOtherCornerWhereItWas) {
+    eng::GameObject& g = eng::GameObject::Create("Panel");
+    auto& rt = g.AddComponent<eng::RectTransform>();
+    rt.anchorMin = {0.25f, 0.25f};
+    rt.anchorMax = {0.75f, 0.75f};
+    rt.pivot = {0.2f, 0.7f};
+    rt.anchoredPosition = {10, -20};
+    rt.sizeDelta = {30, 40};
+    const eng::Rect before = rt.CanvasRect();
+    rt.offsetMin({-5, 6});
+    const eng::Rect afterMin = rt.CanvasRect();
+    EXPECT_FLOAT_EQ(afterMin.x + afterMin.w, before.x + before.w) << "the upper right corner stays";
+    EXPECT_FLOAT_EQ(afterMin.y + afterMin.h, before.y + before.h);
+    EXPECT_NEAR(rt.offsetMin().x, -5, 1e-4);
+    EXPECT_NEAR(rt.offsetMin().y, 6, 1e-4);
+    rt.offsetMax({0, 0});
+    rt.offsetMin({0, 0});
+    const eng::Rect anchors = rt.CanvasRect();
+    EXPECT_FLOAT_EQ(anchors.x, 180);
+    EXPECT_FLOAT_EQ(anchors.y, 320);
+    EXPECT_FLOAT_EQ(anchors.w, 360);
+    EXPECT_FLOAT_EQ(anchors.h, 640) << "both offsets zero: the rectangle is its anchors'";
+}
+
 } // namespace

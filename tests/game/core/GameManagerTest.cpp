@@ -134,7 +134,7 @@ TEST_F(GameManagerTest, ProcessBestOnlyGrowsAndIsWrittenAfterEveryRun) {
     EXPECT_EQ(Prefs::GetInt("Best Score"), 5000);
     RunFor(1.5);
     // Play again reloads the scene; the new director waits for a touch again.
-    eng::UIRouter::FindWidget("RestartButton")->GetComponent<eng::Button>()->Click();
+    eng::UIRouter::FindWidget("RestartButtonClicked")->GetComponent<eng::Button>()->Click();
     Frames(2);
     EXPECT_EQ(MyGame::gameState, MyGame::GameState::Start);
     EXPECT_EQ(Prefs::GetInt("GP"), 2);

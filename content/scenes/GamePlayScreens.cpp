@@ -1,0 +1,230 @@
+#include "content/scenes/GamePlayScreens.h"
+
+#include "content/scenes/UiBuild.h"
+#include "engine/render/Render.h"
+#include "engine/ui/TextMesh.h"
+#include "engine/ui/Widgets.h"
+#include "game/core/GameManager.h"
+#include "game/ui/DoubleCoins_Script.h"
+#include "game/ui/GameOverPopupScript.h"
+#include "game/ui/GamePlayGUI.h"
+#include "game/ui/PauseScreenScript.h"
+#include "game/ui/SaveMeScript.h"
+#include "game/ui/SaveMe_Script.h"
+#include "game/ui/SoundFxManager.h"
+#include "game/ui/btns_manager_gp.h"
+
+using eng::GameObject;
+using eng::Ref;
+using eng::Vec2;
+using eng::Vec3;
+using eng::Vec4;
+
+namespace screens {
+namespace {
+
+// What the player reads, one table per screen (a phrase table replaces these by key).
+struct HudWords {
+    const char* pause = "II";
+};
+struct PauseWords {
+    const char* title = "PAUSE MENU";
+    const char* resume = "RESUME";
+    const char* restart = "RESTART";
+    const char* menu = "MAIN MENU";
+};
+struct SaveMeWords {
+    const char* heading = "SAVE ME";
+    const char* question = "Save Me?";
+    const char* hint = "Watch a video and run on";
+    const char* yes = "YES";
+    const char* no = "NO";
+};
+struct GameOverWords {
+    const char* title = "GAME OVER";
+    const char* score = "SCORE";
+    const char* distance = "DISTANCE";
+    const char* coins = "COINS";
+    const char* gems = "GEMS";
+    const char* total = "TOTAL COINS";
+    const char* doubleCoins = "2X COINS";
+    const char* doubleCoinsHint = "watch a video";
+    const char* restart = "PLAY AGAIN";
+    const char* menu = "MENU";
+};
+
+// The HUD's palette: white text with the renderer's halo, gold coins, blue gems, warm buttons.
+const Vec4 kWhite(1), kGold(1.0f, 0.85f, 0.2f, 1.0f), kGemBlue(0.55f, 0.8f, 1.0f, 1.0f);
+const Vec4 kDim(0.02f, 0.03f, 0.10f, 0.55f);        // behind a card: the frozen run stays in view
+const Vec4 kCard(0.16f, 0.12f, 0.34f, 0.94f);       // the cards: deep violet, like dusk over the meadow
+const Vec4 kCardEdge(1.0f, 0.85f, 0.2f, 0.95f);     // a gold rim round each card
+const Vec4 kGreen(0.30f, 0.72f, 0.34f, 1), kBlue(0.25f, 0.55f, 0.92f, 1), kOrange(0.93f, 0.55f, 0.18f, 1);
+const Vec4 kRed(0.86f, 0.28f, 0.26f, 1), kPlum(0.42f, 0.32f, 0.62f, 1);
+
+// A rounded card with a gold rim, centred at `anchor` of its parent.
+GameObject& Card(eng::Transform& parent, const char* name, Vec2 anchor, Vec2 size) {
+    eng::Image& rim = ui::Shape(parent, std::string(name) + "Rim", anchor, {0, 0}, size + Vec2(12), "round", kCardEdge);
+    return ui::Shape(rim.transform(), name, {0.5f, 0.5f}, {0, 0}, size, "round", kCard).gameObject();
+}
+
+// A full-screen dimming layer that holds a screen's card.
+GameObject& Overlay(eng::Transform& parent, const char* name) { return ui::Panel(parent, name, kDim); }
+
+eng::Text& Line(eng::Transform& parent, const char* name, const char* text, Vec2 anchor, Vec2 offset, float size,
+                Vec4 color, eng::TextAlign align = eng::TextAlign::Center) {
+    eng::Text& t = ui::Label(parent, name, text, anchor, offset, size, color);
+    t.alignment = align;
+    if (align != eng::TextAlign::Center)
+        t.gameObject().GetComponent<eng::RectTransform>()->pivot = {align == eng::TextAlign::Left ? 0.0f : 1.0f, 0.5f};
+    return t;
+}
+
+template <class T> void OnClick(eng::Button& b, T& target, void (T::*method)()) {
+    b.AddListener([ref = Ref<T>(&target), method] {
+        if (T* t = ref.Get()) (t->*method)();
+    });
+}
+
+void BuildPauseButton(eng::Transform& hud, PauseScreenScript& pause) {
+    const HudWords words;
+    eng::Button& b = ClickingButton(hud, "GamePause", words.pause, {1.0f, 1.0f}, {-60, -150}, {88, 88}, kPlum);
+    OnClick(b, pause, &PauseScreenScript::RequestPause);
+    pause.pauseButton = &b.gameObject();
+}
+
+void BuildPauseMenu(eng::Transform& canvas, PauseScreenScript& pause) {
+    const PauseWords words;
+    GameObject& menu = Overlay(canvas, "PauseMenu");
+    eng::Transform& card = Card(menu.transform(), "PauseCard", {0.5f, 0.5f}, {560, 660}).transform();
+    Line(card, "PauseTitle", words.title, {0.5f, 1.0f}, {0, -90}, 60, kGold);
+    OnClick(ClickingButton(card, "GameResume", words.resume, {0.5f, 1.0f}, {0, -240}, {420, 112}, kGreen), pause,
+            &PauseScreenScript::GameResume);
+    OnClick(ClickingButton(card, "RestartGame", words.restart, {0.5f, 1.0f}, {0, -384}, {420, 112}, kBlue), pause,
+            &PauseScreenScript::RestartGame);
+    OnClick(ClickingButton(card, "BackToMainMenu", words.menu, {0.5f, 1.0f}, {0, -528}, {420, 112}, kOrange), pause,
+            &PauseScreenScript::BackToMainMenu);
+    pause.PauseMenu = &menu;
+    menu.SetActive(false);
+}
+
+void BuildSaveMePanel(eng::Transform& canvas, GamePlayGUI& gui, GameManager& gm) {
+    const SaveMeWords words;
+    GameObject& panel = Overlay(canvas, "SaveMePanel");
+    // Both components sit on the panel: every fatal hit of a run offers the revive again.
+    auto& hider = panel.AddComponent<SaveMeScript>();
+    hider.HudPanel = gui.hudPanel;
+    auto& revive = panel.AddComponent<SaveMe_Script>();
+    auto& buttons = panel.AddComponent<btns_manager_gp>();
+    buttons.saveMePanel = &panel;
+
+    eng::Transform& card = Card(panel.transform(), "SaveMeCard", {0.5f, 0.52f}, {580, 600}).transform();
+    Line(card, "SaveMeHeading", words.heading, {0.5f, 1.0f}, {0, -90}, 72, kGold);
+    Line(card, "SaveMeQuestion", words.question, {0.5f, 1.0f}, {0, -200}, 52, kWhite);
+    Line(card, "SaveMeHint", words.hint, {0.5f, 1.0f}, {0, -270}, 32, kGemBlue);
+    eng::Button& yes = ClickingButton(card, "SaveMe_Video", words.yes, {0.5f, 0.0f}, {0, 230}, {420, 120}, kGreen);
+    // The mode path learns what is wanted, then the video is asked for.
+    OnClick(yes, buttons, &btns_manager_gp::ShowRewardedVideoBtn);
+    OnClick(yes, revive, &SaveMe_Script::SaveMe_Video);
+    OnClick(ClickingButton(card, "CancelBtn", words.no, {0.5f, 0.0f}, {0, 90}, {300, 96}, kRed), buttons,
+            &btns_manager_gp::CancelBtn);
+    gm.rewadedVideoPanel = &panel;
+    // Built closed: up before the director's start step hides it, its YES button would take the
+    // first touch of the run.
+    panel.SetActive(false);
+}
+
+// The score stands in the world off the track's side, seen by its own camera from the front.
+void BuildScoreStage(GameObject& screen) {
+    GameObject& stage = GameObject::Create("GameOverPopup", &screen.transform());
+    auto& popup = stage.AddComponent<GameOverPopupScript>();
+    GameObject& text = GameObject::Create("GameOverScore3D", &stage.transform());
+    text.transform().localPosition = {0, 17, 0};
+    auto& mesh = text.AddComponent<eng::TextMesh>();
+    mesh.characterSize = 3.6f;
+    mesh.color = kGold;
+    popup.scoreText = &mesh;
+
+    GameObject& cam = GameObject::Create("GameOverCamera", &stage.transform());
+    cam.tag = "MainCamera";
+    cam.transform().localPosition = {0, 4, -35};
+    auto& camera = cam.AddComponent<eng::Camera>();
+    camera.fogStart = 115.0f;
+    camera.fogEnd = 230.0f;
+    cam.SetActive(false);
+    popup.stageCamera = &cam;
+}
+
+void BuildGameOverScreen(eng::Transform& canvas, GamePlayGUI& gui) {
+    const GameOverWords words;
+    // No dimming layer: the upper third shows the score stage in the world.
+    GameObject& over = ui::Widget(canvas, "GameOverScreen", {0.5f, 0.5f}, {0, 0}, {720, 1280});
+    eng::Transform& card = Card(over.transform(), "GameOverCard", {0.5f, 0.0f}, {620, 820}).transform();
+    // The card's rim stands on the lower part of the screen: centre 470 up, top edge at 886.
+    card.parent()->gameObject().GetComponent<eng::RectTransform>()->anchoredPosition = {0, 470};
+    Line(card, "GameOverTitle", words.title, {0.5f, 1.0f}, {0, -70}, 64, kGold);
+
+    // One row per value: the caption at the left edge, the number at the right.
+    float y = -160;
+    auto row = [&](const char* name, const char* caption, float size, Vec4 color) -> eng::Text& {
+        Line(card, (std::string(name) + "Caption").c_str(), caption, {0.0f, 1.0f}, {56, y}, size * 0.8f, kWhite,
+             eng::TextAlign::Left);
+        eng::Text& value = Line(card, name, "0", {1.0f, 1.0f}, {-56, y}, size, color, eng::TextAlign::Right);
+        y -= size + 22;
+        return value;
+    };
+    gui._Current_Score_Text = &row("ScoreValue", words.score, 56, kWhite);
+    gui.distanceText = &row("DistanceValue", words.distance, 42, kWhite);
+    gui._Current_Coins_Text = &row("CoinsValue", words.coins, 42, kGold);
+    gui.gemTextGO = &row("GemsValue", words.gems, 42, kGemBlue);
+    gui._Total_Coins_Text = &row("TotalCoinsValue", words.total, 42, kGold);
+
+    eng::Button& twice = ClickingButton(card, "DoubleCoins_Video", words.doubleCoins, {0.5f, 0.0f}, {0, 250},
+                                        {460, 118}, {0.95f, 0.72f, 0.12f, 1});
+    // The caption moves up to make room for the line that says what the offer costs.
+    if (auto* caption = twice.gameObject().transform().Find("Caption"))
+        caption->gameObject().GetComponent<eng::RectTransform>()->anchoredPosition = {0, 14};
+    Line(twice.transform(), "DoubleCoinsHint", words.doubleCoinsHint, {0.5f, 0.0f}, {0, 22}, 28, kWhite);
+    auto& doubler = twice.gameObject().AddComponent<DoubleCoins_Script>();
+    OnClick(twice, gui, &GamePlayGUI::Show2xCoinsRewardedVideoBtn);
+    OnClick(twice, doubler, &DoubleCoins_Script::DoubleCoins_Video);
+    gui.Coin_2x = &twice.gameObject();
+
+    OnClick(ClickingButton(card, "RestartButtonClicked", words.restart, {0.5f, 0.0f}, {-108, 96}, {340, 104}, kGreen,
+                           38),
+            gui, &GamePlayGUI::RestartButtonClicked);
+    OnClick(ClickingButton(card, "MainMenuButtonClicked", words.menu, {0.5f, 0.0f}, {178, 96}, {200, 104}, kOrange, 38),
+            gui, &GamePlayGUI::MainMenuButtonClicked);
+
+    BuildScoreStage(over);
+    gui.gameOverScreenPrefab = &over;
+    over.SetActive(false);
+}
+
+} // namespace
+
+eng::Button& ClickingButton(eng::Transform& parent, const char* name, const char* caption, Vec2 anchor, Vec2 offset,
+                            Vec2 size, Vec4 color, float captionSize) {
+    eng::Button& b = ui::ButtonWidget(parent, name, caption, anchor, offset, size, color);
+    b.gameObject().GetComponent<eng::Image>()->sprite = "round";
+    if (captionSize > 0.0f)
+        if (auto* c = b.gameObject().transform().Find("Caption")) c->gameObject().GetComponent<eng::Text>()->fontSize = captionSize;
+    b.AddListener([] {
+        if (auto* sfx = SoundFxManager::instance.Get()) sfx->ButtonClickSound();
+    });
+    return b;
+}
+
+PauseScreenScript& BuildPauseScript() {
+    GameObject& g = GameObject::Create("PauseScreen");
+    return g.AddComponent<PauseScreenScript>();
+}
+
+void BuildGamePlayScreens(eng::Transform& canvas, GamePlayGUI& gui, GameManager& gm, PauseScreenScript& pause) {
+    pause.Hud = gui.hudPanel;
+    BuildPauseButton(gui.hudPanel->transform(), pause);
+    BuildSaveMePanel(canvas, gui, gm);
+    BuildGameOverScreen(canvas, gui);
+    BuildPauseMenu(canvas, pause);
+}
+
+} // namespace screens

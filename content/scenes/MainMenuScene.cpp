@@ -1,0 +1,350 @@
+// "Main Menu": the menu canvas over the meadow backdrop. The main panel holds the coin balance,
+// the free-coins offer, play, the settings and the row of screens; each popup is a dimmed layer
+// whose card closes with the popup clip. Every text the player reads is in MainMenuTexts.
+#include "content/scenes/MainMenuScene.h"
+
+#include <string>
+
+#include "content/audio/SoundBank.h"
+#include "content/scenes/UiBuild.h"
+#include "engine/anim/Animation.h"
+#include "engine/audio/Audio.h"
+#include "engine/services/Settings.h"
+#include "game/profile/DataManager.h"
+#include "game/profile/PrefsEncoding.h"
+#include "game/ui/FreeCoins_Script.h"
+#include "game/ui/MainMenuScreen.h"
+#include "game/ui/PopupAnimationController.h"
+#include "game/ui/UserInterface_Manager.h"
+#include "game/ui/_SoundManager.h"
+#include "game/ui/_StoreManagers.h"
+#include "game/ui/btns_manager_mm.h"
+
+using eng::GameObject;
+using eng::Ref;
+using eng::Vec2;
+using eng::Vec4;
+
+namespace {
+
+// Every text the player sees in the main menu.
+struct MainMenuTexts {
+    const char* title = "MEADOW RUN";
+    const char* play = "PLAY";
+    const char* freeCoins = "+200 FREE";
+    const char* settings = "SETTINGS";
+    const char* upgrades = "UPGRADES";
+    const char* characters = "CHARACTERS";
+    const char* missions = "MISSIONS";
+    const char* statistics = "STATS";
+    const char* languages = "LANGUAGE";
+    const char* comingSoon = "Coming soon!";
+    const char* comingSoonLine = "This screen is on its way.";
+    const char* ok = "OK";
+    const char* sound = "SOUND";
+    const char* soundOn = "ON";
+    const char* soundOff = "OFF";
+    const char* consent = "PRIVACY CONSENT";
+    const char* privacyPolicy = "PRIVACY POLICY";
+    const char* rateUs = "RATE US";
+    const char* moreGames = "MORE GAMES";
+    const char* close = "CLOSE";
+    const char* reviewConsent = "Review your privacy consent?";
+    const char* yes = "YES";
+    const char* no = "NO";
+    const char* exitTitle = "EXIT MENU";
+    const char* exitQuestion = "Do You Really Want To Exit?";
+    const char* notEnoughCoins = "Not enough coins!";
+};
+
+constexpr Vec4 kWhite{1, 1, 1, 1}, kGold{1.0f, 0.85f, 0.2f, 1}, kInk{0.16f, 0.22f, 0.14f, 1};
+constexpr Vec4 kGreen{0.30f, 0.72f, 0.30f, 1}, kOrange{0.96f, 0.58f, 0.18f, 1}, kSkyBlue{0.30f, 0.62f, 0.92f, 1};
+constexpr Vec4 kPink{0.93f, 0.42f, 0.62f, 1}, kViolet{0.55f, 0.42f, 0.86f, 1}, kRed{0.86f, 0.30f, 0.28f, 1};
+constexpr Vec4 kCard{1.0f, 0.97f, 0.88f, 0.97f}, kDim{0.05f, 0.08f, 0.05f, 0.55f};
+
+struct Menu {
+    UserInterface_Manager* ui;
+    _SoundManager* sound;
+    eng::Transform* canvas;
+    const MainMenuTexts* text;
+};
+
+// A rounded button whose every press clicks first, then does what it is for.
+eng::Button& MenuButton(const Menu& m, eng::Transform& parent, const char* name, const char* caption, Vec2 anchor,
+                        Vec2 offset, Vec2 size, Vec4 color, float fontSize) {
+    eng::Button& b = ui::ButtonWidget(parent, name, caption, anchor, offset, size, color);
+    b.GetComponent<eng::Image>()->sprite = "round";
+    if (auto* label = b.gameObject().GetComponentInChildren<eng::Text>()) label->fontSize = fontSize;
+    b.AddListener([s = Ref<_SoundManager>(m.sound)] {
+        if (auto* sound = s.Get()) sound->Play_One_Shot_Clip();
+    });
+    return b;
+}
+
+// A widget stretched between two anchor points of its parent, with no offsets: the shape the popup
+// controller's reset gives back.
+GameObject& Stretched(eng::Transform& parent, const char* name, Vec2 from, Vec2 to) {
+    GameObject& g = eng::GameObject::Create(name, &parent);
+    auto& rt = g.AddComponent<eng::RectTransform>();
+    rt.anchorMin = from;
+    rt.anchorMax = to;
+    rt.sizeDelta = {0, 0};
+    return g;
+}
+
+struct Popup {
+    GameObject* layer; // the dim that covers the menu (and swallows presses outside the card)
+    GameObject* card;
+    PopupAnimationController* closer;
+};
+
+// A popup: a dimmed layer over the whole screen and a rounded card in it, which closes with the
+// "PopupClose" clip and then hides its layer.
+Popup MakePopup(const Menu& m, const char* name, Vec2 from, Vec2 to) {
+    GameObject& layer = ui::Panel(*m.canvas, name, kDim);
+    layer.AddComponent<eng::Button>(); // a press on the dim goes nowhere
+    GameObject& card = Stretched(layer.transform(), (std::string(name) + "Card").c_str(), from, to);
+    auto& image = card.AddComponent<eng::Image>();
+    image.sprite = "round";
+    image.color = kCard;
+    card.AddComponent<eng::CanvasGroup>();
+    card.AddComponent<eng::Animation>().AddClip(PopupAnimationController::PopupCloseClip());
+    auto& closer = card.AddComponent<PopupAnimationController>();
+    closer._parentDeactive = true;
+    layer.SetActive(false);
+    return {&layer, &card, &closer};
+}
+
+void ShowMainPanel(const Ref<UserInterface_Manager>& ui, bool on) {
+    if (auto* u = ui.Get())
+        if (auto* panel = u->MainMenu.Get()) panel->SetActive(on);
+}
+
+// A popup opened from the main panel: the panel gives way to it, and comes back as it closes.
+void OpensFromMainPanel(eng::Button& opener, const Popup& popup, eng::Button& closeButton, const Menu& m) {
+    opener.AddListener([ui = Ref<UserInterface_Manager>(m.ui), layer = Ref<GameObject>(popup.layer)] {
+        ShowMainPanel(ui, false);
+        if (auto* l = layer.Get()) l->SetActive(true);
+    });
+    closeButton.AddListener([ui = Ref<UserInterface_Manager>(m.ui), closer = Ref<PopupAnimationController>(popup.closer)] {
+        ShowMainPanel(ui, true);
+        if (auto* c = closer.Get()) c->ReverseAnimationForPopu();
+    });
+}
+
+void TopBar(const Menu& m, eng::Transform& panel, FreeCoins_Script*& freeCoins, btns_manager_mm& buttons) {
+    const MainMenuTexts& t = *m.text;
+    eng::Transform& pill = ui::Shape(panel, "CoinPill", {0, 1}, {150, -70}, {240, 76}, "round", {0, 0, 0, 0.35f})
+                               .transform();
+    eng::Transform& coin = ui::Shape(pill, "CoinIcon", {0, 0.5f}, {40, 0}, {54, 54}, "circle", {0.8f, 0.5f, 0.06f, 1})
+                               .transform();
+    ui::Shape(coin, "CoinIconFace", {0.5f, 0.5f}, {0, 0}, {40, 40}, "circle", {1.0f, 0.84f, 0.24f, 1});
+    eng::Text& coins = ui::Label(pill, "MainMenuCoins", "0", {0, 0.5f}, {80, 0}, 40, kGold);
+    coins.alignment = eng::TextAlign::Left;
+    coins.gameObject().GetComponent<eng::RectTransform>()->pivot = {0, 0.5f};
+    coins.gameObject().GetComponent<eng::RectTransform>()->sizeDelta = {150, 56};
+    m.ui->MainMenuCoins = &coins;
+
+    eng::Button& free = MenuButton(m, panel, "FreeCoins_Video", t.freeCoins, {0, 1}, {150, -165}, {240, 70}, kPink, 30);
+    auto& script = free.gameObject().AddComponent<FreeCoins_Script>();
+    free.AddListener([s = Ref<FreeCoins_Script>(&script), b = Ref<btns_manager_mm>(&buttons)] {
+        if (auto* mode = b.Get()) mode->RewardedVideoBtn();
+        if (auto* f = s.Get()) f->FreeCoins_Video();
+    });
+    freeCoins = &script;
+}
+
+void MainPanel(const Menu& m, GameObject& panel, btns_manager_mm& buttons, const Popup& soon, eng::Text& soonTitle,
+               eng::Button& soonClose, const Popup& settings, eng::Button& settingsClose) {
+    const MainMenuTexts& t = *m.text;
+    eng::Transform& p = panel.transform();
+    FreeCoins_Script* freeCoins = nullptr;
+    TopBar(m, p, freeCoins, buttons);
+    ui::Label(p, "Title", t.title, {0.5f, 1}, {0, -300}, 92, {1.0f, 0.93f, 0.35f, 1});
+
+    eng::Button& open = MenuButton(m, p, "Settings", t.settings, {1, 1}, {-130, -70}, {210, 76}, kSkyBlue, 28);
+    OpensFromMainPanel(open, settings, settingsClose, m);
+
+    eng::Button& play = MenuButton(m, p, "GameStart", t.play, {0.5f, 0}, {0, 300}, {420, 130}, kGreen, 64);
+    play.AddListener([ui = Ref<UserInterface_Manager>(m.ui)] {
+        if (auto* u = ui.Get()) u->GameStart();
+    });
+
+    // The screens later work fills in; until then each says so in the same popup.
+    struct Screen {
+        const char* name;
+        const char* caption;
+        Vec4 color;
+    };
+    const Screen screens[] = {{"Upgrades", t.upgrades, kOrange},     {"Characters", t.characters, kPink},
+                              {"Missions", t.missions, kViolet},     {"Statistics", t.statistics, kSkyBlue},
+                              {"Languages", t.languages, kRed}};
+    float x = -272.0f;
+    for (const Screen& s : screens) {
+        eng::Button& b = MenuButton(m, p, s.name, s.caption, {0.5f, 0}, {x, 150}, {128, 100}, s.color, 19);
+        b.AddListener([title = Ref<eng::Text>(&soonTitle), caption = std::string(s.caption)] {
+            if (auto* tt = title.Get()) tt->text = caption;
+        });
+        OpensFromMainPanel(b, soon, soonClose, m);
+        x += 136.0f;
+    }
+}
+
+void SettingsCard(const Menu& m, const Popup& settings, eng::Button*& close) {
+    const MainMenuTexts& t = *m.text;
+    eng::Transform& card = settings.card->transform();
+    ui::Label(card, "SettingsTitle", t.settings, {0.5f, 1}, {0, -60}, 52, kInk);
+
+    eng::Button& sound = MenuButton(m, card, "Mute_Resume_Music", "", {0.5f, 1}, {0, -160}, {420, 90}, kGreen, 34);
+    ui::Label(sound.transform(), "SoundCaption", t.sound, {0, 0.5f}, {110, 0}, 34, kWhite);
+    eng::Image& icon = ui::Shape(sound.transform(), "MusicOnImage", {1, 0.5f}, {-70, 0}, {100, 64}, "round", kWhite);
+    ui::Label(icon.transform(), "MusicState", t.soundOn, {0.5f, 0.5f}, {0, 0}, 30, kWhite);
+    m.sound->MusicOnImage = &icon;
+    m.sound->MusicOnSprite = {"round", {0.18f, 0.50f, 0.18f, 1}, t.soundOn};
+    m.sound->MusicOffSprite = {"round", {0.45f, 0.45f, 0.45f, 1}, t.soundOff};
+    sound.AddListener([s = Ref<_SoundManager>(m.sound)] {
+        if (auto* sm = s.Get()) sm->Mute_Resume_Music();
+    });
+
+    struct Row {
+        const char* name;
+        const char* caption;
+        void (UserInterface_Manager::*call)();
+    };
+    const Row rows[] = {{"OnWithdrawButtonClicked", t.consent, &UserInterface_Manager::OnWithdrawButtonClicked},
+                        {"PrivacyPolicyBtnCallBack", t.privacyPolicy, &UserInterface_Manager::PrivacyPolicyBtnCallBack},
+                        {"RateUs", t.rateUs, &UserInterface_Manager::RateUs},
+                        {"MoreApps", t.moreGames, &UserInterface_Manager::MoreApps}};
+    float y = -270.0f;
+    for (const Row& r : rows) {
+        eng::Button& b = MenuButton(m, card, r.name, r.caption, {0.5f, 1}, {0, y}, {420, 84}, kSkyBlue, 30);
+        b.AddListener([ui = Ref<UserInterface_Manager>(m.ui), call = r.call] {
+            if (auto* u = ui.Get()) (u->*call)();
+        });
+        y -= 104.0f;
+    }
+    close = &MenuButton(m, card, "SettingsClose", t.close, {0.5f, 0}, {0, 70}, {260, 80}, kOrange, 32);
+}
+
+void ComingSoonCard(const Menu& m, const Popup& soon, eng::Text*& title, eng::Button*& close) {
+    const MainMenuTexts& t = *m.text;
+    eng::Transform& card = soon.card->transform();
+    title = &ui::Label(card, "ComingSoonTitle", "", {0.5f, 1}, {0, -70}, 52, kInk);
+    ui::Label(card, "ComingSoonText", t.comingSoon, {0.5f, 0.5f}, {0, 30}, 44, kOrange);
+    ui::Label(card, "ComingSoonLine", t.comingSoonLine, {0.5f, 0.5f}, {0, -30}, 30, kInk);
+    close = &MenuButton(m, card, "ComingSoonClose", t.ok, {0.5f, 0}, {0, 70}, {220, 80}, kGreen, 36);
+}
+
+void ConsentQuestion(const Menu& m) {
+    const MainMenuTexts& t = *m.text;
+    Popup q = MakePopup(m, "SettingsPopup", {0.1f, 0.4f}, {0.9f, 0.6f});
+    eng::Transform& card = q.card->transform();
+    ui::Label(card, "SettingsPopupText", t.reviewConsent, {0.5f, 1}, {0, -70}, 34, kInk);
+    MenuButton(m, card, "OnSettingsYesClicked", t.yes, {0.5f, 0}, {-110, 70}, {180, 80}, kGreen, 34)
+        .AddListener([ui = Ref<UserInterface_Manager>(m.ui)] {
+            if (auto* u = ui.Get()) u->OnSettingsYesClicked();
+        });
+    MenuButton(m, card, "OnSettingsNoClicked", t.no, {0.5f, 0}, {110, 70}, {180, 80}, kRed, 34)
+        .AddListener([ui = Ref<UserInterface_Manager>(m.ui)] {
+            if (auto* u = ui.Get()) u->OnSettingsNoClicked();
+        });
+    m.ui->SettingsPopup = q.layer;
+}
+
+void ExitPanel(const Menu& m) {
+    const MainMenuTexts& t = *m.text;
+    Popup exit = MakePopup(m, "ExitMenu", {0.1f, 0.36f}, {0.9f, 0.64f});
+    eng::Transform& card = exit.card->transform();
+    ui::Label(card, "ExitTitle", t.exitTitle, {0.5f, 1}, {0, -70}, 52, kInk);
+    ui::Label(card, "ExitQuestion", t.exitQuestion, {0.5f, 0.5f}, {0, 20}, 34, kInk);
+    MenuButton(m, card, "GameExit", t.yes, {0.5f, 0}, {-110, 80}, {180, 84}, kRed, 36)
+        .AddListener([ui = Ref<UserInterface_Manager>(m.ui)] {
+            if (auto* u = ui.Get()) u->GameExit();
+        });
+    MenuButton(m, card, "ExitNo", t.no, {0.5f, 0}, {110, 80}, {180, 84}, kGreen, 36)
+        .AddListener([ui = Ref<UserInterface_Manager>(m.ui)] {
+            if (auto* u = ui.Get()) u->ExitNo();
+        });
+    m.ui->ExitMenu = exit.layer;
+}
+
+// The upgrade store's screen comes later; its component is here from the menu's first load so a
+// new profile's power durations exist before the first run. Only its notice is built now.
+void Store(const Menu& m) {
+    GameObject& obj = GameObject::Create("_StoreManagers");
+    auto& store = obj.AddComponent<_StoreManagers>();
+    GameObject& notice = ui::Widget(*m.canvas, "_Store", {0.5f, 0.5f}, {0, 0}, {460, 110});
+    auto& img = notice.AddComponent<eng::Image>();
+    img.sprite = "round";
+    img.color = {0.1f, 0.1f, 0.1f, 0.8f};
+    ui::Label(notice.transform(), "NotEnoughCoins", m.text->notEnoughCoins, {0.5f, 0.5f}, {0, 0}, 38, kGold);
+    notice.SetActive(false);
+    store._Store = &notice;
+}
+
+// The consent and age popup is built by its own screen builder. This is where it is to be wired:
+// its root goes to `GDPRPopup`, its buttons and marks to `AccetptButton`, `AfterAccetpt`,
+// `OkButton` and `AfterOk`. Until then the fields stay empty and the gate shows nothing.
+void WireConsentPopup(UserInterface_Manager& /*menu*/, eng::Transform& /*canvas*/) {}
+
+} // namespace
+
+void BuildMainMenuScene(eng::Scene&) {
+    const MainMenuTexts text;
+    GameObject& profile = GameObject::Create("DataManager");
+    profile.AddComponent<DataManager>();
+
+    const SoundBank& bank = SoundBank::Get();
+    GameObject& soundObj = GameObject::Create("_SoundManager");
+    auto& sound = soundObj.AddComponent<_SoundManager>();
+    auto& music = soundObj.AddComponent<eng::AudioSource>();
+    music.clip = bank.menuMusic;
+    music.loop = true;
+    music.playOnAwake = true; // the menu's music plays, looping, from the start of the scene
+    sound.MainMenuAudioSource = &music;
+    sound.ButtonClickClip = bank.click;
+    // The character's tap sound: muted with the menu's music (the sound button keeps them together).
+    GameObject& tapObj = GameObject::Create("DemoPlayerTapSound");
+    auto& tap = tapObj.AddComponent<eng::AudioSource>();
+    tap.clip = bank.click;
+    tap.SetMute(PrefsEncoding::GetBool("Music", false));
+
+    std::vector<GameObject*> players = BuildMainMenuBackdrop(&tap);
+
+    GameObject& canvas = GameObject::Create("MainMenuCanvas");
+    canvas.AddComponent<eng::Canvas>();
+    auto& rect = canvas.AddComponent<eng::RectTransform>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {0, 0};
+    auto& menu = canvas.AddComponent<UserInterface_Manager>();
+    canvas.AddComponent<MainMenuScreen>();
+    auto& buttons = canvas.AddComponent<btns_manager_mm>();
+    for (GameObject* p : players) menu.DemoPlayer.push_back(p);
+    menu.storePagePrefix = eng::Settings::Get("rateAppUrlPrefix");
+    menu.developerPageUrl = eng::Settings::Get("developerPageUrl");
+    menu.privacyPolicyUrl = eng::Settings::Get("privacyPolicyUrl");
+
+    const Menu m{&menu, &sound, &canvas.transform(), &text};
+    GameObject& panel = Stretched(canvas.transform(), "MainMenu", {0, 0}, {1, 1});
+    menu.MainMenu = &panel;
+
+    Popup soon = MakePopup(m, "ComingSoonPanel", {0.1f, 0.36f}, {0.9f, 0.64f});
+    eng::Text* soonTitle = nullptr;
+    eng::Button* soonClose = nullptr;
+    ComingSoonCard(m, soon, soonTitle, soonClose);
+    Popup settings = MakePopup(m, "SettingsPanel", {0.08f, 0.18f}, {0.92f, 0.82f});
+    eng::Button* settingsClose = nullptr;
+    SettingsCard(m, settings, settingsClose);
+    MainPanel(m, panel, buttons, soon, *soonTitle, *soonClose, settings, *settingsClose);
+    ConsentQuestion(m);
+    ExitPanel(m);
+    WireConsentPopup(menu, canvas.transform());
+    Store(m);
+
+    // The sound button keeps the character's tap sound muted with the music.
+    settings.card->transform().Find("Mute_Resume_Music")->gameObject().GetComponent<eng::Button>()->AddListener(
+        [music = Ref<eng::AudioSource>(&music), tap = Ref<eng::AudioSource>(&tap)] {
+            if (music && tap) tap->SetMute(music->mute());
+        });
+}

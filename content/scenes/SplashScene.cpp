@@ -1,0 +1,89 @@
+// The splash: a sunny meadow drawn in the UI (sky, two hills, a few flowers), the game's name and a
+// progress bar that fills while the game gets ready.
+#include "content/scenes/SplashScene.h"
+
+#include "content/scenes/UiBuild.h"
+#include "engine/render/Render.h"
+#include "game/ui/AndroidScript.h"
+#include "game/ui/SplashScript.h"
+
+using eng::GameObject;
+using eng::Vec2;
+using eng::Vec4;
+
+namespace {
+// Every text the player sees on this screen.
+struct SplashTexts {
+    const char* title = "MEADOW";
+    const char* title2 = "RUN";
+    const char* tagline = "Run, jump and roll through the flowers";
+    const char* loading = "Loading...";
+};
+
+constexpr Vec4 kSky{0.53f, 0.80f, 0.96f, 1}, kSkyLow{0.95f, 0.97f, 0.85f, 0.35f};
+constexpr Vec4 kHillFar{0.47f, 0.76f, 0.35f, 1}, kHillNear{0.33f, 0.66f, 0.27f, 1};
+constexpr Vec4 kSun{1.0f, 0.9f, 0.45f, 1}, kCream{1.0f, 0.98f, 0.9f, 1};
+
+void Flower(eng::Transform& parent, const char* name, Vec2 at, Vec4 petals) {
+    eng::Transform& f = ui::Shape(parent, name, {0, 0}, at, {46, 46}, "circle", petals).transform();
+    ui::Shape(f, "Heart", {0.5f, 0.5f}, {0, 0}, {18, 18}, "circle", {1.0f, 0.85f, 0.2f, 1});
+}
+// A puffy cloud: a flat base and three puffs on it.
+void Cloud(eng::Transform& parent, const char* name, Vec2 at, float s) {
+    eng::Transform& base = ui::Shape(parent, name, {0.0f, 1.0f}, at, Vec2(220, 56) * s, "round", kCream).transform();
+    ui::Shape(base, "PuffL", {0.28f, 0.6f}, {0, 0}, Vec2(90) * s, "circle", kCream);
+    ui::Shape(base, "PuffM", {0.52f, 0.75f}, {0, 0}, Vec2(120) * s, "circle", kCream);
+    ui::Shape(base, "PuffR", {0.76f, 0.6f}, {0, 0}, Vec2(80) * s, "circle", kCream);
+}
+} // namespace
+
+void BuildSplashScene(eng::Scene&) {
+    const SplashTexts text;
+    GameObject& cam = GameObject::Create("Main Camera");
+    cam.tag = "MainCamera";
+    cam.AddComponent<eng::Camera>().clearColor = kSky;
+
+    GameObject& canvas = GameObject::Create("SplashCanvas");
+    canvas.AddComponent<eng::Canvas>();
+    auto& rect = canvas.AddComponent<eng::RectTransform>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {0, 0};
+    eng::Transform& c = canvas.transform();
+
+    ui::Panel(c, "Sky", kSky);
+    ui::Shape(c, "SunGlow", {1.0f, 1.0f}, {-140, -150}, {300, 300}, "circle", kSkyLow);
+    ui::Shape(c, "Sun", {1.0f, 1.0f}, {-140, -150}, {170, 170}, "circle", kSun);
+    Cloud(c, "CloudA", {160, -190}, 1.0f);
+    Cloud(c, "CloudB", {330, -290}, 0.7f);
+    ui::Shape(c, "HillFar", {0.25f, 0.0f}, {0, 120}, {1100, 760}, "circle", kHillFar);
+    ui::Shape(c, "HillNear", {0.85f, 0.0f}, {0, -60}, {1000, 900}, "circle", kHillNear);
+    Flower(c, "FlowerA", {110, 170}, {1.0f, 0.55f, 0.7f, 1});
+    Flower(c, "FlowerB", {230, 110}, {1.0f, 1.0f, 1.0f, 1});
+    Flower(c, "FlowerC", {560, 200}, {0.7f, 0.55f, 1.0f, 1});
+    Flower(c, "FlowerD", {640, 90}, {1.0f, 0.55f, 0.7f, 1});
+
+    ui::Label(c, "Title", text.title, {0.5f, 0.68f}, {0, 60}, 120, {1.0f, 0.93f, 0.35f, 1});
+    ui::Label(c, "Title2", text.title2, {0.5f, 0.68f}, {0, -70}, 120, {1, 1, 1, 1});
+    ui::Label(c, "Tagline", text.tagline, {0.5f, 0.68f}, {0, -170}, 32, kCream);
+
+    // The bar: a dark rounded track, the golden fill stretched by the slider, no handle.
+    GameObject& bar = ui::Widget(c, "ProgressBar", {0.5f, 0.0f}, {0, 250}, {480, 40});
+    auto& track = bar.AddComponent<eng::Image>();
+    track.sprite = "round";
+    track.color = {0.12f, 0.3f, 0.12f, 0.75f};
+    GameObject& area = ui::Widget(bar.transform(), "FillArea", {0.5f, 0.5f}, {0, 0}, {468, 28});
+    GameObject& fill = ui::Widget(area.transform(), "Fill", {0, 0}, {0, 0}, {0, 0});
+    auto& fillImage = fill.AddComponent<eng::Image>();
+    fillImage.sprite = "round";
+    fillImage.color = {1.0f, 0.82f, 0.25f, 1};
+    auto& slider = bar.AddComponent<eng::Slider>();
+    slider.interactable = false;
+    slider.fillRect = fill.GetComponent<eng::RectTransform>();
+    ui::Label(c, "Loading", text.loading, {0.5f, 0.0f}, {0, 305}, 30, kCream);
+
+    GameObject& flow = GameObject::Create("SplashScript");
+    auto& splash = flow.AddComponent<SplashScript>();
+    splash.slider = &slider;
+    flow.AddComponent<AndroidScript>();
+}

@@ -1,0 +1,140 @@
+#include "game/ads/AdsModel.h"
+
+#include <fmt/format.h>
+
+#include "engine/base/Log.h"
+#include "engine/time/Time.h"
+
+using eng::Log;
+
+const char* ToString(BannerState s) {
+    switch (s) {
+    case BannerState::Hidden: return "hidden";
+    case BannerState::Loading: return "loading";
+    case BannerState::Showing: return "showing";
+    }
+    return "hidden";
+}
+
+const char* ToString(AdState s) {
+    switch (s) {
+    case AdState::None: return "none";
+    case AdState::Loading: return "loading";
+    case AdState::Loaded: return "loaded";
+    case AdState::Showing: return "showing";
+    }
+    return "none";
+}
+
+double AdsModel::Now() { return eng::Time::unscaledTimeAsDouble(); }
+
+void AdsModel::Initialize(const std::string& /*applicationId*/) { initialized_ = true; }
+
+void AdsModel::Start(Load& load) {
+    load.pending = true;
+    load.readyAt = Now() + loadSeconds_;
+}
+
+void AdsModel::RequestBanner(const std::string& /*unitId*/) {
+    if (!initialized_) return;
+    // A new request replaces the banner on screen, as a fresh banner view would.
+    banner_ = BannerState::Loading;
+    Start(bannerLoad_);
+    Advance();
+}
+
+void AdsModel::HideBanner() {
+    banner_ = BannerState::Hidden;
+    bannerLoad_.pending = false;
+}
+
+void AdsModel::LoadInterstitial(const std::string& /*unitId*/) {
+    if (!initialized_ || interstitial_ != AdState::None) return;
+    interstitial_ = AdState::Loading;
+    Start(interstitialLoad_);
+    Advance();
+}
+
+void AdsModel::LoadRewarded(const std::string& /*unitId*/) {
+    if (!initialized_ || rewarded_ != AdState::None) return;
+    rewarded_ = AdState::Loading;
+    Start(rewardedLoad_);
+    Advance();
+}
+
+void AdsModel::ShowInterstitial() {
+    if (interstitial_ != AdState::Loaded || rewarded_ == AdState::Showing) return;
+    interstitial_ = AdState::Showing;
+    shownAt_ = Now();
+}
+
+void AdsModel::ShowRewarded() {
+    if (rewarded_ != AdState::Loaded || interstitial_ == AdState::Showing) return;
+    rewarded_ = AdState::Showing;
+    shownAt_ = Now();
+    rewardEarned_ = false;
+}
+
+void AdsModel::Advance() {
+    const double now = Now();
+    if (Due(bannerLoad_, now)) {
+        bannerLoad_.pending = false;
+        if (fill_) {
+            banner_ = BannerState::Showing;
+            bannerCreative_ = NextCreative(bannerCreative_);
+        } else {
+            banner_ = BannerState::Hidden;
+            Log::Info("Ads: no banner to show (no fill)");
+        }
+    }
+    if (Due(interstitialLoad_, now)) {
+        interstitialLoad_.pending = false;
+        interstitial_ = fill_ ? AdState::Loaded : AdState::None;
+        if (fill_) interstitialCreative_ = NextCreative(interstitialCreative_);
+        else Log::Info("Ads: no interstitial to load (no fill)");
+    }
+    if (Due(rewardedLoad_, now)) {
+        rewardedLoad_.pending = false;
+        rewarded_ = fill_ ? AdState::Loaded : AdState::None;
+        if (fill_) rewardedCreative_ = NextCreative(rewardedCreative_);
+        else Log::Info("Ads: no rewarded video to load (no fill)");
+    }
+}
+
+void AdsModel::EarnReward() {
+    if (rewarded_ != AdState::Showing || rewardEarned_) return;
+    rewardEarned_ = true;
+    if (onRewardEarned) onRewardEarned();
+}
+
+bool AdsModel::FinishRewarded(std::string& why) {
+    if (rewarded_ != AdState::Showing) {
+        why = "no rewarded video is showing";
+        return false;
+    }
+    EarnReward();
+    CloseFullScreen();
+    return true;
+}
+
+bool AdsModel::CloseShowing(std::string& why) {
+    if (interstitial_ != AdState::Showing && rewarded_ != AdState::Showing) {
+        why = "no interstitial or rewarded video is showing";
+        return false;
+    }
+    why = CloseRefusal();
+    if (!why.empty()) return false;
+    CloseFullScreen();
+    return true;
+}
+
+void AdsModel::CloseFullScreen() {
+    if (rewarded_ == AdState::Showing) {
+        // The next video is loaded only when a screen asks for one and finds none.
+        rewarded_ = AdState::None;
+        return;
+    }
+    if (interstitial_ != AdState::Showing) return;
+    interstitial_ = AdState::None;
+    if (onInterstitialClosed) onInterstitialClosed();
+}

@@ -1,0 +1,96 @@
+// AdsModel: the state every advertising SDK of this game keeps, shared by the headless fake and the
+// house ads drawn in the window, so that a session script's `ads` commands and the dump's `ads` key
+// mean the same in both.
+//
+// One banner slot and one slot each for the interstitial and the rewarded video. A request starts a
+// load that ends `loadSeconds` of real time later (at once for 0); at its end the fill setting
+// decides whether the ad is there or the request failed. Nothing loads before Initialize(): ads
+// start only once the player has been asked for consent. At most one full-screen ad is on screen.
+// The listeners are called on the game thread here; the interface allows any thread.
+#pragma once
+#include <string>
+
+#include "engine/services/AdsSdk.h"
+
+enum class BannerState { Hidden, Loading, Showing };
+enum class AdState { None, Loading, Loaded, Showing };
+
+/// The dump's words: banner "hidden" | "loading" | "showing"; interstitial and rewarded "none" |
+/// "loading" | "loaded" | "showing".
+const char* ToString(BannerState s);
+const char* ToString(AdState s);
+
+struct AdsStatus {
+    bool initialized = false;
+    BannerState banner = BannerState::Hidden;
+    AdState interstitial = AdState::None;
+    AdState rewarded = AdState::None;
+};
+
+class AdsModel : public eng::AdsSdk {
+public:
+    explicit AdsModel(double loadSeconds) : loadSeconds_(loadSeconds) {}
+
+    void Initialize(const std::string& applicationId) override;
+    void RequestBanner(const std::string& unitId) override;
+    void HideBanner() override;
+    void LoadInterstitial(const std::string& unitId) override;
+    bool InterstitialLoaded() const override { return interstitial_ == AdState::Loaded; }
+    void ShowInterstitial() override;
+    void LoadRewarded(const std::string& unitId) override;
+    bool RewardedLoaded() const override { return rewarded_ == AdState::Loaded; }
+    void ShowRewarded() override;
+
+    /// Whether loads that end from now on find an ad (`ads fill on|off`).
+    void SetFill(bool on) { fill_ = on; }
+    bool fill() const { return fill_; }
+
+    /// Ends the loads that are due by the real-time clock (the house ads call it every frame).
+    void Advance();
+
+    /// The rewarded video on screen earns its reward (once) and closes: `ads reward`, the player
+    /// watching to the end and closing. False, with `why`, when no video is showing.
+    bool FinishRewarded(std::string& why);
+    /// The interstitial or video on screen closes; a video closed before its reward grants nothing.
+    /// False, with `why`, when nothing is showing or the ad cannot be closed yet.
+    bool CloseShowing(std::string& why);
+
+    AdsStatus status() const { return {initialized_, banner_, interstitial_, rewarded_}; }
+    /// Which creative the current banner, interstitial or video shows; each load takes the next one.
+    int bannerCreative() const { return bannerCreative_; }
+    int interstitialCreative() const { return interstitialCreative_; }
+    int rewardedCreative() const { return rewardedCreative_; }
+    /// Real-time clock reading when the full-screen ad on screen appeared.
+    double shownAt() const { return shownAt_; }
+    bool rewardEarned() const { return rewardEarned_; }
+
+protected:
+    /// Seconds of the real-time clock: the session's frame clock headless, the wall clock played.
+    static double Now();
+    /// The video on screen earned its reward: tells the listener once.
+    void EarnReward();
+    /// Why the ad on screen cannot be closed yet, or "" (the house interstitial waits a moment).
+    virtual std::string CloseRefusal() const { return {}; }
+    /// How many creatives there are to take turns.
+    virtual int CreativeCount() const { return 1; }
+
+private:
+    struct Load {
+        bool pending = false;
+        double readyAt = 0.0;
+    };
+    void Start(Load& load);
+    bool Due(const Load& load, double now) const { return load.pending && now >= load.readyAt; }
+    int NextCreative(int current) const { return (current + 1) % CreativeCount(); }
+    void CloseFullScreen();
+
+    double loadSeconds_;
+    bool initialized_ = false;
+    bool fill_ = true;
+    BannerState banner_ = BannerState::Hidden;
+    AdState interstitial_ = AdState::None, rewarded_ = AdState::None;
+    Load bannerLoad_, interstitialLoad_, rewardedLoad_;
+    int bannerCreative_ = -1, interstitialCreative_ = -1, rewardedCreative_ = -1;
+    double shownAt_ = 0.0;
+    bool rewardEarned_ = false;
+};

@@ -1,0 +1,174 @@
+#include "game/ads/HouseAdsSdk.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/base/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/services/UrlOpener.h"
+#include "engine/time/Time.h"
+#include "game/ads/HouseAdCreatives.h"
+
+using namespace house_ads;
+
+int HouseAdsSdk::CreativeCount() const { return kCreativeCount; }
+
+void HouseAdsSdk::Tick() {
+    Advance();
+    if (status().rewarded == AdState::Showing && Now() - shownAt() >= kVideoSeconds) EarnReward();
+}
+
+int HouseAdsSdk::SecondsLeft() const {
+    if (status().rewarded != AdState::Showing || rewardEarned()) return 0;
+    return std::max(1, static_cast<int>(std::ceil(kVideoSeconds - (Now() - shownAt()) - 1e-9)));
+}
+
+std::string HouseAdsSdk::CloseRefusal() const {
+    if (status().interstitial != AdState::Showing) return {};
+    const double left = kCloseAfterSeconds - (Now() - shownAt());
+    if (left <= 0.0) return {};
+    return fmt::format("the interstitial can be closed in {:.1f} s", left);
+}
+
+namespace {
+
+void CloseButton(eng::GameObject& g) {
+    g.AddComponent<eng::Button>().AddListener([] {
+        auto* sdk = dynamic_cast<HouseAdsSdk*>(eng::AdsSdk::Current());
+        std::string why;
+        if (sdk && !sdk->CloseShowing(why)) eng::Log::Infof("Ads: not closed: {}", why);
+    });
+}
+
+// A full-screen layer that swallows every press not meant for one of its own buttons, so the
+// game below never sees a tap on an ad.
+eng::GameObject& FullScreen(eng::Transform& canvas, std::string name) {
+    eng::GameObject& g = Fill(canvas, std::move(name));
+    g.AddComponent<eng::Image>().color = {0.02f, 0.02f, 0.05f, 1.0f};
+    g.AddComponent<eng::Button>();
+    return g;
+}
+
+void Badge(eng::Transform& p) {
+    Shape(p, "AdBadge", {0.0f, 1.0f}, {52, -44}, {64, 36}, "round", {1.0f, 0.85f, 0.3f, 1.0f});
+    Label(p, "AdBadgeText", Frame().adBadge, {0.0f, 1.0f}, {52, -44}, {64, 36}, 24, {0.2f, 0.15f, 0.05f, 1.0f});
+}
+
+} // namespace
+
+eng::GameObject& HouseAdsSdk::BuildView() {
+    eng::GameObject& root = eng::GameObject::Create("AdCanvas");
+    eng::GameObject::DontDestroyOnLoad(root);
+    root.AddComponent<eng::Canvas>().sortingOrder = kSortingOrder;
+    auto& view = root.AddComponent<HouseAdsView>();
+    eng::Transform& canvas = root.transform();
+
+    // The banner: a button itself, so a tap anywhere on it opens the promoted game's page.
+    eng::GameObject& banner = Widget(canvas, "AdBanner", {0.5f, 1.0f}, {0, -56}, {720, 112});
+    banner.AddComponent<eng::Button>().AddListener([] {
+        auto* sdk = dynamic_cast<HouseAdsSdk*>(eng::AdsSdk::Current());
+        if (sdk) eng::UrlOpener::Open(LinkOf(sdk->bannerCreative()));
+    });
+    view.banner = &banner;
+    for (int c = 0; c < kCreativeCount; ++c) {
+        eng::GameObject& art = Fill(banner.transform(), fmt::format("AdBanner{}", c));
+        BuildBanner(art.transform(), c);
+        view.bannerCreatives.emplace_back(&art);
+    }
+
+    eng::GameObject& inter = FullScreen(canvas, "AdInterstitial");
+    view.interstitial = &inter;
+    for (int c = 0; c < kCreativeCount; ++c) {
+        eng::GameObject& art = Fill(inter.transform(), fmt::format("AdCard{}", c));
+        BuildCard(art.transform(), c);
+        view.interstitialCreatives.emplace_back(&art);
+    }
+    Badge(inter.transform());
+    auto& closeBack = Shape(inter.transform(), "AdClose", {1.0f, 1.0f}, {-56, -56}, {76, 76}, "circle",
+                            {0.05f, 0.05f, 0.1f, 0.65f});
+    CloseButton(closeBack.gameObject());
+    Label(closeBack.transform(), "Caption", Frame().close, {0.5f, 0.5f}, {0, 4}, {76, 76}, 52, {1, 1, 1, 1});
+    view.interstitialClose = &closeBack.gameObject();
+
+    eng::GameObject& video = FullScreen(canvas, "AdRewarded");
+    view.rewarded = &video;
+    for (int c = 0; c < kCreativeCount; ++c) {
+        eng::GameObject& art = Fill(video.transform(), fmt::format("AdVideo{}", c));
+        BuildCard(art.transform(), c);
+        view.rewardedCreatives.emplace_back(&art);
+    }
+    Badge(video.transform());
+    auto& skip = Shape(video.transform(), "AdClose", {1.0f, 1.0f}, {-96, -50}, {156, 64}, "round",
+                       {0.05f, 0.05f, 0.1f, 0.65f});
+    CloseButton(skip.gameObject());
+    view.skipCaption = &Label(skip.transform(), "Caption", Frame().skip, {0.5f, 0.5f}, {0, 0}, {156, 64}, 30,
+                              {1, 1, 1, 1});
+    // The countdown sits on a dark plate of its own at the top, where no creative draws.
+    Shape(video.transform(), "AdTimerPlate", {0.5f, 1.0f}, {0, -130}, {420, 70}, "round", {0.05f, 0.05f, 0.1f, 0.6f});
+    view.countdown = &Label(video.transform(), "AdCountdown", "", {0.5f, 1.0f}, {0, -130}, {420, 70}, 36,
+                            {1, 1, 1, 1});
+    Shape(video.transform(), "AdProgressTrack", {0.5f, 0.0f}, {0, 24}, {720, 12}, "", {0, 0, 0, 0.45f});
+    auto& bar = Shape(video.transform(), "AdProgress", {0.5f, 0.0f}, {0, 24}, {720, 12}, "", {1.0f, 0.85f, 0.3f, 1.0f});
+    bar.fillAmount = 0.0f;
+    view.progress = &bar;
+    view.hint = &Label(video.transform(), "AdHint", Frame().rewardHint, {0.5f, 0.0f}, {0, 64}, {680, 40}, 26,
+                       {1, 1, 1, 0.9f})
+                     .gameObject();
+
+    banner.SetActive(false);
+    inter.SetActive(false);
+    video.SetActive(false);
+    return root;
+}
+
+void HouseAdsView::LateUpdate() {
+    auto* sdk = dynamic_cast<HouseAdsSdk*>(eng::AdsSdk::Current());
+    if (sdk) sdk->Tick();
+    Sync(sdk);
+}
+
+namespace {
+void ShowOnly(std::vector<eng::Ref<eng::GameObject>>& variants, int which) {
+    for (size_t i = 0; i < variants.size(); ++i)
+        if (eng::GameObject* g = variants[i].Get()) g->SetActive(static_cast<int>(i) == which);
+}
+void SetActive(eng::Ref<eng::GameObject>& g, bool on) {
+    if (eng::GameObject* o = g.Get()) o->SetActive(on);
+}
+} // namespace
+
+void HouseAdsView::Sync(const HouseAdsSdk* sdk) {
+    const AdsStatus s = sdk ? sdk->status() : AdsStatus{};
+    SetActive(banner, s.banner == BannerState::Showing);
+    if (s.banner == BannerState::Showing) ShowOnly(bannerCreatives, sdk->bannerCreative());
+
+    const bool card = s.interstitial == AdState::Showing;
+    SetActive(interstitial, card);
+    if (card) {
+        ShowOnly(interstitialCreatives, sdk->interstitialCreative());
+        SetActive(interstitialClose, sdk->CloseAvailable());
+    }
+
+    const bool video = s.rewarded == AdState::Showing;
+    SetActive(rewarded, video);
+    if (!video) {
+        shownSeconds_ = -1;
+        return;
+    }
+    ShowOnly(rewardedCreatives, sdk->rewardedCreative());
+    const double shown = std::clamp((eng::Time::unscaledTimeAsDouble() - sdk->shownAt()) / HouseAdsSdk::kVideoSeconds, 0.0, 1.0);
+    if (eng::Image* bar = progress.Get()) bar->fillAmount = sdk->rewardEarned() ? 1.0f : static_cast<float>(shown);
+    // Texts change once a second at most; rewriting them every frame would cost the renderer a
+    // fresh layout each time.
+    const int left = sdk->SecondsLeft();
+    if (left != shownSeconds_) {
+        shownSeconds_ = left;
+        if (eng::Text* t = countdown.Get())
+            t->text = sdk->rewardEarned() ? std::string(Frame().rewardEarned)
+                                          : fmt::format(fmt::runtime(Frame().rewardCountdown), left);
+        if (eng::Text* t = skipCaption.Get()) t->text = sdk->rewardEarned() ? Frame().closeVideo : Frame().skip;
+        SetActive(hint, !sdk->rewardEarned());
+    }
+}

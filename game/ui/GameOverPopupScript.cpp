@@ -1,0 +1,25 @@
+#include "game/ui/GameOverPopupScript.h"
+
+#include "engine/object/SceneManager.h"
+#include "engine/render/Render.h"
+#include "game/ui/GamePlayGUI.h"
+
+void GameOverPopupScript::Start() {
+    displayPosition = {-50.0f, 0.0f, 0.0f};
+    transform().SetPosition(displayPosition);
+    if (auto* t = scoreText.Get()) {
+        const auto* gui = GamePlayGUI::instance.Get();
+        t->text = "Score\n" + std::to_string(gui ? gui->score : 0);
+    }
+    // The view is the first active camera tagged "MainCamera": the run's camera steps aside.
+    if (auto* cam = stageCamera.Get()) {
+        cam->SetActive(true);
+        eng::SceneManager::ForEachObject([cam](eng::GameObject& g) {
+            if (&g != cam && g.activeInHierarchy() && g.tag == "MainCamera" && g.GetComponent<eng::Camera>()) g.SetActive(false);
+        });
+    }
+}
+
+void GameOverPopupScript::RestartButtonClicked() { eng::SceneManager::LoadScene(eng::SceneManager::ActiveSceneName()); }
+
+void GameOverPopupScript::MainMenuButtonClicked() { eng::SceneManager::LoadScene("Main Menu"); }

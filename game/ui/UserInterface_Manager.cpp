@@ -1,0 +1,119 @@
+#include "game/ui/UserInterface_Manager.h"
+
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/object/SceneManager.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/services/App.h"
+#include "engine/time/Time.h"
+#include "game/ads/AdsProvider.h"
+#include "game/ads/AdsUtility.h"
+#include "game/profile/DataManager.h"
+#include "game/ui/MenuAds.h"
+
+namespace {
+// The back key's interstitial comes first, the exit panel once it has had its chance.
+constexpr float kAdsShowDelay = 0.15f;
+constexpr float kExitPanelDelay = 0.75f;
+
+void SetActive(const eng::Ref<eng::GameObject>& g, bool on) {
+    if (auto* o = g.Get()) o->SetActive(on);
+}
+void ShowCoins(const eng::Ref<eng::Text>& label, const std::string& coins) {
+    if (auto* t = label.Get()) t->text = coins;
+}
+std::string Balance() {
+    const DataManager* data = DataManager::data.Get();
+    return std::to_string(data ? data->TotalCoins() : 0);
+}
+} // namespace
+
+UserInterface_Manager::UserInterface_Manager() {
+    Expose("AdsShow", &UserInterface_Manager::AdsShow);
+    Expose("ShowExitPanel", &UserInterface_Manager::ShowExitPanel);
+}
+
+void UserInterface_Manager::Start() {
+    // A second manager goes, but what it does on start still happens, as the menu always did.
+    if (!Instance) Instance = this;
+    else if (Instance.Get() != this) eng::Destroy(&gameObject());
+    ShowCharacter();
+    eng::Time::SetTimeScale(1.0f);
+    SetActive(MainMenu, true);
+    UpdateStats();
+    if (eng::Prefs::GetInt("GDRPEnable", 0) != 0) {
+        if (auto* ads = AdsProvider::instance.Get()) ads->InitializeAds();
+    } else {
+        SetActive(GDPRPopup, true);
+    }
+}
+
+void UserInterface_Manager::ShowCharacter() {
+    if (DemoPlayer.empty()) return;
+    int index = eng::Prefs::GetInt("Santa", 0);
+    if (index < 0 || index >= static_cast<int>(DemoPlayer.size())) {
+        eng::Log::Warningf("Main menu: selected character {} is not among the {} characters; showing character 0",
+                           index, DemoPlayer.size());
+        index = 0;
+    }
+    SetActive(DemoPlayer[static_cast<size_t>(index)], true);
+}
+
+void UserInterface_Manager::Update() {
+    ShowCoins(MainMenuCoins, Balance());
+    const eng::GameObject* main = MainMenu.Get();
+    if (!eng::Input::GetKeyDown(eng::Key::Back) || !main || !main->activeInHierarchy()) return;
+    Invoke("AdsShow", kAdsShowDelay);
+    Invoke("ShowExitPanel", kExitPanelDelay);
+}
+
+void UserInterface_Manager::AdsShow() { AdsUtility::showAd(1); }
+
+void UserInterface_Manager::ShowExitPanel() {
+    SetActive(MainMenu, false);
+    SetActive(ExitMenu, true);
+}
+
+void UserInterface_Manager::GameExit() { eng::App::Quit(); }
+
+void UserInterface_Manager::ExitNo() {
+    SetActive(ExitMenu, false);
+    SetActive(MainMenu, true);
+}
+
+void UserInterface_Manager::GameStart() {
+    AdsUtility::showAd(1);
+    eng::SceneManager::LoadScene("Game Play");
+}
+
+void UserInterface_Manager::UpdateStats() {
+    const std::string coins = Balance();
+    ShowCoins(totalCoins_CS, coins);
+    ShowCoins(Total_CoinsStore, coins);
+    ShowCoins(Total_Coins_Upgrades, coins);
+}
+
+void UserInterface_Manager::UpdateTotalCoins() { UpdateStats(); }
+
+void UserInterface_Manager::RateUs() {
+    MenuAds::OpenPage(storePagePrefix.empty() ? "" : storePagePrefix + eng::App::identifier(), "store page");
+}
+
+void UserInterface_Manager::MoreApps() { MenuAds::OpenPage(developerPageUrl, "developer page"); }
+
+void UserInterface_Manager::PrivacyPolicyBtnCallBack() { MenuAds::OpenPage(privacyPolicyUrl, "privacy policy"); }
+
+void UserInterface_Manager::OnWithdrawButtonClicked() { SetActive(SettingsPopup, true); }
+
+void UserInterface_Manager::OnSettingsYesClicked() {
+    SetActive(SettingsPopup, false);
+    SetActive(GDPRPopup, true);
+    SetActive(AccetptButton, true);
+    SetActive(AfterAccetpt, false);
+    SetActive(OkButton, true);
+    SetActive(AfterOk, false);
+}
+
+void UserInterface_Manager::OnSettingsNoClicked() { SetActive(SettingsPopup, false); }

@@ -1,0 +1,62 @@
+// UserInterface_Manager: the main menu. It shows the coin balance and the selected character,
+// answers the back key with an interstitial and the exit panel, gates the ads behind the player's
+// consent, opens the pages out of the app and starts a run.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/object/Behaviour.h"
+#include "engine/ui/Widgets.h"
+
+class UserInterface_Manager : public eng::Behaviour {
+public:
+    static inline eng::Ref<UserInterface_Manager> Instance;
+    eng::Ref<eng::Text> MainMenuCoins;
+    eng::Ref<eng::Text> totalCoins_CS;
+    eng::Ref<eng::Text> Total_Coins_Upgrades;
+    eng::Ref<eng::Text> Total_CoinsStore;
+    eng::Ref<eng::GameObject> MainMenu;
+    eng::Ref<eng::GameObject> ExitMenu;
+    eng::Ref<eng::GameObject> SettingsPopup;
+    eng::Ref<eng::GameObject> GDPRPopup;
+    eng::Ref<eng::GameObject> AccetptButton;
+    eng::Ref<eng::GameObject> AfterAccetpt;
+    eng::Ref<eng::GameObject> OkButton;
+    eng::Ref<eng::GameObject> AfterOk;
+    /// One display model per character, all off in the scene.
+    std::vector<eng::Ref<eng::GameObject>> DemoPlayer;
+
+    /// Addresses of the pages out of the app (settings the scene fills in).
+    std::string storePagePrefix, developerPageUrl, privacyPolicyUrl;
+
+    UserInterface_Manager();
+    /// Publishes itself (a second menu manager removes its own object), shows the character, normal
+    /// speed, the main panel and the balances, then the consent gate.
+    void Start() override;
+    /// The balance on the main panel; the back key while the main panel is up.
+    void Update() override;
+    /// Delayed call: the interstitial of the back key.
+    void AdsShow();
+    /// Delayed call: the main panel gives way to the exit panel.
+    void ShowExitPanel();
+    /// The exit panel's yes: quit.
+    void GameExit();
+    /// The exit panel's no: back to the main panel.
+    void ExitNo();
+    /// Play: an interstitial, then the run.
+    void GameStart();
+    void UpdateStats();
+    void UpdateTotalCoins();
+    void RateUs();
+    void MoreApps();
+    void PrivacyPolicyBtnCallBack();
+    /// The settings' consent button: asks whether to review the consent.
+    void OnWithdrawButtonClicked();
+    /// Yes: the consent popup opens again with both of its buttons.
+    void OnSettingsYesClicked();
+    void OnSettingsNoClicked();
+
+private:
+    void ShowCharacter();
+};

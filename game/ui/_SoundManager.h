@@ -1,0 +1,34 @@
+// _SoundManager: the main menu's music source, its sound on/off button and the buttons' click.
+// The setting is "Music": true means muted, music and effects alike.
+#pragma once
+#include <string>
+
+#include "engine/audio/Audio.h"
+#include "engine/object/Behaviour.h"
+#include "engine/ui/Widgets.h"
+
+class _SoundManager : public eng::Behaviour {
+public:
+    eng::Ref<eng::AudioSource> MainMenuAudioSource;
+    eng::AudioClipPtr ButtonClickClip;
+    /// The sound button's icon.
+    eng::Ref<eng::Image> MusicOnImage;
+    /// A procedural sprite: a shape, its tint and the word drawn on it (the icon's child Text).
+    struct Sprite {
+        std::string shape = "circle";
+        eng::Vec4 color{1, 1, 1, 1};
+        std::string label;
+    };
+    /// The icon for sound on and for sound off.
+    Sprite MusicOnSprite, MusicOffSprite;
+
+    /// Mutes the menu source exactly when "Music" is true and shows the matching icon.
+    void Start() override;
+    /// The sound button: flips the mute, stores it as "Music", shows the icon.
+    void Mute_Resume_Music();
+    /// Every menu button: the click once over the music (silent while muted).
+    void Play_One_Shot_Clip();
+
+private:
+    void ShowIcon();
+};

@@ -1,0 +1,151 @@
+// The advertising side of a session: the `ads` script commands and dump key over the fake, the
+// shipped settings file, and `--set`.
+#include "app/AdsFake.h"
+#include "app/HeadlessRunner.h"
+#include "app/ScriptInterpreter.h"
+#include "engine/object/SceneManager.h"
+#include "engine/services/RemoteConfig.h"
+#include "engine/services/Settings.h"
+#include "engine/services/UrlOpener.h"
+#include "game/ads/AdsProvider.h"
+#include "tests/game/GameFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+class AdsSession : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        eng::AdsSdk::Use(ads_);
+        HeadlessRunner::BeginSession(1);
+        eng::SceneManager::LoadSceneNow("Game Play"); // the session opens on the splash
+        BlockManager::instance->testBlocks = {&EmptyBlock()};
+        eng::Log::TakeNew();
+    }
+    void TearDown() override {
+        GameTest::TearDown();
+        eng::AdsSdk::Use(nullptr);
+    }
+    std::vector<json> Run(std::string_view script) {
+        std::ostringstream out;
+        ScriptInterpreter interpreter(1.0 / 60.0, out, err_, *ads_);
+        EXPECT_EQ(interpreter.RunText(script), 0) << err_.str();
+        std::vector<json> dumps;
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);) {
+            dumps.push_back(json::parse(line));
+            lastKey_ = std::prev(nlohmann::ordered_json::parse(line).end()).key();
+        }
+        return dumps;
+    }
+    std::string lastKey_;
+    static json Ads(const std::string& banner, const std::string& interstitial, const std::string& rewarded) {
+        return {{"initialized", true}, {"banner", banner}, {"interstitial", interstitial}, {"rewarded", rewarded}};
+    }
+
+    std::shared_ptr<AdsFake> ads_ = std::make_shared<AdsFake>();
+    std::ostringstream err_;
+};
+
+TEST_F(AdsSession, ScriptsPlayTheViewerAndTheDumpSaysWhatIsOnScreen) {
+    ASSERT_TRUE(AdsProvider::instance) << "the session has its advertising service before any scene asks";
+    auto d = Run("dump\n");
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0]["ads"], json({{"initialized", false}, {"banner", "hidden"}, {"interstitial", "none"},
+                                 {"rewarded", "none"}}));
+    EXPECT_EQ(lastKey_, "ads") << "the newest key comes last";
+
+    eng::RemoteConfig::Activate({{"AdDelay", 0.0}}); // as fetched: the start of the remote settings resets the default
+    AdsProvider& ads = *AdsProvider::instance;
+    ads.InitializeAds();
+    ads.ShowBanner1();
+    ads.showVideoAd(2);
+    d = Run("dump\nads reward\ndump\n");
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0]["ads"], Ads("showing", "loaded", "showing"));
+    EXPECT_EQ(d[1]["ads"], Ads("showing", "loaded", "none"));
+    EXPECT_TRUE(ads.DoubleCoinsScript.load());
+
+    ads.DoubleCoinsScript = false;
+    ads.showVideoAd(2); // none loaded: this press loads one
+    ads.showVideoAd(2);
+    ads.ShowInterstitialAd(); // a video is on screen: the interstitial waits
+    d = Run("ads close\ndump\n");
+    EXPECT_EQ(d[0]["ads"], Ads("showing", "loaded", "none"));
+    EXPECT_FALSE(ads.DoubleCoinsScript.load()) << "a video closed before its end grants nothing";
+
+    Run("frames 1\n"); // the refused request above still set the interstitial clock
+    ads.ShowInterstitialAd();
+    d = Run("dump\nads close\ndump\nframes 1\nads fill off\ndump\nads reward\nads close\n");
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d[0]["ads"], Ads("showing", "showing", "none"));
+    EXPECT_EQ(d[1]["ads"], Ads("showing", "none", "none"));
+    EXPECT_EQ(d[2]["ads"], Ads("showing", "loaded", "none")) << "the next interstitial, a frame after the close";
+    EXPECT_NE(err_.str().find("ads reward: no rewarded video is showing"), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("ads close: no interstitial or rewarded video is showing"), std::string::npos);
+    EXPECT_FALSE(ads_->fill());
+}
+
+TEST(ShippedSettings, EveryAddressLoadsAndMayBeOpened) {
+    eng::Settings::Reset();
+    std::string error;
+    ASSERT_TRUE(eng::Settings::Load(HeadlessRunner::SettingsPath(), error)) << error;
+    const std::array<const char*, 7> links = {"rateAppUrlPrefix", "brindlemoorUrl",   "quessawayUrl",
+                                              "developerPageUrl", "privacyPolicyUrl", "privacyTextUrl",
+                                              "remoteSettingsUrl"};
+    for (const char* key : links) {
+        SCOPED_TRACE(key);
+        const std::string url = eng::Settings::Get(key);
+        EXPECT_EQ(eng::UrlOpener::Refusal(url), "") << url;
+        EXPECT_NE(url.find(".example/"), std::string::npos) << "a reserved domain, never someone's real site";
+    }
+    EXPECT_EQ(eng::UrlOpener::Refusal("mailto:" + eng::Settings::Get("supportEmail")), "");
+    eng::Settings::Reset();
+}
+
+TEST(SetOption, ReplacesAKnownSettingAndRefusesTyposAndBadForms) {
+    struct Case {
+        std::vector<std::string_view> args;
+        bool parses;
+    };
+    const Case cases[] = {
+        {{"--set", "supportEmail=help@meadowrun.example"}, true},
+        {{"--set", "privacyPolicyUrl=https://a.example/p?x=1&y=2"}, true},
+        {{"--set", "supportEmail="}, true},
+        {{"--set", "=value"}, false},
+        {{"--set", "novalue"}, false},
+        {{"--set"}, false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto o = HeadlessRunner::ParseOptions(c.args, error);
+        EXPECT_EQ(o.has_value(), c.parses) << (c.args.size() > 1 ? c.args[1] : c.args[0]) << ": " << error;
+    }
+
+    std::string error;
+    const std::vector<std::string_view> args = {"--set", "privacyPolicyUrl=https://a.example/p?x=1&y=2", "--set",
+                                                "supportEmail=help@meadowrun.example"};
+    auto o = HeadlessRunner::ParseOptions(args, error);
+    ASSERT_TRUE(o) << error;
+    eng::Settings::Reset();
+    ASSERT_TRUE(HeadlessRunner::LoadSettings(HeadlessRunner::SettingsPath(), *o, error)) << error;
+    EXPECT_EQ(eng::Settings::Get("privacyPolicyUrl"), "https://a.example/p?x=1&y=2") << "only the first = splits";
+    EXPECT_EQ(eng::Settings::Get("supportEmail"), "help@meadowrun.example");
+    EXPECT_EQ(eng::Settings::Get("quessawayUrl").rfind("https://", 0), 0u) << "the others stay as shipped";
+
+    o->settings = {{"privacyPolicyURL", "https://a.example"}};
+    EXPECT_FALSE(HeadlessRunner::LoadSettings(HeadlessRunner::SettingsPath(), *o, error));
+    EXPECT_NE(error.find("no setting \"privacyPolicyURL\""), std::string::npos) << error;
+    eng::Settings::Reset();
+}
+
+} // namespace

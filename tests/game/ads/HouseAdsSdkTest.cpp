@@ -1,0 +1,149 @@
+// The house ads the window shows: loading time, the interstitial's late close button, the rewarded
+// video's countdown and its reward, and a full-screen ad keeping taps from the game below.
+#include "tests/game/ads/AdsFixture.h"
+
+#include "engine/object/SceneManager.h"
+#include "engine/services/RemoteConfig.h"
+#include "game/ads/HouseAdsSdk.h"
+
+namespace {
+
+// Notes whether the game saw a press in the frame.
+class PressProbe : public eng::Behaviour {
+public:
+    int presses = 0;
+    void Update() override { presses += eng::Input::GetMouseButtonDown() ? 1 : 0; }
+};
+
+class HouseAdsTest : public AdsTest {
+protected:
+    void SetUp() override {
+        AdsTest::SetUp();
+        house_ = std::make_shared<HouseAdsSdk>();
+        UseSdk(house_);
+        HouseAdsSdk::BuildView();
+        eng::RemoteConfig::Activate({{"AdDelay", 0.0}}); // as fetched: the start of the remote settings resets the default
+        Provider().InitializeAds();
+        Advance(HouseAdsSdk::kLoadSeconds + 0.05);
+    }
+    static bool Active(std::string_view name) { return eng::UIRouter::FindWidget(name) != nullptr; }
+    static std::string CountdownText() {
+        eng::GameObject* g = eng::UIRouter::FindWidget("AdCountdown");
+        return g ? g->GetComponent<eng::Text>()->text : std::string("(none)");
+    }
+    std::shared_ptr<HouseAdsSdk> house_;
+};
+
+TEST_F(HouseAdsTest, ABannerShowsOnlyOnceItHasLoadedAndHidesOnRequest) {
+    Provider().ShowBanner1();
+    Frames(1);
+    EXPECT_EQ(house_->status().banner, BannerState::Loading);
+    EXPECT_FALSE(Active("AdBanner"));
+    Advance(HouseAdsSdk::kLoadSeconds);
+    EXPECT_TRUE(Active("AdBanner"));
+    const eng::Rect r = eng::UIRouter::FindWidget("AdBanner")->GetComponent<eng::RectTransform>()->CanvasRect();
+    EXPECT_FLOAT_EQ(r.y + r.h, eng::Canvas::kHeight) << "a strip along the top";
+    EXPECT_FLOAT_EQ(r.w, eng::Canvas::kWidth);
+    Provider().hideBanner();
+    Frames(1);
+    EXPECT_FALSE(Active("AdBanner"));
+}
+
+TEST_F(HouseAdsTest, WithoutFillNothingLoads) {
+    house_->SetFill(false);
+    Provider().ShowBanner1();
+    Provider().showVideoAd(0); // Initialize's video was there; this one shows it
+    std::string why;
+    ASSERT_TRUE(house_->CloseShowing(why)) << why;
+    Provider().showVideoAd(0); // none left: a load starts and finds no fill
+    Advance(1.0);
+    EXPECT_EQ(house_->status().banner, BannerState::Hidden);
+    EXPECT_EQ(house_->status().rewarded, AdState::None);
+    EXPECT_FALSE(Active("AdBanner"));
+}
+
+TEST_F(HouseAdsTest, TheInterstitialCannotBeClosedBeforeItsTimeAndThenLoadsTheNext) {
+    Provider().ShowInterstitialAd();
+    Frames(1);
+    ASSERT_TRUE(Active("AdInterstitial"));
+    Advance(HouseAdsSdk::kCloseAfterSeconds - 0.1);
+    EXPECT_FALSE(Active("AdClose")) << "no close button before 1.5 s";
+    std::string why;
+    EXPECT_FALSE(house_->CloseShowing(why)) << "nor a close by any other way";
+    EXPECT_NE(why.find("can be closed in"), std::string::npos) << why;
+    Advance(0.15);
+    ASSERT_TRUE(Click("AdClose"));
+    EXPECT_FALSE(Active("AdInterstitial"));
+    Advance(HouseAdsSdk::kLoadSeconds + 0.05);
+    EXPECT_EQ(house_->status().interstitial, AdState::Loaded) << "the service asked for the next one";
+}
+
+TEST_F(HouseAdsTest, AFullScreenAdKeepsTapsFromTheGame) {
+    auto& probe = eng::GameObject::Create("Probe").AddComponent<PressProbe>();
+    // A screen of the game that also outlives scene loads, made after the ads' canvas: the
+    // canvases' order, not the order of making, decides who is on top.
+    eng::GameObject& menu = eng::GameObject::Create("MenuCanvas");
+    menu.AddComponent<eng::Canvas>();
+    eng::GameObject::DontDestroyOnLoad(menu);
+    eng::GameObject& play = eng::GameObject::Create("PlayButton", &menu.transform());
+    auto& rect = play.AddComponent<eng::RectTransform>();
+    rect.sizeDelta = {400, 400};
+    int plays = 0;
+    play.AddComponent<eng::Button>().AddListener([&] { ++plays; });
+    ASSERT_TRUE(Click("PlayButton"));
+    ASSERT_EQ(plays, 1);
+    eng::Input::QueuePointerDown({360, 200});
+    Frames(1);
+    eng::Input::QueuePointerUp({360, 200});
+    Frames(1);
+    ASSERT_EQ(probe.presses, 1) << "with no ad up the game sees a tap beside its buttons";
+    Provider().ShowInterstitialAd();
+    Frames(1);
+    eng::Input::QueuePointerDown({360, 200});
+    Frames(1);
+    eng::Input::QueuePointerUp({360, 200});
+    Frames(1);
+    EXPECT_EQ(probe.presses, 1) << "the card took the tap";
+    ASSERT_TRUE(Click("PlayButton"));
+    EXPECT_EQ(plays, 1) << "the button under the card stays untouched";
+}
+
+TEST_F(HouseAdsTest, TheVideoCountsDownAndEarnsItsRewardAtZero) {
+    Provider().showVideoAd(1);
+    Frames(1);
+    EXPECT_EQ(CountdownText(), "Reward in 5 s");
+    EXPECT_TRUE(Active("AdHint"));
+    EXPECT_EQ(eng::UIRouter::FindWidget("AdClose")->GetComponentInChildren<eng::Text>()->text, "Skip");
+    Advance(2.5);
+    EXPECT_EQ(CountdownText(), "Reward in 3 s");
+    EXPECT_FALSE(Provider().FreeCoinsScriptBool.load());
+    Advance(2.5);
+    EXPECT_EQ(CountdownText(), "Reward earned!");
+    EXPECT_TRUE(Provider().FreeCoinsScriptBool.load());
+    EXPECT_FALSE(Active("AdHint"));
+    EXPECT_EQ(eng::UIRouter::FindWidget("AdClose")->GetComponentInChildren<eng::Text>()->text, "Close");
+    Provider().FreeCoinsScriptBool = false; // the screen's poll took it
+    Advance(1.0);
+    EXPECT_FALSE(Provider().FreeCoinsScriptBool.load()) << "one reward per video";
+    ASSERT_TRUE(Click("AdClose"));
+    EXPECT_FALSE(Active("AdRewarded"));
+    EXPECT_FALSE(Provider().FreeCoinsScriptBool.load());
+}
+
+TEST_F(HouseAdsTest, AVideoClosedEarlyGrantsNothing) {
+    Provider().showVideoAd(0);
+    Advance(2.0);
+    ASSERT_TRUE(Click("AdClose")) << "the video can be skipped";
+    EXPECT_FALSE(Active("AdRewarded"));
+    Advance(HouseAdsSdk::kVideoSeconds);
+    EXPECT_FALSE(Provider().SaveMeScriptBool.load());
+}
+
+TEST_F(HouseAdsTest, TheAdsDrawAboveEverySceneAndOutliveItsLoads) {
+    eng::GameObject* canvas = eng::GameObject::Find("AdCanvas");
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->scene(), &eng::SceneManager::PersistentScene());
+    EXPECT_GT(canvas->GetComponent<eng::Canvas>()->sortingOrder, 0);
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+// The game-over screen: the double-coins offer on both paths, the 3D score stage, the offer popup.
+#include "game/ui/DoubleCoins_Script.h"
+
+#include "engine/render/Render.h"
+#include "game/ui/GameOverPopupScript.h"
+#include "game/ui/RewardedVideo.h"
+#include "tests/game/ui/PlayScreensFixture.h"
+
+namespace {
+class GameOverRewardsTest : public PlayScreensTest {
+protected:
+    // A run with `coins` coins, declined, up to its game-over screen; the balance was `balance`.
+    void ReachGameOver(int coins, int balance = 1000) {
+        StartRun();
+        DataManager::data->TotalCoins(balance);
+        for (int i = 0; i < coins; ++i) Gui().OnCoinCollected();
+        GM().GameIsOver();
+        Click("CancelBtn");
+        Advance(1.1);
+        ASSERT_TRUE(Gui().gameOverScreenPrefab->activeSelf());
+    }
+    static int Balance() { return DataManager::data->TotalCoins(); }
+    static const std::string& Shown(const eng::Ref<eng::Text>& t) { return t->text; }
+};
+} // namespace
+
+TEST_F(GameOverRewardsTest, DoubleCoinsPaysTheRunsCoinsOnceMore) {
+    struct Case {
+        int coins, shown, credited;
+    };
+    for (Case c : {Case{25, 50, 50}, Case{0, 0, 0}, Case{1, 2, 2}}) {
+        SCOPED_TRACE(c.coins);
+        ReachGameOver(c.coins);
+        EXPECT_EQ(Balance(), 1000 + c.coins) << "the game-over screen credits the run once";
+        Click("DoubleCoins_Video");
+        EXPECT_EQ(GameManager::CURRMODE, GameManager::COINS2X);
+        Frames(1);
+        EXPECT_EQ(Shown(Gui()._Current_Coins_Text), std::to_string(c.shown));
+        EXPECT_EQ(Balance(), 1000 + c.credited);
+        EXPECT_EQ(Shown(Gui()._Total_Coins_Text), std::to_string(1000 + c.credited));
+        EXPECT_FALSE(Gui().Coin_2x->activeSelf()) << "one grant per run";
+        EXPECT_FALSE(OnScreen("DoubleCoins_Video"));
+    }
+}
+
+TEST_F(GameOverRewardsTest, ADoubleCoinsVideoClosedEarlyGrantsNothingAndTheOfferStays) {
+    ReachGameOver(25);
+    sdk_->rewardOnShow = false;
+    Click("DoubleCoins_Video");
+    Frames(3);
+    EXPECT_EQ(Balance(), 1025);
+    EXPECT_EQ(Shown(Gui()._Current_Coins_Text), "25");
+    EXPECT_TRUE(OnScreen("DoubleCoins_Video"));
+}
+
+TEST_F(GameOverRewardsTest, TheModePathDoublesOnceAndTheBalanceAgreesWithTheScreen) {
+    StartRun();
+    for (int i = 0; i < 5; ++i) Gui().OnCoinCollected();
+    Gui().Show2xCoinsRewardedVideoBtn();
+    Gui().RewardedVideoComplete();
+    EXPECT_EQ(Gui().coinsCollected, 5) << "no doubling before the game-over screen has credited the run";
+
+    ReachGameOver(25);
+    GameManager::CURRMODE = -1;
+    Gui().RewardedVideoComplete();
+    EXPECT_EQ(Balance(), 1025) << "no mode chosen, no reward";
+    Gui().Show2xCoinsRewardedVideoBtn();
+    Gui().RewardedVideoComplete();
+    Gui().RewardedVideoComplete();
+    EXPECT_EQ(Gui().coinsCollected, 50);
+    EXPECT_EQ(Shown(Gui()._Current_Coins_Text), "50");
+    EXPECT_EQ(Balance(), 1050);
+    EXPECT_FALSE(Gui().Coin_2x->activeSelf());
+}
+
+TEST_F(GameOverRewardsTest, TheScoreStageStandsAtItsPlaceWhereverTheSceneHadIt) {
+    StartRun();
+    auto popups = eng::GameObject::FindObjectsOfType<GameOverPopupScript>(true);
+    ASSERT_EQ(popups.size(), 1u);
+    popups[0]->transform().localPosition = {12, 34, 56};
+    for (int i = 0; i < 3; ++i) Gui().OnCoinCollected();
+    Gui().OnGemCollected();
+    GM().GameIsOver();
+    Click("CancelBtn");
+    Advance(1.1);
+    Frames(1);
+    GameOverPopupScript& popup = *GameOverPopupScript::instance;
+    const eng::Vec3 at = popup.transform().position();
+    EXPECT_EQ(at, eng::Vec3(-50, 0, 0));
+    EXPECT_EQ(popup.displayPosition, eng::Vec3(-50, 0, 0));
+    EXPECT_EQ(popup.scoreText->text, "Score\n" + Shown(Gui()._Current_Score_Text)) << "the final score";
+    EXPECT_EQ(Shown(Gui()._Current_Score_Text), std::to_string(Gui().gemsCollected * 20 + 30 + std::stoi(Shown(Gui().distanceText))));
+    // The stage's camera has the view now: the run's camera looks along the track, far from it.
+    ASSERT_NE(eng::Camera::main(), nullptr);
+    EXPECT_EQ(&eng::Camera::main()->gameObject(), popup.stageCamera.Get());
+}
+
+TEST_F(GameOverRewardsTest, TheOfferPopupSaysSoAndItsCrossClosesIt) {
+    LoadRun();
+    eng::GameObject& g = eng::GameObject::Create("Offer");
+    auto& offer = g.AddComponent<RewardedVideo>();
+    Frames(1);
+    offer.OnRewardedClick();
+    EXPECT_EQ(eng::Log::Entries().back().text, "Rewarded Call");
+    EXPECT_TRUE(g.activeSelf());
+    offer.OnCrossClicked();
+    EXPECT_FALSE(g.activeSelf());
+}
+
+TEST_F(GameOverRewardsTest, ThePopupsButtonsLeaveForANewRunOrTheMenu) {
+    struct Case {
+        void (GameOverPopupScript::*button)();
+        const char* scene;
+    };
+    for (Case c : {Case{&GameOverPopupScript::RestartButtonClicked, "Game Play"},
+                   Case{&GameOverPopupScript::MainMenuButtonClicked, "Main Menu"}}) {
+        ReachGameOver(3);
+        Frames(1);
+        (GameOverPopupScript::instance.Get()->*c.button)();
+        Frames(1);
+        EXPECT_EQ(eng::SceneManager::ActiveSceneName(), c.scene);
+    }
+}

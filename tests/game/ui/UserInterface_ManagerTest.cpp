@@ -1,0 +1,183 @@
+// The main menu's manager in the real "Main Menu" scene: the back key and the exit panel, the
+// consent gate, the character shown, the coin texts, play, and the consent review.
+#include "game/ui/UserInterface_Manager.h"
+
+#include "engine/prefs/Prefs.h"
+#include "engine/services/App.h"
+#include "engine/time/Time.h"
+#include "game/core/GameManager.h"
+#include "game/profile/DataManager.h"
+#include "tests/game/ui/MenuFixture.h"
+
+namespace {
+
+using eng::Prefs;
+
+class UserInterfaceManagerTest : public MenuTest {
+protected:
+    static UserInterface_Manager& Menu() { return *UserInterface_Manager::Instance; }
+    /// The menu's manager before its start step has published it.
+    static UserInterface_Manager& Unstarted() { return *eng::GameObject::FindObjectOfType<UserInterface_Manager>(); }
+};
+
+TEST_F(UserInterfaceManagerTest, BackAsksForAnInterstitialThenShowsTheExitPanelAndASecondBackDoesNothing) {
+    LoadMenu();
+    const int before = ads_->interstitials;
+    eng::Input::QueueKeyDown(eng::Key::Back);
+    Frames(1); // the key's frame: both calls are scheduled from here
+    EXPECT_TRUE(Menu().IsInvoking("AdsShow"));
+    Advance(0.13);
+    EXPECT_EQ(ads_->interstitials, before) << "not before 0.15 s";
+    Advance(0.04);
+    EXPECT_EQ(ads_->interstitials, before + 1);
+    EXPECT_FALSE(Menu().IsInvoking("AdsShow"));
+    EXPECT_TRUE(Shown("MainMenu"));
+    Advance(0.55);
+    EXPECT_TRUE(Shown("MainMenu")) << "not before 0.75 s";
+    Advance(0.04);
+    EXPECT_FALSE(Shown("MainMenu"));
+    EXPECT_TRUE(Shown("ExitMenu"));
+
+    eng::Input::QueueKeyDown(eng::Key::Back);
+    Frames(1);
+    EXPECT_FALSE(Menu().IsInvoking("AdsShow"));
+    EXPECT_FALSE(Menu().IsInvoking("ShowExitPanel"));
+    Advance(1.0);
+    EXPECT_EQ(ads_->interstitials, before + 1);
+    EXPECT_FALSE(eng::App::QuitRequested());
+}
+
+TEST_F(UserInterfaceManagerTest, TheExitPanelsNoGoesBackToTheMenuAndYesQuits) {
+    LoadMenu();
+    Menu().ShowExitPanel();
+    Click("ExitNo");
+    EXPECT_TRUE(Shown("MainMenu"));
+    EXPECT_FALSE(Shown("ExitMenu"));
+    EXPECT_FALSE(eng::App::QuitRequested());
+    Menu().ShowExitPanel();
+    Click("GameExit");
+    EXPECT_TRUE(eng::App::QuitRequested());
+}
+
+TEST_F(UserInterfaceManagerTest, TheMenuRunsAtNormalSpeedAfterAPausedRun) {
+    eng::Time::SetTimeScale(0.0f);
+    LoadMenu();
+    EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+}
+
+TEST_F(UserInterfaceManagerTest, TheCoinTextFollowsTheStoreWithinOneFrame) {
+    LoadMenu();
+    const auto& coins = *Widget("MainMenuCoins").GetComponent<eng::Text>();
+    EXPECT_EQ(coins.text, "0");
+    DataManager::data->TotalCoins(1234);
+    Frames(1);
+    EXPECT_EQ(coins.text, "1234");
+}
+
+TEST_F(UserInterfaceManagerTest, AFreeCoinsVideoAddsTwoHundredOnceAndTheTextShowsIt) {
+    Prefs::SetInt("TotalCoins", 50);
+    Prefs::SetInt("GDRPEnable", 1); // consent given: the ads are initialized and rewards arrive
+    LoadMenu();
+    Click("FreeCoins_Video");
+    Frames(1);
+    EXPECT_EQ(DataManager::data->TotalCoins(), 250);
+    EXPECT_EQ(Widget("MainMenuCoins").GetComponent<eng::Text>()->text, "250");
+    EXPECT_FALSE(Shown("FreeCoins_Video")) << "the offer goes once granted";
+    EXPECT_EQ(GameManager::CURRMODE, GameManager::FREECOINS);
+}
+
+TEST_F(UserInterfaceManagerTest, TheConsentGateInitializesTheAdsAtEveryStartOnceConsentIsGiven) {
+    LoadMenu();
+    EXPECT_EQ(ads_->initialized, 0) << "no consent yet: the consent popup's turn";
+    Prefs::SetInt("GDRPEnable", 1);
+    LoadMenu();
+    EXPECT_EQ(ads_->initialized, 1);
+    LoadMenu();
+    EXPECT_EQ(ads_->initialized, 2) << "again at every start of the menu";
+}
+
+TEST_F(UserInterfaceManagerTest, WithoutConsentTheGateShowsTheConsentPopup) {
+    eng::SceneManager::LoadSceneNow("Main Menu");
+    eng::GameObject& popup = eng::GameObject::Create("GDPRPopup");
+    popup.SetActive(false);
+    Unstarted().GDPRPopup = &popup;
+    Frames(1);
+    EXPECT_TRUE(popup.activeSelf());
+    EXPECT_EQ(ads_->initialized, 0);
+}
+
+TEST_F(UserInterfaceManagerTest, TheSelectedCharacterIsShownAndOneOutsideTheListFallsBackToTheFirst) {
+    struct Case {
+        int santa;
+        int shown;
+        bool warns;
+    };
+    for (const Case c : {Case{0, 0, false}, Case{1, 1, false}, Case{2, 0, true}, Case{-1, 0, true}}) {
+        Prefs::SetInt("Santa", c.santa);
+        eng::Log::Clear();
+        LoadMenu();
+        const auto& players = Menu().DemoPlayer;
+        ASSERT_EQ(players.size(), 2u) << "one per character";
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(players[i]->activeSelf(), i == c.shown) << "Santa " << c.santa;
+        int warnings = 0;
+        for (const auto& line : eng::Log::Entries()) warnings += line.text.find("selected character") != std::string::npos;
+        EXPECT_EQ(warnings, c.warns ? 1 : 0) << "Santa " << c.santa;
+    }
+}
+
+TEST_F(UserInterfaceManagerTest, PlayAsksForAnInterstitialAndStartsARun) {
+    LoadMenu();
+    const int before = ads_->interstitials;
+    Click("GameStart");
+    Frames(1);
+    EXPECT_EQ(ads_->interstitials, before + 1);
+    EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "Game Play");
+    EXPECT_EQ(MyGame::gameState, MyGame::GameState::Start);
+}
+
+TEST_F(UserInterfaceManagerTest, ReviewingTheConsentOpensThePopupWithBothItsButtons) {
+    eng::SceneManager::LoadSceneNow("Main Menu");
+    eng::GameObject& popup = eng::GameObject::Create("GDPRPopup");
+    auto part = [&](const char* name, bool on) -> eng::GameObject& {
+        eng::GameObject& g = eng::GameObject::Create(name, &popup.transform());
+        g.SetActive(on);
+        return g;
+    };
+    UserInterface_Manager& m = Unstarted();
+    m.AccetptButton = &part("AccetptButton", false);
+    m.AfterAccetpt = &part("AfterAccetpt", true);
+    m.OkButton = &part("OkButton", false);
+    m.AfterOk = &part("AfterOk", true);
+    Prefs::SetInt("GDRPEnable", 1); // consent given earlier: the popup stays shut at start
+    popup.SetActive(false);
+    m.GDPRPopup = &popup;
+    Frames(1);
+
+    m.OnWithdrawButtonClicked();
+    EXPECT_TRUE(Shown("SettingsPopup"));
+    Click("OnSettingsNoClicked");
+    EXPECT_FALSE(Shown("SettingsPopup"));
+    EXPECT_FALSE(popup.activeSelf());
+
+    m.OnWithdrawButtonClicked();
+    Click("OnSettingsYesClicked");
+    EXPECT_FALSE(Shown("SettingsPopup"));
+    EXPECT_TRUE(popup.activeSelf());
+    EXPECT_TRUE(m.AccetptButton->activeSelf());
+    EXPECT_FALSE(m.AfterAccetpt->activeSelf());
+    EXPECT_TRUE(m.OkButton->activeSelf());
+    EXPECT_FALSE(m.AfterOk->activeSelf());
+}
+
+TEST_F(UserInterfaceManagerTest, ASecondManagerRemovesItsOwnObject) {
+    LoadMenu();
+    UserInterface_Manager& first = Menu();
+    eng::GameObject& extra = eng::GameObject::Create("SecondMenu");
+    extra.AddComponent<UserInterface_Manager>();
+    const eng::Ref<eng::GameObject> second(&extra);
+    Frames(1);
+    EXPECT_EQ(UserInterface_Manager::Instance.Get(), &first);
+    EXPECT_FALSE(second) << "its object is destroyed";
+}
+
+} // namespace
