@@ -171,7 +171,9 @@ void UiRenderer::DrawImage(const eng::Image& image, const eng::Rect& r, float al
 
 void UiRenderer::DrawText(const eng::Text& text, const eng::Rect& r, float pixelsPerUnit, float scale, float alpha) {
     const eng::Vec4 c(text.color.r, text.color.g, text.color.b, text.color.a * alpha);
-    DrawLines(text.text, text.fontSize * scale, c, text.alignment, r, pixelsPerUnit, text.wrap);
+    float size = text.fontSize * scale;
+    if (text.bestFit) size = text_.FitSize(text.text, size, text.minFontSize * scale, r, text.wrap, pixelsPerUnit);
+    DrawLines(text.text, size, c, text.alignment, r, pixelsPerUnit, text.wrap);
 }
 
 void UiRenderer::DrawLines(std::string_view utf8, float fontSize, const eng::Vec4& c, eng::TextAlign align,
