@@ -13,6 +13,7 @@
 #include "content/scenes/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
@@ -60,6 +61,8 @@ void BM_GamePlaySoakDoubleSpeed(benchmark::State& state) {
         eng::Prefs::Use(std::make_unique<eng::MemoryPrefsStore>());
         // The powers last what a profile's store starts them at, as a player's would.
         for (const char* key : {"MagnetTime", "Booster", "DoubleCoins"}) eng::Prefs::SetFloat(key, 7.0f);
+        // Seed 1, as a headless session's default: the run is the same whatever ran before it.
+        eng::Random::Seed(1);
         RegisterScenes();
         eng::SceneManager::LoadSceneNow("Game Play");
         GameManager::instance->playerStartSpeed *= 2.0f; // read by the runner's start step
