@@ -13,6 +13,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPowerManager.h"
 #include "game/core/PlayerScript.h"
+#include "game/track/PowerUpGenerator.h"
 #include "game/ui/GamePlayGUI.h"
 #include "game/ui/SoundFxManager.h"
 
@@ -126,19 +127,19 @@ void PlayerCollisionDetector::OnTriggerEnter(eng::Collider& other) {
         Play(&SoundFxManager::powerUpPickSound);
         if (PlayerPowerManager* pm = PlayerPowerManager::instance.Get()) pm->EnableMagnet();
         ++_Magnets; // read by the objective chain
-        eng::Destroy(&o);
+        PowerUpGenerator::HandBack(o);
         runner.inPowerup = true;
     } else if (tag == "BoostPower") {
         Play(&SoundFxManager::powerUpPickSound);
         FillBar(&GamePlayGUI::FillBar2X, &GamePlayGUI::powerUp2X);
         if (PlayerPowerManager* pm = PlayerPowerManager::instance.Get()) pm->Enable_Multiplier();
         ++_BoostPower; // read by the objective chain
-        eng::Destroy(&o);
+        PowerUpGenerator::HandBack(o);
     } else if (tag == "JatPackPower") {
         FillBar(&GamePlayGUI::FillBarButterfly, &GamePlayGUI::powerUpButterfly);
         Play(&SoundFxManager::powerUpPickSound);
         if (PlayerPowerManager* pm = PlayerPowerManager::instance.Get()) pm->EnableJetPack();
-        eng::Destroy(&o);
+        PowerUpGenerator::HandBack(o);
     } else if (tag == "BoomStick") {
         PlayerPowerManager* pm = PlayerPowerManager::instance.Get();
         if (pm) {
@@ -147,7 +148,7 @@ void PlayerCollisionDetector::OnTriggerEnter(eng::Collider& other) {
         }
         FillBar(&GamePlayGUI::FillBarButterfly, &GamePlayGUI::powerUpButterfly);
         Play(&SoundFxManager::powerUpPickSound);
-        eng::Destroy(&o);
+        PowerUpGenerator::HandBack(o);
         if (pm) pm->EnableBoomStick();
         ++BoomStick; // read by the objective chain
         runner.inPowerup = true;
@@ -158,7 +159,7 @@ void PlayerCollisionDetector::OnTriggerEnter(eng::Collider& other) {
         runner.inCart = true;
         Play(&SoundFxManager::powerUpPickSound);
         if (pm) pm->EnableUnicorn();
-        eng::Destroy(&o);
+        PowerUpGenerator::HandBack(o);
         DestroyStairs();
         runner.inPowerup = true;
     } else if (tag == "Rainbow") {
