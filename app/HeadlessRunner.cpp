@@ -37,8 +37,11 @@ namespace {
 
 // It goes the way a player does: the splash hands over to the main menu, whose play button starts
 // the run (one game played in the profile, as for a player).
-constexpr std::string_view kDemo = R"(# The built-in demo: through the splash and the menu into a run, step round the first stone, jump.
+constexpr std::string_view kDemo = R"(# The built-in demo: through the splash, the consent popup and the menu into a run, step round the
+# first stone, jump.
 wait 8.5
+click AccetptButton
+wait 0.5
 click GameStart
 frames 2
 wait 0.5

@@ -3,8 +3,8 @@
 // yardstick: each of the same frames with its mesh triangles baked (untimed) into one static
 // buffer and drawn in one call, the UI over them. Both run the same fixed number of frames, so
 // they draw the same triangles; the frame's cost over the yardstick's is what batching, state
-// changes, the sky and the shadows add. Run with LP_NUM_THREADS=2 to see a small machine's
-// software rasteriser.
+// changes, the sky and the shadows add. The UI pass is also timed on its own. Run with
+// LP_NUM_THREADS=2 to see a small machine's software rasteriser.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -131,5 +131,31 @@ void BM_GamePlayOneDrawFloor(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GamePlayOneDrawFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kTimedFrames);
+
+// The UI pass of the frames above on its own: the 3D view is drawn untimed first, so the UI
+// blends over the same pixels it does in the game.
+void BM_GamePlayUiPass(benchmark::State& state) {
+    std::string error;
+    WindowScene w;
+    if (!w.Open(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    double quads = 0, drawCalls = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        eng::Engine::Frame(1.0 / 60.0);
+        w.scene->Render(kWidth, kHeight);
+        glFinish();
+        state.ResumeTiming();
+        w.ui->Draw({0, 0, kWidth, kHeight});
+        glFinish();
+        quads += w.ui->lastQuadCount();
+        drawCalls += w.ui->lastDrawCalls();
+    }
+    PerFrame(state, "quads", quads);
+    PerFrame(state, "drawCalls", drawCalls);
+}
+BENCHMARK(BM_GamePlayUiPass)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kTimedFrames);
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/track/ActionOnCollision.h"
 #include "game/track/HammerMovement.h"
+#include "game/track/SimpleTranslation.h"
 #include "game/track/RotationScript.h"
 #include "game/track/TranslationScript.h"
 #include "game/track/balloon.h"
@@ -252,17 +253,41 @@ GameObject& ToyTrain(GameObject& parent, Vec3 pos, int colour) {
 }
 
 void SeedPuff(GameObject& parent, Vec3 pos) {
-    GameObject& p = model::Node(parent, "Seed Puff", pos);
+    // A dandelion clock: the stalk stands still and only the head swells, from a white dot half a
+    // unit across to a ball of seeds that still stops short of the left lane's items.
+    GameObject& plant = model::Node(parent, "Dandelion", {pos.x, 0.0f, pos.z});
+    Part(plant, "Stalk", model::Tube(), Mat("item.stemGreen", Rgb(86, 172, 64)), {0, pos.y * 0.5f, 0}, {0.12f, pos.y, 0.12f},
+         Vec3(0), false);
+    GameObject& p = model::Node(plant, "Seed Puff", {0, pos.y, 0});
     auto& body = p.AddComponent<eng::SphereCollider>();
     body.isTrigger = true;
-    body.radius = 1.5f; // 0.3 while small, 7.5 swollen
+    body.radius = 1.25f; // 0.25 while small, 6.25 swollen
     p.AddComponent<ActionOnCollision>();
     const auto fluff = Mat("prop.fluff", Rgb(255, 255, 255));
-    Part(p, "Fluff", Ball(), fluff, Vec3(0), Vec3(1.0f), Vec3(0), false);
+    Part(p, "Fluff", Ball(), fluff, Vec3(0), Vec3(2.0f), Vec3(0), false);
     for (int i = 0; i < 6; ++i) {
         const float a = static_cast<float>(i) * 60.0f * eng::kDeg2Rad;
-        Part(p, "Seed", Ball(), fluff, {std::cos(a) * 0.7f, std::sin(a) * 0.7f, 0}, Vec3(0.45f), Vec3(0), false);
+        Part(p, "Seed", Ball(), fluff, {std::cos(a) * 1.0f, std::sin(a) * 1.0f, 0}, Vec3(0.6f), Vec3(0), false);
     }
+}
+
+void DriftHome::Awake() { home = transform().localPosition; }
+
+void DriftHome::Return() { transform().localPosition = home; }
+
+void DriftingCloud(GameObject& parent, Vec3 pos, float s, float speed) {
+    Cloud(parent, pos, s);
+    GameObject& cloud = parent.transform().children().back()->gameObject();
+    auto& drift = cloud.AddComponent<SimpleTranslation>();
+    drift.direction = {1.0f, 0.0f, 0.0f};
+    drift.speed = speed;
+    cloud.AddComponent<DriftHome>();
+}
+
+void ReturnDrifters(GameObject& platform, std::vector<DriftHome*>& scratch) {
+    scratch.clear();
+    platform.GetComponentsInChildren(scratch, true);
+    for (DriftHome* d : scratch) d->Return();
 }
 
 } // namespace scenery

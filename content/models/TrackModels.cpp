@@ -98,6 +98,8 @@ void FlowerMeadow(GameObject& s, int seed) {
     });
     scenery::Pond(s, {-36.0f, 0, 120.0f}, {18.0f, 12.0f});
     scenery::Fence(s, 16.0f, 2.5f, kLength - 2.5f);
+    // Dandelion clocks along the open left edge: a magnet's reach sweeping by blows them up.
+    for (int i = 0; i < 4; ++i) scenery::SeedPuff(s, {-18.0f - 1.5f * scenery::Hash01(seed, i + 20), 2.2f, 20.0f + 45.0f * static_cast<float>(i)});
     for (int i = 0; i < 8; ++i) {
         const float z = 12.5f + 25.0f * static_cast<float>(i);
         if (i % 4 == 0) scenery::Pinwheel(s, {16.9f, 0, z}, i, i == 4);
@@ -165,8 +167,10 @@ void Horizon(GameObject& s, int seed) {
             const float z = 50.0f + 100.0f * static_cast<float>(i) + 20.0f * scenery::Hash01(seed + k, i);
             scenery::Hill(s, {side * (130.0f + 30.0f * scenery::Hash01(i, seed)), 0, z}, {160, 45 + 30 * scenery::Hash01(seed, i + k), 150});
         }
-        scenery::Cloud(s, {side * (50.0f + 70.0f * scenery::Hash01(seed, k)), 60.0f + 25.0f * scenery::Hash01(k, seed), 40.0f + 110.0f * static_cast<float>(k)},
-                       2.5f + 1.5f * scenery::Hash01(seed + 3, k));
+        // The clouds sail on one wind across the sky while their platform is in view, and are
+        // back where they began when it comes round to the front (TrackSetup's recycle).
+        scenery::DriftingCloud(s, {side * (50.0f + 70.0f * scenery::Hash01(seed, k)), 60.0f + 25.0f * scenery::Hash01(k, seed), 40.0f + 110.0f * static_cast<float>(k)},
+                               2.5f + 1.5f * scenery::Hash01(seed + 3, k), 2.0f + 1.5f * scenery::Hash01(seed + 5, k));
     });
 }
 

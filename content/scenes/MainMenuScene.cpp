@@ -6,9 +6,11 @@
 #include <string>
 
 #include "content/audio/SoundBank.h"
+#include "content/scenes/ConsentScreens.h"
 #include "content/scenes/UiBuild.h"
 #include "engine/anim/Animation.h"
 #include "engine/audio/Audio.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/services/Settings.h"
 #include "game/profile/DataManager.h"
 #include "game/profile/PrefsEncoding.h"
@@ -282,10 +284,35 @@ void Store(const Menu& m) {
     store._Store = &notice;
 }
 
-// The consent and age popup is built by its own screen builder. This is where it is to be wired:
-// its root goes to `GDPRPopup`, its buttons and marks to `AccetptButton`, `AfterAccetpt`,
-// `OkButton` and `AfterOk`. Until then the fields stay empty and the gate shows nothing.
-void WireConsentPopup(UserInterface_Manager& /*menu*/, eng::Transform& /*canvas*/) {}
+// The two consent gates, drawn over the menu. The age popup opens at every start until it is
+// passed (the manager's start decides). The dialog for personalised ads is its own gate: it is
+// offered from the first start after the age popup was passed, and again at each start after a
+// decline, so a new player never meets both at once.
+void WireConsentPopup(const Menu& m) {
+    UserInterface_Manager& menu = *m.ui;
+    eng::Transform& canvas = *m.canvas;
+    const GdprPopupRefs popup = BuildGdprPopup(canvas);
+    menu.GDPRPopup = popup.GDPRPopup;
+    menu.AccetptButton = popup.AccetptButton;
+    menu.AfterAccetpt = popup.AfterAccetpt;
+    menu.OkButton = popup.OkButton;
+    menu.AfterOk = popup.AfterOk;
+    const ConsentDialogRefs dialog = BuildConsentDialog(canvas);
+    if (eng::Prefs::GetInt("GDRPEnable", 0) == 0)
+        if (auto* d = dialog.dialog.Get()) d->SetActive(false);
+    // Their buttons click like every menu button, before they act (the dims only swallow presses).
+    for (eng::GameObject* root : {popup.root.Get(), dialog.root.Get()}) {
+        if (!root) continue;
+        std::vector<eng::Button*> buttons;
+        root->GetComponentsInChildren(buttons, true);
+        for (eng::Button* b : buttons) {
+            if (b->onClick.empty()) continue;
+            b->onClick.insert(b->onClick.begin(), [s = Ref<_SoundManager>(m.sound)] {
+                if (auto* sound = s.Get()) sound->Play_One_Shot_Clip();
+            });
+        }
+    }
+}
 
 } // namespace
 
@@ -339,7 +366,7 @@ void BuildMainMenuScene(eng::Scene&) {
     MainPanel(m, panel, buttons, soon, *soonTitle, *soonClose, settings, *settingsClose);
     ConsentQuestion(m);
     ExitPanel(m);
-    WireConsentPopup(menu, canvas.transform());
+    WireConsentPopup(m);
     Store(m);
 
     // The sound button keeps the character's tap sound muted with the music.

@@ -17,14 +17,6 @@
 using eng::GameObject;
 
 namespace {
-// A block has nothing left to do once its start step has laid its items out (they belong to their
-// pools), so it goes then, and a run of any length holds no more blocks than the one being laid.
-// Added after the block's own components, it starts after all of them.
-class BlockLaidOut final : public eng::Behaviour {
-public:
-    void Start() override { eng::Destroy(&gameObject()); }
-};
-
 template <class T> T& Needed(const char* objectName) {
     GameObject* g = GameObject::Find(objectName);
     T* c = g ? g->GetComponent<T>() : nullptr;
@@ -46,7 +38,7 @@ void BuildBlockManager(const std::string& path) {
     // The library owns the templates the manager points at, so the placements keep it alive.
     Needed<PlatformManager>("PlatformManager").onPlaced = [library, blocks = eng::Ref<BlockManager>(&manager)](GameObject& platform) {
         if (!blocks) return;
-        blocks->GenerateBlock(platform).AddComponent<BlockLaidOut>();
+        blocks->GenerateBlock(platform);
     };
 }
 

@@ -7,6 +7,7 @@
 #include "engine/physics/KinematicBody.h"
 #include "game/core/PlayerScript.h"
 #include "game/track/PlatformManager.h"
+#include "game/track/OnDisableComponents.h"
 #include "game/track/PowerUpGenerator.h"
 #include "game/track/UpperCoinsScript.h"
 #include "game/ui/GamePlayGUI.h"
@@ -115,9 +116,13 @@ void PowerBars(GamePlayGUI& gui) {
     if (auto* c = gui.powerUpMagnet.Get()) MagnetIcon(*c);
     if (auto* c = gui.powerUpButterfly.Get()) ButterflyIcon(*c);
     if (auto* c = gui.powerUp2X.Get()) DoubleCoinsIcon(*c);
-    // The bars drain toward their icons, as a fuse burns down.
-    for (eng::Image* fill : {gui.FillBarMagnet.Get(), gui.FillBarButterfly.Get(), gui.FillBar2X.Get()})
-        if (fill) fill->sprite = "round";
+    // The bars drain toward their icons, as a fuse burns down, and are full again a second after
+    // they are put away, so the next power's bar shows full from its first frame.
+    for (eng::Image* fill : {gui.FillBarMagnet.Get(), gui.FillBarButterfly.Get(), gui.FillBar2X.Get()}) {
+        if (!fill) continue;
+        fill->sprite = "round";
+        fill->gameObject().AddComponent<OnDisableComponents>();
+    }
 
     // The 2x badge: a bright disc beside the coin count, shown while coins count double.
     GameObject* badge = gui.Power_2x.Get();

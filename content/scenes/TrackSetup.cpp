@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/models/ItemModels.h"
+#include "content/models/SceneryModels.h"
 #include "content/models/TrackModels.h"
 #include "engine/FloatingOrigin.h"
 #include "engine/object/GameObject.h"
@@ -42,7 +43,7 @@ void Platforms() {
     pm.startPos = {0.0f, 0.0f, -20.0f};
     pm.minNoOfPlatform = kPlatformTemplateCount;
     for (int i = 0; i < kPlatformTemplateCount; ++i) pm.platform.push_back(&PlatformTemplate(i));
-    pm.onRecycle = [rainbows = std::vector<rainbow*>()](GameObject& temp) mutable {
+    pm.onRecycle = [rainbows = std::vector<rainbow*>(), drifters = std::vector<scenery::DriftHome*>()](GameObject& temp) mutable {
         if (temp.transform().root()->gameObject().GetComponent<ActiveRandomLine>())
             if (ActiveRandomLine* rows = ActiveRandomLine::Instance.Get()) rows->ActiveRandom();
         // A platform coming round to the front brings its rainbows up over the horizon. The list
@@ -50,6 +51,8 @@ void Platforms() {
         rainbows.clear();
         temp.GetComponentsInChildren(rainbows, true);
         for (rainbow* r : rainbows) r->gameObject().SetActive(true);
+        // Its clouds, gone with the wind while it was in view, are back over it.
+        scenery::ReturnDrifters(temp, drifters);
     };
 }
 

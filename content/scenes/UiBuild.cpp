@@ -36,6 +36,7 @@ eng::Text& Label(eng::Transform& parent, std::string name, std::string text, eng
     t.text = std::move(text);
     t.fontSize = fontSize;
     t.color = color;
+    t.bestFit = true; // a longer translation shrinks instead of leaving its box
     return t;
 }
 

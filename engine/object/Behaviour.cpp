@@ -20,6 +20,8 @@ void Behaviour::SetEnabled(bool on) {
     else World::Safe(*this, "OnDisable", [&] { OnDisable(); });
 }
 
+void Behaviour::RestartNextFrame() { World::QueueRestart(*this); }
+
 void Behaviour::ExposeImpl(const std::type_info& type, std::string_view name, std::function<void(Behaviour&)> fn) {
     MethodTable& table = Scheduler::TableFor(type);
     if (table.find(name) == table.end()) table.emplace(std::string(name), ExposedMethod{std::string(name), std::move(fn)});

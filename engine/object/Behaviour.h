@@ -88,6 +88,10 @@ public:
     std::string ClassName() const;
     /// Awake has run (once, when the object was first active); the later hooks are due only then.
     bool awoken() const { return awoken_; }
+    /// Start runs once more, at the next start pass, queued behind what is already waiting as a
+    /// new component would be: for an object a pool hands out again. Its tick lists stay as they
+    /// are. Does nothing while a start is already pending.
+    void RestartNextFrame();
 
 private:
     friend class GameObject;
@@ -100,6 +104,7 @@ private:
     bool awoken_ = false;          // Awake has run
     bool started_ = false;         // Start has run
     bool queuedForStart_ = false;  // waiting in the start queue
+    bool listed_ = false;          // joined its tick lists (at its first Start)
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     std::vector<const void*> exposedTables_; // MethodTables this component's classes exposed into

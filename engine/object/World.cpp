@@ -71,6 +71,15 @@ void World::Activate(Behaviour& b) {
 
 void World::QueueDestroy(GameObject& root) { S().destroyed.push_back(&root); }
 
+void World::QueueRestart(Behaviour& b) {
+    if (!b.IsAlive() || b.queuedForStart_) return;
+    b.started_ = false;
+    // Switched off, it is queued again when it is switched on, as a new component would be.
+    if (!b.isActiveAndEnabled()) return;
+    b.queuedForStart_ = true;
+    S().pendingStart.push_back(&b);
+}
+
 void World::RunStarts() {
     auto& s = S();
     // Index loop: Start may create objects whose components start in this same pass.
@@ -81,7 +90,8 @@ void World::RunStarts() {
         if (!b->isActiveAndEnabled()) continue; // re-queued when it is switched on again
         b->started_ = true;
         Safe(*b, "Start", [&] { b->Start(); });
-        if (!b->IsAlive()) continue;
+        if (!b->IsAlive() || b->listed_) continue;
+        b->listed_ = true;
         if (b->ticks_ & Behaviour::kTickFixed) s.fixed.push_back(b);
         if (b->ticks_ & Behaviour::kTickUpdate) s.update.push_back(b);
         if (b->ticks_ & Behaviour::kTickLate) s.late.push_back(b);

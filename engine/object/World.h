@@ -21,6 +21,8 @@ public:
     /// A component became active+enabled for the first time (or a newly awoken one).
     static void Activate(Behaviour& b);
     static void QueueDestroy(GameObject& root);
+    /// Queues a started component for another Start (see Behaviour::RestartNextFrame).
+    static void QueueRestart(Behaviour& b);
 
     static void RunStarts();
     static void RunFixedUpdate();

@@ -63,6 +63,10 @@ public:
     /// Breaks lines at spaces (and between CJK characters) to fit the rectangle's width; lines that
     /// would leave the rectangle's bottom are not drawn, and such a text starts at the top.
     bool wrap = false;
+    /// Shrinks the font as far as `minFontSize` when the text would not fit the rectangle (its
+    /// width, and with `wrap` its height too); a text that fits keeps `fontSize`.
+    bool bestFit = false;
+    float minFontSize = 16.0f;
 };
 
 enum class FillMethod { Horizontal, Vertical, Radial };

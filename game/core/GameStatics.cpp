@@ -1,6 +1,7 @@
 #include "game/core/GameStatics.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/services/Localization.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/time/Time.h"
 #include "game/ads/AdsProvider.h"
@@ -20,6 +21,7 @@ void ResetGameStatics() {
     eng::Audio::SetListenerVolume(1.0f);
     eng::Time::SetTimeScale(1.0f);
     eng::RemoteConfig::Reset();
+    eng::Localization::SetCurrentLanguage(eng::Localization::kSourceLanguage);
     AdsProvider::ResetInterstitialClock();
     RemoteSettings::ResetForTests();
     Consent::firstRunOnly = true;

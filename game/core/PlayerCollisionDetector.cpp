@@ -13,6 +13,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPowerManager.h"
 #include "game/core/PlayerScript.h"
+#include "game/track/PowerUpGenerator.h"
 #include "game/ui/GamePlayGUI.h"
 #include "game/ui/SoundFxManager.h"
 #include "game/ui/_ObjectiveManager.h"
@@ -128,7 +129,7 @@ void PlayerCollisionDetector::OnTriggerEnter(eng::Collider& other) {
         if (PlayerPowerManager* pm = PlayerPowerManager::instance.Get()) pm->EnableMagnet();
         ++_Magnets;
         ObjectiveCheck();
-        eng::Destroy(&o);
+        PowerUpGenerator::HandBack(o);
         runner.inPowerup = true;
     } else if (tag == "BoostPower") {
         Play(&SoundFxManager::powerUpPickSound);
@@ -136,12 +137,12 @@ void PlayerCollisionDetector::OnTriggerEnter(eng::Collider& other) {
         if (PlayerPowerManager* pm = PlayerPowerManager::instance.Get()) pm->Enable_Multiplier();
         ++_BoostPower;
         ObjectiveCheck();
-        eng::Destroy(&o);
+        PowerUpGenerator::HandBack(o);
     } else if (tag == "JatPackPower") {
         FillBar(&GamePlayGUI::FillBarButterfly, &GamePlayGUI::powerUpButterfly);
         Play(&SoundFxManager::powerUpPickSound);
         if (PlayerPowerManager* pm = PlayerPowerManager::instance.Get()) pm->EnableJetPack();
-        eng::Destroy(&o);
+        PowerUpGenerator::HandBack(o);
     } else if (tag == "BoomStick") {
         PlayerPowerManager* pm = PlayerPowerManager::instance.Get();
         if (pm) {
@@ -150,7 +151,7 @@ void PlayerCollisionDetector::OnTriggerEnter(eng::Collider& other) {
         }
         FillBar(&GamePlayGUI::FillBarButterfly, &GamePlayGUI::powerUpButterfly);
         Play(&SoundFxManager::powerUpPickSound);
-        eng::Destroy(&o);
+        PowerUpGenerator::HandBack(o);
         if (pm) pm->EnableBoomStick();
         ++BoomStick;
         ObjectiveCheck();
@@ -162,7 +163,7 @@ void PlayerCollisionDetector::OnTriggerEnter(eng::Collider& other) {
         runner.inCart = true;
         Play(&SoundFxManager::powerUpPickSound);
         if (pm) pm->EnableUnicorn();
-        eng::Destroy(&o);
+        PowerUpGenerator::HandBack(o);
         DestroyStairs();
         runner.inPowerup = true;
     } else if (tag == "Rainbow") {

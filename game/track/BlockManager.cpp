@@ -7,6 +7,17 @@
 #include "engine/object/GameObject.h"
 #include "game/ui/GamePlayGUI.h"
 
+// Added after the template's own components, so it starts after all of them: by then the block is
+// laid out and only waits to be chosen again.
+class BlockLaidOut final : public eng::Behaviour {
+public:
+    const eng::Prefab* from = nullptr;
+    void Start() override {
+        if (BlockManager* manager = BlockManager::instance.Get()) manager->KeepAside(from, gameObject());
+        else eng::Destroy(&gameObject());
+    }
+};
+
 void BlockManager::Awake() {
     instance = this;
     blockContainer = &eng::GameObject::Create("All Blocks");
@@ -44,5 +55,24 @@ const eng::Prefab& BlockManager::Choose() {
 }
 
 eng::GameObject& BlockManager::GenerateBlock(eng::GameObject& pos) {
-    return eng::Instantiate(Choose(), pos.transform().position(), eng::Quat(1.0f, 0.0f, 0.0f, 0.0f), &blockContainer->transform());
+    const eng::Prefab& chosen = Choose();
+    const eng::Vec3 at = pos.transform().position();
+    for (size_t i = 0; i < spare_.size(); ++i) {
+        if (spare_[i].from != &chosen) continue;
+        eng::GameObject* block = spare_[i].block.Get();
+        spare_.erase(spare_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!block) {
+            --i;
+            continue;
+        }
+        block->transform().SetPosition(at);
+        // In the order a new copy's components would queue: the template's, then the marker.
+        for (const auto& c : block->components()) c->RestartNextFrame();
+        return *block;
+    }
+    eng::GameObject& made = eng::Instantiate(chosen, at, eng::Quat(1.0f, 0.0f, 0.0f, 0.0f), &blockContainer->transform());
+    made.AddComponent<BlockLaidOut>().from = &chosen;
+    return made;
 }
+
+void BlockManager::KeepAside(const eng::Prefab* from, eng::GameObject& block) { spare_.push_back({from, &block}); }

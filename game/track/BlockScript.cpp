@@ -11,8 +11,10 @@
 using M = ObjectPoolingManager;
 
 void BlockScript::Start() {
+    if (mirrored_) std::swap(leftLaneItem, rightLaneItem);
     // The same template reads as two different blocks, which doubles the variety for free.
-    if (eng::Random::Value() < 0.5f) std::swap(leftLaneItem, rightLaneItem);
+    mirrored_ = eng::Random::Value() < 0.5f;
+    if (mirrored_) std::swap(leftLaneItem, rightLaneItem);
     PopulateBlocks();
 }
 

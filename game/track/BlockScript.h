@@ -1,7 +1,8 @@
 // BlockScript: one block of lane items, as laid on a platform. The three lane arrays describe the
 // block row by row; in its start step the block flips itself left to right half of the time and
 // takes every item from its pool. Afterwards the block object does nothing: the items belong to
-// their pools and go back to them on their own once passed.
+// their pools and go back to them on their own once passed. A block laid again starts from its
+// template's lanes, whatever its last mirroring was.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -51,6 +52,7 @@ public:
     static std::vector<PoolField> PoolsFor(ItemType kind);
 
 private:
+    bool mirrored_ = false;
     /// Row `i` of lane `lanePos`, from the pool a cell of `kind` draws.
     void PlaceKind(int32_t i, int32_t lanePos, ItemType kind);
     void Place(int32_t i, int32_t lanePos, PoolField pool);

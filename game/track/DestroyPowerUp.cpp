@@ -10,5 +10,5 @@ void DestroyPowerUp::Start() { InvokeRepeating("CheckForCameraPosition", 1.0f, 1
 void DestroyPowerUp::CheckForCameraPosition() {
     if (!track::IsBehindMainCamera(transform())) return;
     PowerUpGenerator::instance->isPowerOnScreen = false;
-    if (eng::Transform* powerUp = transform().parent()) eng::Destroy(&powerUp->gameObject());
+    if (eng::Transform* powerUp = transform().parent()) PowerUpGenerator::HandBack(powerUp->gameObject());
 }

@@ -1,5 +1,5 @@
 // DestroyPowerUp: sits on a child of every power-up copy. Once the camera has passed it, the
-// power-up is gone for good and the track may place the next one.
+// power-up is handed back to the generator and the track may place the next one.
 #pragma once
 #include "engine/object/Behaviour.h"
 
@@ -7,6 +7,6 @@ class DestroyPowerUp : public eng::Behaviour {
 public:
     DestroyPowerUp();
     void Start() override;
-    /// Once a second: behind the main camera, clears PowerUpGenerator's flag and destroys the parent.
+    /// Once a second: behind the main camera, clears PowerUpGenerator's flag and hands the parent back.
     void CheckForCameraPosition();
 };

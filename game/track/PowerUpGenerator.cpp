@@ -1,5 +1,7 @@
 #include "game/track/PowerUpGenerator.h"
 
+#include <vector>
+
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/object/GameObject.h"
@@ -43,5 +45,62 @@ void PowerUpGenerator::GenerateRandomPower(eng::Vec3 pos) {
     const eng::Prefab* chosen = powerUps[static_cast<size_t>(eng::Random::Range(0, static_cast<int32_t>(powerUps.size())))];
     if (!chosen) return;
     const Pose pose = PoseFor(chosen->name);
-    eng::Instantiate(*chosen, eng::Vec3(x, pos.y, pos.z) + pose.offset, eng::QuatFromEuler(pose.eulerDegrees));
+    Place(*chosen, eng::Vec3(x, pos.y, pos.z) + pose.offset, eng::QuatFromEuler(pose.eulerDegrees));
+}
+
+namespace {
+// Tree order; the components of a copy restart in the order a new copy's would queue.
+void RestartTree(eng::GameObject& g) {
+    for (const auto& c : g.components()) c->RestartNextFrame();
+    for (eng::Transform* child : g.transform().children()) RestartTree(child->gameObject());
+}
+void CancelTree(eng::GameObject& g) {
+    for (const auto& c : g.components()) c->CancelInvoke();
+    for (eng::Transform* child : g.transform().children()) CancelTree(child->gameObject());
+}
+} // namespace
+
+void PowerUpGenerator::Place(const eng::Prefab& chosen, eng::Vec3 at, eng::Quat rotation) {
+    // A copy something else destroyed (a scene's end, a test) is no longer out.
+    std::erase_if(placed_, [](const Copy& c) { return !c.root; });
+    for (size_t i = 0; i < spare_.size(); ++i) {
+        if (spare_[i].from != &chosen) continue;
+        const Copy copy = spare_[i];
+        spare_.erase(spare_.begin() + static_cast<std::ptrdiff_t>(i));
+        eng::GameObject* root = copy.root.Get();
+        if (!root) {
+            --i;
+            continue;
+        }
+        root->transform().SetPosition(at);
+        root->transform().SetRotation(rotation);
+        // Switched off, each component is only marked to start again; switching the copy on runs
+        // OnEnable and queues the starts, as making a new copy does.
+        RestartTree(*root);
+        root->SetActive(true);
+        placed_.push_back(copy);
+        return;
+    }
+    eng::GameObject& made = eng::Instantiate(chosen, at, rotation);
+    placed_.push_back({&chosen, &made});
+}
+
+bool PowerUpGenerator::TakeBack(eng::GameObject& root) {
+    for (size_t i = 0; i < placed_.size(); ++i) {
+        eng::GameObject* g = placed_[i].root.Get();
+        if (g != &root) continue;
+        // Switched off first, as a destroyed one would be; its once-a-second check goes with it.
+        root.SetActive(false);
+        CancelTree(root);
+        spare_.push_back(placed_[i]);
+        placed_.erase(placed_.begin() + static_cast<std::ptrdiff_t>(i));
+        return true;
+    }
+    return false;
+}
+
+void PowerUpGenerator::HandBack(eng::GameObject& root) {
+    if (PowerUpGenerator* gen = instance.Get())
+        if (gen->TakeBack(root)) return;
+    eng::Destroy(&root);
 }

@@ -1,8 +1,9 @@
 // PowerUpGenerator: places the power-up pick-ups, one at a time, in the centre lane as platforms
 // are placed. An attempt closes the gate (`isPowerOnScreen`) whether or not it places anything;
 // the gate opens again every 15 seconds, when the placed power-up passes behind the camera, or
-// when a running power ends. Power-ups are not pooled: each is a fresh copy of its template,
-// destroyed when picked up or passed.
+// when a running power ends. A power-up picked up or passed is handed back (HandBack) and kept,
+// switched off, for the next placement of its template: once each kind has been placed, a run
+// makes no more power-up objects. A copy handed out again starts as a fresh one would.
 #pragma once
 #include <string>
 #include <vector>
@@ -31,6 +32,12 @@ public:
     void GenerateRandomPower(eng::Vec3 pos);
     /// The gate's timer: opens the gate.
     void GeneratePowerUp();
+    /// Where a power-up `root` would be destroyed (picked up, or passed by the camera): a copy this
+    /// generator placed is switched off, its timed calls cancelled, and kept for the next placement
+    /// of its template; anything else is destroyed.
+    static void HandBack(eng::GameObject& root);
+    /// Copies switched off and waiting to be placed again.
+    size_t spareCount() const { return spare_.size(); }
 
     /// The offset from the attempt point (with the centre lane's x) and the rotation a template of
     /// this name is placed with.
@@ -39,4 +46,15 @@ public:
         eng::Vec3 eulerDegrees;
     };
     static Pose PoseFor(const std::string& templateName);
+
+private:
+    struct Copy {
+        const eng::Prefab* from;
+        eng::Ref<eng::GameObject> root;
+    };
+    std::vector<Copy> placed_;
+    std::vector<Copy> spare_;
+
+    void Place(const eng::Prefab& chosen, eng::Vec3 at, eng::Quat rotation);
+    bool TakeBack(eng::GameObject& root);
 };

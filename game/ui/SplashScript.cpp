@@ -3,7 +3,7 @@
 #include "engine/object/SceneManager.h"
 #include "engine/time/Time.h"
 #include "game/ads/AdsProvider.h"
-#include "game/ui/MenuAds.h"
+#include "game/ads/AdsUtility.h"
 
 namespace {
 // A quarter of the bar per second: full in about four seconds.
@@ -29,6 +29,6 @@ void SplashScript::Update() {
 
 eng::Routine SplashScript::LoadMainMenu() {
     co_await eng::WaitForSeconds{kHoldSeconds};
-    MenuAds::HideBigBanner();
+    AdsUtility::hideBigBanner();
     eng::SceneManager::LoadScene("Main Menu");
 }

@@ -7,13 +7,21 @@
 #include "engine/object/SceneManager.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/services/App.h"
+#include "engine/services/UrlOpener.h"
 #include "engine/time/Time.h"
 #include "game/ads/AdsProvider.h"
 #include "game/ads/AdsUtility.h"
 #include "game/profile/DataManager.h"
-#include "game/ui/MenuAds.h"
 
 namespace {
+// A page out of the game; the game does not wait for it. An empty address only says so.
+void OpenMenuPage(const std::string& url, const char* what) {
+    if (url.empty()) {
+        eng::Log::Infof("No address is set for the {}; nothing to open", what);
+        return;
+    }
+    eng::UrlOpener::Open(url);
+}
 // The back key's interstitial comes first, the exit panel once it has had its chance.
 constexpr float kAdsShowDelay = 0.15f;
 constexpr float kExitPanelDelay = 0.75f;
@@ -98,12 +106,12 @@ void UserInterface_Manager::UpdateStats() {
 void UserInterface_Manager::UpdateTotalCoins() { UpdateStats(); }
 
 void UserInterface_Manager::RateUs() {
-    MenuAds::OpenPage(storePagePrefix.empty() ? "" : storePagePrefix + eng::App::identifier(), "store page");
+    OpenMenuPage(storePagePrefix.empty() ? "" : storePagePrefix + eng::App::identifier(), "store page");
 }
 
-void UserInterface_Manager::MoreApps() { MenuAds::OpenPage(developerPageUrl, "developer page"); }
+void UserInterface_Manager::MoreApps() { OpenMenuPage(developerPageUrl, "developer page"); }
 
-void UserInterface_Manager::PrivacyPolicyBtnCallBack() { MenuAds::OpenPage(privacyPolicyUrl, "privacy policy"); }
+void UserInterface_Manager::PrivacyPolicyBtnCallBack() { OpenMenuPage(privacyPolicyUrl, "privacy policy"); }
 
 void UserInterface_Manager::OnWithdrawButtonClicked() { SetActive(SettingsPopup, true); }
 

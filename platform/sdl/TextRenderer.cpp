@@ -77,23 +77,6 @@ const char* RoleName(FontRole r) {
     return kNames[static_cast<int>(r)];
 }
 
-/// Chinese and Japanese are written without spaces: a line may end after any of their characters.
-bool BreaksAfter(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
-}
-
-/// The end of the next candidate line after `from`: before a space, or after a CJK character.
-size_t NextBreak(std::string_view para, size_t from) {
-    for (size_t i = from; i < para.size();) {
-        char32_t cp;
-        const size_t len = Decode(para, i, cp);
-        if (cp == ' ' && i > from) return i;
-        if (BreaksAfter(cp)) return i + len;
-        i += len;
-    }
-    return para.size();
-}
-
 } // namespace
 
 TextRenderer::TextRenderer() = default;
@@ -371,6 +354,75 @@ const TextRenderer::Glyph& TextRenderer::GlyphFor(int face, uint32_t glyph, int 
     return glyphs_.emplace(key, g).first->second;
 }
 
+namespace {
+
+/// Chinese and Japanese are written without spaces: a line may break between any two of their
+/// characters, except where the punctuation rules below forbid it.
+bool IsCjk(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+           (c >= 0x20000 && c <= 0x2FFFF);
+}
+/// Closing punctuation and small kana never start a line; opening brackets never end one.
+bool NoLineStart(char32_t c) {
+    static constexpr std::u32string_view kSet = U"、。，．！？：；）」』】〉》〕ー々ゝゞぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ・…‥％,.!?:;)]}%";
+    return kSet.find(c) != std::u32string_view::npos;
+}
+bool NoLineEnd(char32_t c) {
+    static constexpr std::u32string_view kSet = U"（「『【〈《〔([{";
+    return kSet.find(c) != std::u32string_view::npos;
+}
+bool IsBreakSpace(char32_t c) { return c == ' ' || c == 0x3000; } // a no-break space holds its neighbours
+
+} // namespace
+
+void TextRenderer::BreakParagraph(std::string_view para, int px, int wrapPx, std::vector<std::string_view>& lines) {
+    if (wrapPx <= 0 || ShapeClean(para, px, shaped_) <= static_cast<float>(wrapPx)) {
+        lines.push_back(para);
+        return;
+    }
+    // Where a line may end, and where the next one then starts (past the spaces it broke at).
+    breaks_.clear();
+    char32_t prev = 0;
+    for (size_t i = 0; i < para.size();) {
+        char32_t cp;
+        const size_t len = Decode(para, i, cp);
+        if (IsBreakSpace(cp)) {
+            size_t j = i + len;
+            for (char32_t next; j < para.size();) {
+                const size_t l = Decode(para, j, next);
+                if (!IsBreakSpace(next)) break;
+                j += l;
+            }
+            if (i > 0 && j < para.size()) breaks_.push_back({i, j});
+            prev = ' ';
+            i = j;
+            continue;
+        }
+        if (i > 0 && prev != ' ' && (IsCjk(cp) || IsCjk(prev)) && !NoLineStart(cp) && !NoLineEnd(prev) &&
+            !IsMarkOrJoiner(cp))
+            breaks_.push_back({i, i});
+        prev = cp;
+        i += len;
+    }
+    breaks_.push_back({para.size(), para.size()});
+    // Greedy: each line takes as much as fits. Lines are shaped whole, so joined scripts and
+    // kerning measure as they will be drawn.
+    size_t lineStart = 0, k = 0;
+    while (lineStart < para.size()) {
+        while (breaks_[k].first <= lineStart) ++k;
+        size_t best = SIZE_MAX;
+        for (; k < breaks_.size(); ++k) {
+            const std::string_view candidate = para.substr(lineStart, breaks_[k].first - lineStart);
+            if (ShapeClean(candidate, px, shaped_) > static_cast<float>(wrapPx)) break;
+            best = k;
+        }
+        if (best == SIZE_MAX) best = k; // one word wider than the box stands alone
+        lines.push_back(para.substr(lineStart, breaks_[best].first - lineStart));
+        lineStart = breaks_[best].second;
+        k = best + 1;
+    }
+}
+
 void TextRenderer::BuildBlock(std::string_view utf8, int px, int wrapPx, Block& block) {
     Sanitize(utf8, clean_, true);
     const std::string_view all(clean_);
@@ -384,25 +436,10 @@ void TextRenderer::BuildBlock(std::string_view utf8, int px, int wrapPx, Block& 
         }
         block.lines.push_back({first, static_cast<uint32_t>(block.quads.size()) - first, width});
     };
-    // Greedy breaking at spaces (and between CJK characters): each line takes as many words as fit.
-    // Lines are shaped whole, so joined scripts and kerning measure as they will be drawn.
     auto addParagraph = [&](std::string_view para) {
-        if (wrapPx <= 0 || ShapeClean(para, px, shaped_) <= static_cast<float>(wrapPx)) return addLine(para);
-        size_t lineStart = 0;
-        while (lineStart < para.size()) {
-            size_t fit = std::string_view::npos; // end of the longest run of words that fits
-            for (size_t stop = NextBreak(para, lineStart);; stop = NextBreak(para, stop)) {
-                if (ShapeClean(para.substr(lineStart, stop - lineStart), px, shaped_) > static_cast<float>(wrapPx)) {
-                    if (fit == std::string_view::npos) fit = stop; // one word wider than the box stands alone
-                    break;
-                }
-                fit = stop;
-                if (stop == para.size()) break;
-            }
-            addLine(para.substr(lineStart, fit - lineStart));
-            lineStart = fit;
-            while (lineStart < para.size() && para[lineStart] == ' ') ++lineStart;
-        }
+        lineViews_.clear();
+        BreakParagraph(para, px, wrapPx, lineViews_);
+        for (std::string_view line : lineViews_) addLine(line);
     };
     // At most twice: the second pass starts on an emptied atlas when the first filled it up.
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -469,6 +506,80 @@ float TextRenderer::Layout(std::string_view utf8, float size, const eng::Rect& r
         }
     }
     return widest;
+}
+
+float TextRenderer::InkWidth(std::string_view line, int px) {
+    const float pen = ShapeClean(line, px, shaped_);
+    // Marks and matras reach past their advances (Hindi "ें" at the end of a word): the line is as
+    // wide as its pen travel plus the larger overhang on both sides, so it fits whatever its alignment.
+    float over = 0.0f;
+    for (const ShapedGlyph& g : shaped_) {
+        FT_Face f = faces_[static_cast<size_t>(g.face)].face;
+        if (FT_Load_Glyph(f, g.glyph, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0) continue;
+        const float left = g.x + static_cast<float>(f->glyph->metrics.horiBearingX) / 64.0f;
+        const float right = left + static_cast<float>(f->glyph->metrics.width) / 64.0f;
+        over = std::max({over, -left, right - pen});
+    }
+    return pen + 2.0f * over;
+}
+
+bool TextRenderer::Fits(std::string_view clean, float size, const eng::Rect& rect, bool wrap, float pixelsPerUnit) {
+    // The same raster size, scale and line breaks as Layout() uses, so what fits here fits there.
+    const int px = RasterPx(size * pixelsPerUnit);
+    if (px == 0) return true;
+    const float s = size / static_cast<float>(px);
+    const int wrapPx = wrap ? std::max(1, static_cast<int>(rect.w / s)) : 0;
+    size_t lines = 0;
+    for (size_t start = 0; start <= clean.size();) {
+        const size_t end = std::min(clean.find('\n', start), clean.size());
+        fitLines_.clear();
+        BreakParagraph(clean.substr(start, end - start), px, wrapPx, fitLines_);
+        for (std::string_view line : fitLines_)
+            if (InkWidth(line, px) * s > rect.w + 0.5f) return false;
+        lines += fitLines_.size();
+        start = end + 1;
+    }
+    if (!wrap) return true;
+    SetPixelSize(px);
+    const float lineH = static_cast<float>(faces_[0].face->size->metrics.height) / 64.0f * s;
+    return static_cast<float>(lines) * lineH <= rect.h + 0.5f;
+}
+
+float TextRenderer::FitSize(std::string_view utf8, float size, float minSize, const eng::Rect& rect, bool wrap,
+                            float pixelsPerUnit) {
+    if (faces_.empty() || !std::isfinite(size) || size <= 0.0f || !std::isfinite(pixelsPerUnit) || pixelsPerUnit <= 0.0f)
+        return size;
+    minSize = std::isfinite(minSize) ? std::min(std::max(minSize, 1.0f), size) : size;
+    const FitKey key{size, minSize, rect.w, rect.h, pixelsPerUnit, wrap};
+    // One text may sit in boxes of several sizes at once ("YES" on two popups): each has its entry.
+    auto it = fits_.find(utf8);
+    if (it != fits_.end())
+        for (const Fit& f : it->second)
+            if (f.key == key) return f.result;
+    if (fits_.size() > 512) { // counters make new strings; fitted texts are few
+        fits_.clear();
+        it = fits_.end();
+    }
+    Sanitize(utf8, fitText_, true);
+    float result = size;
+    if (!Fits(fitText_, size, rect, wrap, pixelsPerUnit)) {
+        // Fitting is not linear in the size (rasters are bucketed, wrapped lines jump): search.
+        float lo = minSize, hi = size;
+        result = minSize;
+        for (int i = 0; i < 10 && hi - lo > 0.25f; ++i) {
+            const float mid = 0.5f * (lo + hi);
+            if (Fits(fitText_, mid, rect, wrap, pixelsPerUnit)) {
+                result = mid;
+                lo = mid;
+            } else {
+                hi = mid;
+            }
+        }
+    }
+    if (it == fits_.end()) it = fits_.emplace(std::string(utf8), std::vector<Fit>{}).first;
+    if (it->second.size() >= 8) it->second.clear(); // a box that keeps changing size (an animation)
+    it->second.push_back({key, result});
+    return result;
 }
 
 void TextRenderer::EndFrame() {

@@ -81,6 +81,12 @@ public:
     float Layout(std::string_view utf8, float size, const eng::Rect& rect, eng::TextAlign align, float pixelsPerUnit,
                  std::vector<GlyphQuad>& out, bool wrap = false);
 
+    /// The largest size from `size` down to `minSize` at which `utf8`, laid out as Layout() would,
+    /// is no wider than `rect` (and with `wrap`, no taller): `size` itself when it fits, `minSize`
+    /// when nothing does. Remembered per text, so a label drawn every frame is measured once. No GL.
+    float FitSize(std::string_view utf8, float size, float minSize, const eng::Rect& rect, bool wrap,
+                  float pixelsPerUnit);
+
     /// The atlas texture (GL_R8, coverage in red), 0 before the first Layout().
     unsigned atlasTexture() const { return atlas_; }
     int atlasSize() const { return atlasSize_; }
@@ -119,6 +125,21 @@ private:
     void SetPixelSize(int px);
     int FaceFor(char32_t cp, int previous) const;
     float ShapeClean(std::string_view clean, int px, std::vector<ShapedGlyph>& out);
+    struct FitKey {
+        float size, minSize, w, h, ppu;
+        bool wrap;
+        bool operator==(const FitKey&) const = default;
+    };
+    struct Fit {
+        FitKey key{};
+        float result = 0;
+    };
+
+    /// Breaks one paragraph into lines no wider than `wrapPx` (all of it when `wrapPx` is 0): at
+    /// spaces, and between Chinese and Japanese characters where their punctuation allows.
+    void BreakParagraph(std::string_view para, int px, int wrapPx, std::vector<std::string_view>& lines);
+    float InkWidth(std::string_view line, int px);
+    bool Fits(std::string_view clean, float size, const eng::Rect& rect, bool wrap, float pixelsPerUnit);
     void BuildBlock(std::string_view utf8, int px, int wrapPx, Block& block);
     const Glyph& GlyphFor(int face, uint32_t glyph, int px);
     bool EnsureAtlas();
@@ -143,6 +164,10 @@ private:
     uint64_t frame_ = 0;
     std::string clean_;                 // reused while building
     std::vector<ShapedGlyph> shaped_;   // reused while building
+    std::vector<std::pair<size_t, size_t>> breaks_; // line break opportunities, reused
+    std::vector<std::string_view> lineViews_, fitLines_;
+    std::unordered_map<std::string, std::vector<Fit>, StringHash, std::equal_to<>> fits_;
+    std::string fitText_;
 };
 
 } // namespace platform

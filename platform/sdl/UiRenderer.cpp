@@ -41,6 +41,9 @@ void main() {
 }
 )";
 
+// One program per kind, from this source with UI_KIND defined: a software rasteriser runs every
+// branch of a shader for every pixel, so a single program that chose per quad made a plain panel
+// pay for the text halo's thirteen texture reads. Each kind's arithmetic is the same as it was.
 const char* kFragmentShader = R"(
 precision highp float;
 uniform sampler2D uAtlas;
@@ -50,34 +53,39 @@ in vec2 vUv;
 in vec4 vColor;
 in vec4 vParams;
 layout(location = 0) out vec4 fragColor;
+#if UI_KIND == 2
 const vec2 kRing[8] = vec2[8](vec2(1.0, 0.0), vec2(0.7071, 0.7071), vec2(0.0, 1.0), vec2(-0.7071, 0.7071),
                               vec2(-1.0, 0.0), vec2(-0.7071, -0.7071), vec2(0.0, -1.0), vec2(0.7071, -0.7071));
+#endif
 void main() {
     float a = 1.0;
-    if (vParams.x > 3.5) {
-        // Distance to the rhombus edge of this quadrant, smoothed over one screen pixel.
-        vec2 p = abs(vUv);
-        vec2 b = vParams.yz;
-        float d = (p.x * b.y + p.y * b.x - b.x * b.y) / length(b);
-        a = clamp(0.5 - d / uPixel, 0.0, 1.0);
-    } else if (vParams.x > 2.5) {
-        // Signed distance to a rounded rectangle, smoothed over one screen pixel (uPixel canvas units).
-        vec2 q = abs(vUv) - vParams.yz + vParams.w;
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.w;
-        a = clamp(0.5 - d / uPixel, 0.0, 1.0);
-    } else if (vParams.x > 1.5) {
-        // The halo: coverage spread over a ring of p0 texels, a little softer on the inner ring.
-        vec2 r = uTexel * vParams.y;
-        float o = texture(uAtlas, vUv).r;
-        for (int i = 0; i < 8; ++i) o = max(o, texture(uAtlas, vUv + kRing[i] * r).r);
-        for (int i = 0; i < 8; i += 2) o = max(o, 0.8 * texture(uAtlas, vUv + kRing[i] * r * 0.5).r);
-        a = o;
-    } else if (vParams.x > 0.5) {
-        a = texture(uAtlas, vUv).r;
-    }
+#if UI_KIND == 4
+    // Distance to the rhombus edge of this quadrant, smoothed over one screen pixel.
+    vec2 p = abs(vUv);
+    vec2 b = vParams.yz;
+    float d = (p.x * b.y + p.y * b.x - b.x * b.y) / length(b);
+    a = clamp(0.5 - d / uPixel, 0.0, 1.0);
+#elif UI_KIND == 3
+    // Signed distance to a rounded rectangle, smoothed over one screen pixel (uPixel canvas units).
+    vec2 q = abs(vUv) - vParams.yz + vParams.w;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.w;
+    a = clamp(0.5 - d / uPixel, 0.0, 1.0);
+#elif UI_KIND == 2
+    // The halo: coverage spread over a ring of p0 texels, a little softer on the inner ring.
+    vec2 r = uTexel * vParams.y;
+    float o = texture(uAtlas, vUv).r;
+    for (int i = 0; i < 8; ++i) o = max(o, texture(uAtlas, vUv + kRing[i] * r).r);
+    for (int i = 0; i < 8; i += 2) o = max(o, 0.8 * texture(uAtlas, vUv + kRing[i] * r * 0.5).r);
+    a = o;
+#elif UI_KIND == 1
+    a = texture(uAtlas, vUv).r;
+#endif
     fragColor = vec4(vColor.rgb, vColor.a * a);
 }
 )";
+
+const char* const kKindDefines[UiRenderer::kKinds] = {"#define UI_KIND 0\n", "#define UI_KIND 1\n", "#define UI_KIND 2\n",
+                                                       "#define UI_KIND 3\n", "#define UI_KIND 4\n"};
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -88,18 +96,22 @@ UiRenderer::UiRenderer(TextRenderer& text) : text_(text) {}
 UiRenderer::~UiRenderer() = default; // GL objects need the context: Release() is the owner's job
 
 bool UiRenderer::Init(std::string* error) {
-    if (program_) return true;
-    std::string linkError;
+    if (programs_[0].id) return true;
     const char* version = ShaderProgram::VersionLine();
-    program_ = ShaderProgram::Link("UI", {version, kVertexShader}, {version, kFragmentShader}, linkError);
-    if (!program_) {
-        if (error) *error = linkError;
-        return false;
+    for (int k = 0; k < kKinds; ++k) {
+        std::string linkError;
+        Program& p = programs_[k];
+        p.id = ShaderProgram::Link("UI", {version, kVertexShader}, {version, kKindDefines[k], kFragmentShader}, linkError);
+        if (!p.id) {
+            if (error) *error = linkError;
+            Release();
+            return false;
+        }
+        p.uCanvas = glGetUniformLocation(p.id, "uCanvas");
+        p.uAtlas = glGetUniformLocation(p.id, "uAtlas");
+        p.uTexel = glGetUniformLocation(p.id, "uTexel");
+        p.uPixel = glGetUniformLocation(p.id, "uPixel");
     }
-    uCanvas_ = glGetUniformLocation(program_, "uCanvas");
-    uAtlas_ = glGetUniformLocation(program_, "uAtlas");
-    uTexel_ = glGetUniformLocation(program_, "uTexel");
-    uPixel_ = glGetUniformLocation(program_, "uPixel");
 
     GLint previousVao = 0, previousBuffer = 0;
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &previousVao);
@@ -125,11 +137,14 @@ bool UiRenderer::Init(std::string* error) {
 }
 
 void UiRenderer::Release() {
-    if (program_) glDeleteProgram(program_);
+    for (Program& p : programs_) {
+        if (p.id) glDeleteProgram(p.id);
+        p = Program{};
+    }
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
-    program_ = vao_ = vbo_ = ibo_ = 0;
+    vao_ = vbo_ = ibo_ = 0;
     vboBytes_ = indexQuads_ = 0;
 }
 
@@ -171,7 +186,9 @@ void UiRenderer::DrawImage(const eng::Image& image, const eng::Rect& r, float al
 
 void UiRenderer::DrawText(const eng::Text& text, const eng::Rect& r, float pixelsPerUnit, float scale, float alpha) {
     const eng::Vec4 c(text.color.r, text.color.g, text.color.b, text.color.a * alpha);
-    DrawLines(text.text, text.fontSize * scale, c, text.alignment, r, pixelsPerUnit, text.wrap);
+    float size = text.fontSize * scale;
+    if (text.bestFit) size = text_.FitSize(text.text, size, text.minFontSize * scale, r, text.wrap, pixelsPerUnit);
+    DrawLines(text.text, size, c, text.alignment, r, pixelsPerUnit, text.wrap);
 }
 
 void UiRenderer::DrawLines(std::string_view utf8, float fontSize, const eng::Vec4& c, eng::TextAlign align,
@@ -254,7 +271,7 @@ void UiRenderer::EnsureIndices(size_t quads) {
 void UiRenderer::Draw(const eng::Rect& viewport) {
     lastQuads_ = lastDrawCalls_ = 0;
     const float ppu = viewport.w / eng::Canvas::kWidth;
-    if (!program_ || !(ppu > 0.0f) || !(viewport.h > 0.0f)) return;
+    if (!programs_[0].id || !(ppu > 0.0f) || !(viewport.h > 0.0f)) return;
     // A glyph atlas that filled up mid-build was emptied: quads built before that point are stale.
     const uint32_t gen = text_.atlasGeneration();
     Build(ppu);
@@ -291,12 +308,8 @@ void UiRenderer::Draw(const eng::Rect& viewport) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
-    glUniform2f(uCanvas_, eng::Canvas::kWidth, eng::Canvas::kHeight);
-    glUniform1i(uAtlas_, 0);
     const float texel = text_.atlasSize() > 0 ? 1.0f / static_cast<float>(text_.atlasSize()) : 0.0f;
-    glUniform2f(uTexel_, texel, texel);
-    glUniform1f(uPixel_, 1.0f / ppu);
+    for (Program& p : programs_) p.set = false;
     glBindTexture(GL_TEXTURE_2D, text_.atlasTexture());
     glBindVertexArray(vao_);
     EnsureIndices(quads);
@@ -306,8 +319,25 @@ void UiRenderer::Draw(const eng::Rect& viewport) {
     // Orphan last frame's storage so the driver never waits for the GPU to finish reading it.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
-    lastDrawCalls_ = 1;
+    // Paint order is kept: each run of quads of one kind is one draw with that kind's program.
+    for (size_t first = 0; first < quads;) {
+        const float kind = vertices_[first * 4].kind;
+        size_t end = first + 1;
+        while (end < quads && vertices_[end * 4].kind == kind) ++end;
+        Program& p = programs_[std::clamp(static_cast<int>(kind), 0, kKinds - 1)];
+        glUseProgram(p.id);
+        if (!p.set) {
+            glUniform2f(p.uCanvas, eng::Canvas::kWidth, eng::Canvas::kHeight);
+            glUniform1i(p.uAtlas, 0);
+            glUniform2f(p.uTexel, texel, texel);
+            glUniform1f(p.uPixel, 1.0f / ppu);
+            p.set = true;
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(first * 6 * sizeof(uint32_t)));
+        ++lastDrawCalls_;
+        first = end;
+    }
 
     glBindVertexArray(static_cast<GLuint>(oldVao));
     glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(oldBuffer));

@@ -4,8 +4,10 @@
 // Canvases go in sortingOrder (ties in scene order); inside a canvas parents draw before their
 // children and later siblings over earlier ones. Images are coloured rectangles or procedural
 // sprite shapes by name ("round" corners, "circle", "diamond"), texts come from the TextRenderer with a soft dark outline so light text
-// reads over the sky. The whole UI is one draw call from one dynamic vertex buffer; the buffers
-// are kept from frame to frame, so a warm frame allocates nothing unless a text changed.
+// reads over the sky. The whole UI comes from one dynamic vertex buffer, drawn in paint order with
+// one draw per run of quads of the same kind (plain, glyph, halo, rounded, diamond), each kind with
+// a program of its own; the buffers are kept from frame to frame, so a warm frame allocates nothing
+// unless a text changed.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -25,6 +27,9 @@ namespace platform {
 
 class UiRenderer {
 public:
+    /// Quad kinds, each drawn by a program of its own.
+    static constexpr int kKinds = 5;
+
     /// `text` must outlive the renderer.
     explicit UiRenderer(TextRenderer& text);
     ~UiRenderer();
@@ -64,9 +69,15 @@ private:
                   float kind, float p0, float p1, float p2);
     void EnsureIndices(size_t quads);
 
+    struct Program {
+        unsigned id = 0;
+        int uCanvas = -1, uAtlas = -1, uTexel = -1, uPixel = -1;
+        bool set = false; // uniforms given this frame
+    };
+
     TextRenderer& text_;
-    unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
-    int uCanvas_ = -1, uAtlas_ = -1, uTexel_ = -1, uPixel_ = -1;
+    Program programs_[kKinds];
+    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     size_t vboBytes_ = 0, indexQuads_ = 0;
 
     std::vector<Vertex> vertices_;

@@ -129,7 +129,8 @@ TEST_F(HeadlessBinary, ScriptFromStandardInput) {
 
 TEST_F(HeadlessBinary, APlayerGoesFromTheSplashThroughTheMenuIntoARun) {
     const std::string script = Script("player.txt",
-                                      "wait 7.9\ndump\nwait 0.3\ndump\nclick GameStart\nframes 2\ndump\n"
+                                      "wait 7.9\ndump\nwait 0.3\ndump\nclick AccetptButton\nwait 0.5\n"
+                                      "click GameStart\nframes 2\ndump\n"
                                       "tap 360 640\nwait 1\ndump\n");
     const auto r = Run({"--headless", "--prefs", ":memory:", "--script", script});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -139,6 +140,7 @@ TEST_F(HeadlessBinary, APlayerGoesFromTheSplashThroughTheMenuIntoARun) {
     EXPECT_EQ(d[1]["scene"], "Main Menu");
     EXPECT_EQ(d[1]["prefs"]["Booster"], 7.0) << "the store's first values are there before the first run";
     EXPECT_THAT(d[1]["sounds"], ::testing::Contains("music_menu"));
+    EXPECT_THAT(d[1]["active"], ::testing::Contains("GDPRPopup")) << "a new player meets the consent popup first";
     EXPECT_EQ(d[2]["scene"], "Game Play");
     EXPECT_THAT(d[2]["sounds"], ::testing::Contains("sfx_click")) << "the play button clicks";
     EXPECT_EQ(d[2]["gameState"], 1);

@@ -11,6 +11,7 @@
 #include "engine/time/Time.h"
 #include "game/core/PlayerScript.h"
 #include "game/track/BlockLibrary.h"
+#include "game/track/BlockManager.h"
 #include "game/track/BlockScript.h"
 #include "game/track/ObjectPooling.h"
 #include "game/track/ObjectPoolingManager.h"
@@ -27,14 +28,20 @@ size_t Subtree(const eng::Transform& t) {
     return n;
 }
 
-// Power-ups are made one by one and destroyed once passed, so how many are on the track at a given
-// moment may differ: they are counted apart, like the pools' members.
+// Power-up copies are made when no copy of the chosen kind is free and kept afterwards, and a
+// block object is kept for each template laid: both grow to a bound, so they are counted apart,
+// like the pools' members.
 size_t PowerUpObjects() {
     size_t powerUps = 0;
     for (const DestroyPowerUp* marker : eng::GameObject::FindObjectsOfType<DestroyPowerUp>(true))
         if (const eng::Transform* root = marker->transform().parent()) powerUps += Subtree(*root);
     return powerUps;
 }
+size_t PowerUpCopies() { return eng::GameObject::FindObjectsOfType<DestroyPowerUp>(true).size(); }
+size_t BlockObjects() { return BlockManager::instance->blockContainer->transform().childCount(); }
+
+// Two copies of a kind can be out at once: one passed but not yet reclaimed, one just placed.
+constexpr size_t kPowerUpCopiesBound = 5 * 2;
 
 // Blocks whose items can be out at once: the ring's four and the one just passed, with one more
 // for items whose once-a-second reclaim has not come round yet.
@@ -93,14 +100,19 @@ TEST_F(LongRunTest, TwelveMinutesOnTheRealTrackMakeNothingPerFrameAndKeepThePool
     Tap();
     Play(120.0);
     ASSERT_EQ(eng::Time::timeScale(), 1.0f) << "the bot hit something at z " << PlayerScript::instance->TrackZ();
-    const size_t rest = eng::SceneManager::LiveObjectCount() - Pooled() - PowerUpObjects();
+    auto rest_now = [] { return eng::SceneManager::LiveObjectCount() - Pooled() - PowerUpObjects() - BlockObjects(); };
+    const size_t rest = rest_now();
+    const BlockLibrary lib = BlockLibrary::Load(BlockLibrary::ShippedPath());
+    // One per template, and more only where the ring's first layouts chose a template twice.
+    const size_t blockBound = lib.blocks().size() + 1 + static_cast<size_t>(PlatformManager::instance->minNoOfPlatform);
     const auto bounds = PoolBounds();
     for (int minute = 0; minute < 10; ++minute) {
         Play(60.0);
         SCOPED_TRACE(minute + 3);
         ASSERT_EQ(eng::Time::timeScale(), 1.0f) << "the bot hit something at z " << PlayerScript::instance->TrackZ();
-        EXPECT_EQ(eng::SceneManager::LiveObjectCount() - Pooled() - PowerUpObjects(), rest)
-            << "objects outside the pools and the power-ups";
+        EXPECT_EQ(rest_now(), rest) << "objects outside the pools, the power-ups and the blocks";
+        EXPECT_LE(BlockObjects(), blockBound);
+        EXPECT_LE(PowerUpCopies(), kPowerUpCopiesBound);
         for (const auto& f : ObjectPoolingManager::Fields()) {
             const auto b = bounds.find(f.name);
             if (b == bounds.end()) continue;

@@ -59,8 +59,9 @@ TEST_F(MainMenuSceneTest, ThePagesOutOfTheAppComeFromTheSettings) {
     Click("MoreApps");
     std::vector<std::string> lines;
     for (const auto& line : eng::Log::Entries()) lines.push_back(line.text);
-    EXPECT_THAT(lines, ::testing::ElementsAre("Would open https://store.example/app?id=" + eng::App::identifier(),
-                                              "Would open https://meadowrun.example/privacy",
+    const std::string recorded = " (recorded only: this session opens no links)";
+    EXPECT_THAT(lines, ::testing::ElementsAre("Opening https://store.example/app?id=" + eng::App::identifier() + recorded,
+                                              "Opening https://meadowrun.example/privacy" + recorded,
                                               "No address is set for the developer page; nothing to open"));
 }
 

@@ -41,7 +41,7 @@ protected:
 };
 } // namespace
 
-TEST_F(RunCollisionsTest, EveryPlatformGetsABlockAndTheBlockObjectGoesOnceLaidOut) {
+TEST_F(RunCollisionsTest, EveryPlatformGetsABlockAndTheBlockObjectWaitsAsideOnceLaidOut) {
     MakeTrack();
     BuildBlockManager(BlockLibrary::ShippedPath());
     Frames(1);
@@ -51,8 +51,12 @@ TEST_F(RunCollisionsTest, EveryPlatformGetsABlockAndTheBlockObjectGoesOnceLaidOu
     for (const auto& m : ObjectPoolingManager::instance->stonePool->objectArrayList)
         stone |= m && m->activeSelf() && m->transform().position() == eng::Vec3(0, 0, 100);
     EXPECT_TRUE(stone);
-    Frames(1);
-    EXPECT_EQ(BlockManager::instance->blockContainer->transform().childCount(), 0) << "nothing is left of the blocks";
+    // Each block laid out waits to be laid again when its template comes round; nothing else stays.
+    const size_t blocks = BlockManager::instance->blockContainer->transform().childCount();
+    EXPECT_GE(blocks, 1u);
+    EXPECT_EQ(BlockManager::instance->spareCount(), blocks);
+    for (const eng::Transform* b : BlockManager::instance->blockContainer->transform().children())
+        EXPECT_EQ(b->childCount(), 0u) << "the items belong to their pools";
 }
 
 TEST_F(RunCollisionsTest, AnUnusableBlockFileIsOneLineAndTheTrackGoesOnWithoutBlocks) {

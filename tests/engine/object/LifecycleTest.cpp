@@ -310,3 +310,27 @@ TEST_F(LifecycleTest, APressAndAReleaseQueuedTogetherAreSeenInTwoFrames) {
     Input::BeginFrame();
     EXPECT_FALSE(Input::GetMouseButtonUp());
 }
+
+TEST_F(LifecycleTest, ARestartedComponentStartsAgainAtTheNextPassBehindThoseWaitingAndTicksOnce) {
+    auto& a = GameObject::Create("a").AddComponent<Probe>("a");
+    Frames(1);
+    g_events.clear();
+    GameObject::Create("b").AddComponent<Probe>("b");
+    a.RestartNextFrame();
+    a.RestartNextFrame(); // already pending: one start
+    Frames(1);
+    const std::vector<std::string> expected = {"b.Awake", "b.OnEnable", "b.Start", "a.Start", "a.Update",
+                                               "b.Update", "a.LateUpdate", "b.LateUpdate"};
+    EXPECT_EQ(g_events, expected);
+
+    // Switched off, it starts again only once it is switched on, as a new component would.
+    g_events.clear();
+    a.gameObject().SetActive(false);
+    a.RestartNextFrame();
+    Frames(1);
+    a.gameObject().SetActive(true);
+    Frames(1);
+    const std::vector<std::string> later = {"a.OnDisable", "b.Update", "b.LateUpdate", "a.OnEnable", "a.Start",
+                                            "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"};
+    EXPECT_EQ(g_events, later);
+}

@@ -127,6 +127,10 @@ protected:
     Laid Lay(const eng::Prefab& block, Vec3 origin) {
         eng::Instantiate(block, origin);
         Frames(1); // the block's start step
+        return Read(origin);
+    }
+    // What the last layout switched on, relative to `origin`; everything read is handed back.
+    static Laid Read(Vec3 origin) {
         Laid out;
         const auto& lanes = GameManager::instance->lanePositions;
         for (const auto& f : ObjectPoolingManager::Fields()) {
@@ -254,4 +258,33 @@ TEST_F(BlockLayoutTest, RainbowIsPlacedLikeAnyItemFromItsOwnPool) {
     ASSERT_EQ(pool.size(), 1u);
     EXPECT_TRUE(pool[0]->activeSelf());
     EXPECT_EQ(pool[0]->transform().position(), Vec3(GameManager::instance->lanePositions[2], 0, 640));
+}
+
+TEST_F(BlockLayoutTest, TheManagerLaysASpareBlockAgainExactlyAsANewCopyWouldBe) {
+    // Mirroring, variant cells and coin rows all draw: the same seed must give the same layout.
+    const BlockLibrary lib = Library(R"(["Box", "Mushroom", "None", "Stairs"])", R"(["Stone", "None", "None", "None"])",
+                                     R"(["None", "Nut", "Mushroom", "None"])");
+    BlockManager& manager = *BlockManager::instance;
+    manager.testBlocks = {&lib.firstPrefab()};
+    GameObject& platform = GameObject::Create("Path # spare");
+    GameObject* block = nullptr;
+    // The scene's ring already laid its own blocks; this template adds one block object, once.
+    const size_t spares = manager.spareCount() + 1, blocks = manager.blockContainer->transform().childCount() + 1;
+    for (uint64_t seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE(seed);
+        const Vec3 origin(0, 0, 400.0f + 200.0f * static_cast<float>(seed));
+        eng::Random::Seed(seed);
+        const Laid fresh = Lay(lib.firstPrefab(), origin);
+        platform.transform().SetPosition(origin);
+        eng::Random::Seed(seed);
+        GameObject& laid = manager.GenerateBlock(platform);
+        Frames(1);
+        const Laid again = Read(origin);
+        EXPECT_EQ(again.cells, fresh.cells);
+        EXPECT_FALSE(again.misplaced);
+        EXPECT_EQ(manager.spareCount(), spares) << "laid out, the block waits to be laid again";
+        EXPECT_EQ(manager.blockContainer->transform().childCount(), blocks) << "the spare is laid again, not a new copy";
+        if (!block) block = &laid;
+        EXPECT_EQ(&laid, block);
+    }
 }

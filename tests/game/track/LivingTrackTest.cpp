@@ -3,7 +3,16 @@
 #include <set>
 #include <vector>
 
+#include <algorithm>
+
 #include "content/models/ItemModels.h"
+#include "content/models/SceneryModels.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Widgets.h"
+#include "game/core/PlayerPowerManager.h"
+#include "game/track/ActionOnCollision.h"
+#include "game/track/SimpleTranslation.h"
+#include "game/ui/GamePlayGUI.h"
 #include "engine/object/Prefab.h"
 #include "engine/object/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
@@ -90,4 +99,80 @@ TEST_F(LivingTrackTest, StairwayInACaveIsGoneForGoodAndOneBesideItStays) {
     Frames(3);
     EXPECT_FALSE(inside.IsAlive());
     EXPECT_TRUE(beyond.IsAlive());
+}
+
+TEST_F(LivingTrackTest, CloudsSailOnTheWindWhileInViewAndAreBackWhenTheirPlatformComesRound) {
+    LoadRun();
+    GameObject* platform = GameObject::Find("Path # 0");
+    ASSERT_NE(platform, nullptr);
+    std::vector<scenery::DriftHome*> clouds;
+    platform->GetComponentsInChildren(clouds, true);
+    ASSERT_EQ(clouds.size(), 2u) << "one cloud on each side of the horizon";
+    const eng::Vec3 home = clouds[0]->transform().localPosition;
+    const float speed = clouds[0]->GetComponent<SimpleTranslation>()->speed;
+    Advance(2.0);
+    const eng::Vec3 moved = clouds[0]->transform().localPosition - home;
+    EXPECT_NEAR(moved.x, 2.0f * speed, 0.05f * speed);
+    EXPECT_EQ(moved.y, 0.0f);
+    EXPECT_EQ(moved.z, 0.0f);
+    PlatformManager::instance->RePosition(*platform);
+    for (const scenery::DriftHome* c : clouds) EXPECT_EQ(c->transform().localPosition, c->home);
+    eng::Log::Clear();
+}
+
+TEST_F(LivingTrackTest, AMagnetsReachBlowsUpTheSeedPuffsItSweepsAndTheyAreSmallAgainLater) {
+    eng::Prefs::SetFloat("MagnetTime", 30.0f);
+    LoadRun();
+    std::vector<ActionOnCollision*> puffs = GameObject::FindObjectsOfType<ActionOnCollision>();
+    ASSERT_GE(puffs.size(), 4u);
+    for (const ActionOnCollision* p : puffs) {
+        EXPECT_LT(p->transform().position().x, -GameManager::instance->LaneX(2) - 8.0f) << "beside the left lane";
+        EXPECT_EQ(p->transform().localScale, eng::Vec3(0.2f));
+    }
+    Tap();
+    PlayerPowerManager::instance->EnableMagnet();
+    // Past the first puff of the meadow: it swelled when the reach met it.
+    const ActionOnCollision* first = puffs[0];
+    for (const ActionOnCollision* p : puffs)
+        if (p->transform().position().z < first->transform().position().z) first = p;
+    float biggest = 0.0f;
+    for (int i = 0; i < 60 * 8 && PlayerScript::instance->transform().position().z < first->transform().position().z + 5.0f; ++i) {
+        Frames(1);
+        biggest = std::max(biggest, first->transform().localScale.x);
+    }
+    Advance(0.6);
+    biggest = std::max(biggest, first->transform().localScale.x);
+    EXPECT_GT(biggest, 4.0f) << "the reach never blew the puff up";
+    Advance(5.5);
+    EXPECT_NEAR(first->transform().localScale.x, 0.2f, 0.01f);
+    EXPECT_TRUE(first->gameObject().activeSelf());
+    eng::Log::Clear();
+}
+
+TEST_F(LivingTrackTest, APowerBarPutAwayIsFullAgainASecondLater) {
+    LoadRun();
+    Tap(); // the run's HUD is up
+    GamePlayGUI& gui = *GamePlayGUI::instance;
+    struct Bar {
+        eng::Image* fill;
+        GameObject* box;
+        void (GamePlayGUI::*drain)(float);
+    };
+    for (const Bar& b : {Bar{gui.FillBarMagnet.Get(), gui.powerUpMagnet.Get(), &GamePlayGUI::ShowMagnetPowerUpBar},
+                         Bar{gui.FillBarButterfly.Get(), gui.powerUpButterfly.Get(), &GamePlayGUI::ShowButterflyPowerUpBar},
+                         Bar{gui.FillBar2X.Get(), gui.powerUp2X.Get(), &GamePlayGUI::Show2XPowerUpBar}}) {
+        ASSERT_NE(b.fill, nullptr);
+        ASSERT_NE(b.box, nullptr);
+        b.fill->fillAmount = 0.5f;
+        (gui.*b.drain)(0.1f); // shown and draining
+        ASSERT_TRUE(b.box->activeInHierarchy());
+        b.fill->fillAmount = 0.0f;
+        (gui.*b.drain)(0.1f); // run out: put away
+        EXPECT_FALSE(b.box->activeSelf());
+        Advance(0.9);
+        EXPECT_EQ(b.fill->fillAmount, 0.0f);
+        Advance(0.2);
+        EXPECT_EQ(b.fill->fillAmount, 1.0f);
+    }
+    eng::Log::Clear();
 }

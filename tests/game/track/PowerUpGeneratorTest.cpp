@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "content/models/PowerUpModels.h"
+#include "engine/base/Random.h"
+#include "engine/object/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/track/DestroyPowerUp.h"
 #include "tests/game/GameFixture.h"
@@ -108,4 +110,62 @@ TEST_F(PowerUpGeneratorTest, EveryTemplateCarriesItsTagTriggerAndCleanUpAtTheBac
         EXPECT_NEAR(std::fabs(looks.w), 1.0f, 1e-4f);
         eng::Destroy(&copy);
     }
+}
+
+TEST_F(PowerUpGeneratorTest, AHandedBackPowerUpIsPlacedAgainAsANewCopyWouldBeAndNothingIsMade) {
+    for (GameObject* g : PowerUps()) eng::Destroy(g);
+    Frames(1);
+    Gen().powerUps = {Gen().powerUps.front()}; // the magnet: a tipped pose to restore
+    const Vec3 at(0.0f, 0.0f, 400.0f);
+    auto place = [&] {
+        // A seed whose first draw opens the attempt.
+        for (uint64_t seed = 1;; ++seed) {
+            eng::Random::Seed(seed);
+            if (eng::Random::Range(0, 10) >= 3) {
+                eng::Random::Seed(seed);
+                break;
+            }
+        }
+        Gen().isPowerOnScreen = false;
+        Gen().GenerateRandomPower(at);
+        const std::vector<GameObject*> out = PowerUps();
+        EXPECT_EQ(out.size(), 1u);
+        return out.empty() ? nullptr : out[0];
+    };
+    GameObject* first = place();
+    ASSERT_NE(first, nullptr);
+    const eng::Quat pose = first->transform().rotation();
+    Frames(1);
+    // Taken: switched off at once, kept, and its once-a-second check no longer clears the gate.
+    first->transform().SetPosition({0, 0, -5000});
+    first->transform().SetRotation(eng::Quat(1, 0, 0, 0));
+    PowerUpGenerator::HandBack(*first);
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_EQ(Gen().spareCount(), 1u);
+    Gen().isPowerOnScreen = true;
+    Advance(3.0);
+    EXPECT_TRUE(Gen().isPowerOnScreen) << "a handed-back copy still judged the gate";
+
+    const size_t objects = eng::SceneManager::LiveObjectCount();
+    GameObject* again = place();
+    ASSERT_EQ(again, first) << "the spare copy is placed again";
+    EXPECT_TRUE(again->activeSelf());
+    EXPECT_EQ(Gen().spareCount(), 0u);
+    EXPECT_EQ(eng::SceneManager::LiveObjectCount(), objects);
+    EXPECT_EQ(again->transform().position(), Vec3(0, PowerUpGenerator::PoseFor("magnet").offset.y, 390));
+    EXPECT_NEAR(std::fabs(glm::dot(again->transform().rotation(), pose)), 1.0f, 1e-5f);
+    // Its clean-up starts again: once behind the camera it opens the gate and goes back.
+    again->transform().SetPosition({0, 2.5f, -5000});
+    Gen().isPowerOnScreen = true;
+    Advance(2.5);
+    EXPECT_FALSE(Gen().isPowerOnScreen);
+    EXPECT_FALSE(again->activeSelf());
+    EXPECT_EQ(Gen().spareCount(), 1u);
+
+    // Something the generator did not place is destroyed, as before.
+    GameObject& stray = eng::Instantiate(*Gen().powerUps.front(), {0, 0, 900});
+    eng::Ref<GameObject> strayRef(&stray);
+    PowerUpGenerator::HandBack(stray);
+    EXPECT_FALSE(strayRef);
+    EXPECT_EQ(Gen().spareCount(), 1u);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/object/GameObject.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/services/AdsSdk.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/ui/Widgets.h"
@@ -38,7 +39,10 @@ protected:
         ads_ = std::make_shared<CountingAdsSdk>();
         eng::AdsSdk::Use(ads_);
         // Every interstitial asked for is shown: the tests count requests, not the pacing.
-        eng::RemoteConfig::SetDefault("AdDelay", -1.0);
+        eng::RemoteConfig::Activate({{"AdDelay", -1.0}}); // as fetched: the remote settings' start resets the default
+        // A returning player who passed both consent gates; the tests of the gates say otherwise.
+        eng::Prefs::SetInt("GDRPEnable", 1);
+        eng::Prefs::SetInt("ConsentValue", 2);
         eng::GameObject& obj = eng::GameObject::Create("AdsProvider");
         obj.AddComponent<AdsProvider>();
     }

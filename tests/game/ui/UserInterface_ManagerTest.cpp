@@ -87,6 +87,7 @@ TEST_F(UserInterfaceManagerTest, AFreeCoinsVideoAddsTwoHundredOnceAndTheTextShow
 }
 
 TEST_F(UserInterfaceManagerTest, TheConsentGateInitializesTheAdsAtEveryStartOnceConsentIsGiven) {
+    Prefs::DeleteAll(); // a new player
     LoadMenu();
     EXPECT_EQ(ads_->initialized, 0) << "no consent yet: the consent popup's turn";
     Prefs::SetInt("GDRPEnable", 1);
@@ -97,6 +98,7 @@ TEST_F(UserInterfaceManagerTest, TheConsentGateInitializesTheAdsAtEveryStartOnce
 }
 
 TEST_F(UserInterfaceManagerTest, WithoutConsentTheGateShowsTheConsentPopup) {
+    Prefs::DeleteAll(); // a new player
     eng::SceneManager::LoadSceneNow("Main Menu");
     eng::GameObject& popup = eng::GameObject::Create("GDPRPopup");
     popup.SetActive(false);

@@ -97,7 +97,11 @@ TEST_F(SoundManagerTest, EveryMenuButtonClicksAndAMutedMenuClicksSilently) {
             for (eng::Button* b : eng::GameObject::FindObjectsOfType<eng::Button>(true))
                 if (b->gameObject().name == name) button = b;
             ASSERT_TRUE(button) << name;
-            for (eng::Transform* t = &button->transform(); t; t = t->parent()) t->gameObject().SetActive(true);
+            // From the top down: a popup that hides some of its buttons when it opens (the consent
+            // popup's OK) must not hide this one again after it was switched on.
+            std::vector<eng::GameObject*> chain;
+            for (eng::Transform* t = &button->transform(); t; t = t->parent()) chain.push_back(&t->gameObject());
+            for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->SetActive(true);
             const int before = Plays("sfx_click");
             button->Click();
             EXPECT_EQ(Plays("sfx_click") - before, muted ? 0 : 1)

@@ -1,0 +1,40 @@
+// LocalizedText: marks a Text on the same object as showing a phrase of the phrase table, with
+// values for its "{0}"-style placeholders. It writes the text when it is switched on and again
+// whenever the language (or the table) changes, so a screen localizes a label in one line:
+//
+//     Localize(ui::Label(panel, "Title", "", ...), "GAME OVER");
+//     Localize(coinsLabel, "{0} coins", {eng::Localization::FormatNumber(price)});
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/object/Behaviour.h"
+#include "engine/ui/Widgets.h"
+
+class LocalizedText : public eng::Behaviour {
+public:
+    std::string phrase;
+    std::vector<std::string> args; // placeholder values, "{0}" is args[0]
+
+    /// Shows `newPhrase` with `newArgs` from now on, written at once.
+    void Set(std::string newPhrase, std::vector<std::string> newArgs = {});
+    /// New placeholder values for the same phrase (a countdown, a price), written at once.
+    void SetArgs(std::vector<std::string> newArgs);
+    /// Writes the text now.
+    void Refresh();
+
+    void OnEnable() override { Refresh(); }
+    /// Compares one number per frame; writes only when the language changed.
+    void Update() override;
+
+private:
+    uint64_t shown_ = 0; // the table revision last written
+};
+
+/// Adds (or reuses) the LocalizedText of `text`'s object, showing `phrase`; returns it.
+LocalizedText& Localize(eng::Text& text, std::string phrase, std::vector<std::string> args = {});
+
+/// Loads the shipped phrase table once per process; a refused file logs its one message and the
+/// texts then show their phrase names (the English wording).
+void EnsurePhraseTable();

@@ -1,0 +1,211 @@
+// Phrases drawn as a player sees them at 540 x 960: the longest translation of every phrase stays
+// inside its box (shrunk, and wrapped where the box allows lines), and pictures of Arabic, Hindi,
+// Chinese and Japanese texts and of the languages panel for a person to look at.
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "content/scenes/LanguagesPanel.h"
+#include "engine/services/Localization.h"
+#include "engine/ui/Widgets.h"
+#include "game/ui/LocalizationScript.h"
+#include "game/ui/LocalizedText.h"
+#include "platform/sdl/RenderTarget.h"
+#include "platform/sdl/TextRenderer.h"
+#include "platform/sdl/UiRenderer.h"
+#include "tests/render/GlFixture.h"
+
+namespace {
+
+/// Phrases the screens show wrapped in a text box rather than on one line.
+bool IsParagraph(const std::string& phrase) {
+    return phrase.size() > 60 || phrase == "Loading the privacy text…";
+}
+
+using eng::Localization;
+using eng::Vec2;
+using eng::Vec4;
+
+constexpr float kPpu = 540.0f / 720.0f; // canvas units to pixels in the default window
+
+class PhraseRender : public GlTest {
+protected:
+    static void SetUpTestSuite() {
+        GlTest::SetUpTestSuite();
+        if (!context_) return;
+        context_->MakeCurrent();
+        text_ = new platform::TextRenderer();
+        ui_ = new platform::UiRenderer(*text_);
+        std::string error;
+        if (!text_->Init(&error) || !ui_->Init(&error)) setupError_ = error;
+    }
+    static void TearDownTestSuite() {
+        if (context_) {
+            context_->MakeCurrent();
+            if (ui_) ui_->Release();
+            if (text_) text_->ReleaseGl();
+        }
+        delete ui_;
+        delete text_;
+        ui_ = nullptr;
+        text_ = nullptr;
+        GlTest::TearDownTestSuite();
+    }
+    void SetUp() override {
+        GlTest::SetUp();
+        ASSERT_TRUE(setupError_.empty()) << setupError_;
+        Localization::Reset();
+        std::string error;
+        ASSERT_TRUE(Localization::Load(std::string(MR_CONTENT_DIR) + "/data/phrases.json", error)) << error;
+    }
+    void TearDown() override {
+        Localization::Reset();
+        GlTest::TearDown();
+    }
+    static std::vector<std::string> Phrases() {
+        std::ifstream in(std::string(MR_CONTENT_DIR) + "/data/phrases.json");
+        std::stringstream s;
+        s << in.rdbuf();
+        const auto doc = nlohmann::json::parse(s.str());
+        std::vector<std::string> out;
+        for (const auto& [name, texts] : doc["phrases"].items()) out.push_back(name);
+        return out;
+    }
+    /// Where `text` is drawn in `box` at `size`: the union of its glyph quads, outline padding taken off.
+    static eng::Rect Ink(const std::string& text, float size, const eng::Rect& box, bool wrap) {
+        std::vector<platform::GlyphQuad> quads;
+        text_->Layout(text, size, box, eng::TextAlign::Center, kPpu, quads, wrap);
+        const float pad = platform::TextRenderer::kPadding / kPpu;
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const auto& q : quads) {
+            x0 = std::min(x0, q.x0 + pad);
+            y0 = std::min(y0, q.y0 + pad);
+            x1 = std::max(x1, q.x1 - pad);
+            y1 = std::max(y1, q.y1 - pad);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+    static eng::GameObject& Canvas() {
+        eng::GameObject& g = eng::GameObject::Create("Canvas");
+        g.AddComponent<eng::Canvas>();
+        auto& rt = g.AddComponent<eng::RectTransform>();
+        rt.anchorMin = {0, 0};
+        rt.anchorMax = {1, 1};
+        rt.sizeDelta = {0, 0};
+        return g;
+    }
+    /// Draws the UI at 540 x 960 over a dark sky and saves it.
+    static void Save(const std::string& path) {
+        std::string error;
+        auto target = platform::RenderTarget::Create(540, 960, error);
+        ASSERT_TRUE(target) << error;
+        target->Bind();
+        glClearColor(0.30f, 0.50f, 0.75f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ui_->Draw({0, 0, 540, 960});
+        EXPECT_GT(ui_->lastQuadCount(), 0);
+        EXPECT_TRUE(target->SavePng(path, error)) << error;
+        platform::RenderTarget::Unbind();
+    }
+
+    static inline platform::TextRenderer* text_ = nullptr;
+    static inline platform::UiRenderer* ui_ = nullptr;
+    static inline std::string setupError_;
+};
+
+TEST_F(PhraseRender, TheLongestTranslationOfEveryPhraseStaysInsideItsBox) {
+    const eng::Rect panel{60, 300, 600, 560};   // a popup's paragraph, wrapped
+    for (const std::string& phrase : Phrases()) {
+        const bool paragraph = IsParagraph(phrase);
+        // A caption's box is made for its English text: a button at least 300 wide.
+        const float english = text_->MeasureWidth(phrase, 36.0f);
+        const eng::Rect button{360 - std::max(150.0f, english / 2 + 10), 600, std::max(300.0f, english + 20), 64};
+        const eng::Rect& box = paragraph ? panel : button;
+        for (const std::string& language : Localization::Languages()) {
+            const std::string text = Localization::Get(phrase, language);
+            const float size = text_->FitSize(text, paragraph ? 40.0f : 36.0f, 16.0f, box, paragraph, kPpu);
+            const eng::Rect ink = Ink(text, size, box, paragraph);
+            EXPECT_GE(ink.x, box.x - 1.0f) << language << ": " << text << " at " << size;
+            EXPECT_LE(ink.x + ink.w, box.x + box.w + 1.0f) << language << ": " << text << " at " << size;
+            if (paragraph) {
+                EXPECT_GE(ink.y, box.y - 2.0f) << language << " policy text at " << size;
+                EXPECT_LE(ink.y + ink.h, box.y + box.h + 2.0f) << language << " policy text at " << size;
+                EXPECT_GE(size, 20.0f) << language << ": the policy text must stay readable";
+            }
+        }
+    }
+}
+
+TEST_F(PhraseRender, ChineseAndJapaneseWrapBetweenCharactersWithoutStartingALineWithPunctuation) {
+    const std::string policy = Localization::Get(
+        "To make this game more fun to you we track how to play it. For example we track when you complete or Fail a "
+        "specific level /tWe also want to show you some personalized Advertisements but we need yout consent for it. "
+        "Please make a choice.",
+        "Japanese");
+    const eng::Rect box{60, 300, 600, 560};
+    std::vector<platform::GlyphQuad> one, wrapped;
+    text_->Layout(policy, 40.0f, box, eng::TextAlign::Left, kPpu, one, false);
+    text_->Layout(policy, 40.0f, box, eng::TextAlign::Left, kPpu, wrapped, true);
+    float lowestUnwrapped = 1e9f, lowest = 1e9f, widest = 0;
+    for (const auto& q : one) lowestUnwrapped = std::min(lowestUnwrapped, q.y0);
+    for (const auto& q : wrapped) {
+        lowest = std::min(lowest, q.y0);
+        widest = std::max(widest, q.x1 - platform::TextRenderer::kPadding / kPpu);
+    }
+    EXPECT_LT(lowest, lowestUnwrapped - 100.0f) << "a text with no spaces still breaks into lines";
+    EXPECT_LE(widest, box.x + box.w + 1.0f);
+}
+
+TEST_F(PhraseRender, PicturesOfTheHardScriptsAndOfTheLanguagesPanel) {
+    eng::GameObject& root = Canvas();
+    float y = 1230;
+    const char* phrases[] = {"Do You Really Want To Exit?", "TAP TO START", "Not Enough Coins!", "Reward in {0} s"};
+    for (const char* language : {"Arabic", "Hindi", "Chinese", "Japanese"}) {
+        for (const char* phrase : phrases) {
+            eng::GameObject& g = eng::GameObject::Create(phrase, &root.transform());
+            auto& rt = g.AddComponent<eng::RectTransform>();
+            rt.anchorMin = rt.anchorMax = {0, 0};
+            rt.anchoredPosition = {360, y};
+            rt.sizeDelta = {660, 60};
+            auto& t = g.AddComponent<eng::Text>();
+            t.fontSize = 44;
+            t.bestFit = true;
+            t.text = Localization::Substitute(Localization::Get(phrase, language), std::vector<std::string>{"5"});
+            y -= 64;
+        }
+        y -= 10;
+    }
+    eng::GameObject& policy = eng::GameObject::Create("Policy", &root.transform());
+    auto& prt = policy.AddComponent<eng::RectTransform>();
+    prt.anchorMin = prt.anchorMax = {0, 0};
+    prt.anchoredPosition = {360, 95};
+    prt.sizeDelta = {660, 170};
+    auto& pt = policy.AddComponent<eng::Text>();
+    pt.fontSize = 30;
+    pt.wrap = pt.bestFit = true;
+    pt.text = Localization::Get(
+        "To make this game more fun to you we track how to play it. For example we track when you complete or Fail a "
+        "specific level /tWe also want to show you some personalized Advertisements but we need yout consent for it. "
+        "Please make a choice.",
+        "Arabic");
+    Save("/tmp/meadow_phrases.png");
+    eng::GameObject::Destroy(&root);
+
+    eng::GameObject& menu = Canvas();
+    auto& script = eng::GameObject::Create("Localization", &menu.transform()).AddComponent<LocalizationScript>();
+    ui::BuildLanguagesPanel(menu.transform(), script).SetActive(true);
+    eng::Prefs::SetString("CurrentLang", "Arabic");
+    eng::Engine::Frame(1.0 / 60.0);
+    EXPECT_TRUE(script.arabicToggle->isOn());
+    Save("/tmp/meadow_languages.png");
+}
+
+} // namespace
