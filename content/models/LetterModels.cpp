@@ -55,17 +55,24 @@ constexpr unsigned char kBlank[7] = {};
 constexpr float kCell = 0.5f;
 constexpr float kTileWidth = 3.6f, kTileHeight = 4.4f, kTileDepth = 0.7f;
 
-// Up and down, alive on the track, from the moment the copy starts.
+// Up and down, alive on the track, each time the letter is shown: a letter handed back and stood
+// again starts its bob from the rest height, and a hidden one does not keep one running.
 class LetterBob : public eng::Behaviour {
 public:
-    void Start() override {
-        eng::TweenParams p = eng::TweenParams::MoveTo({0, transform().localPosition.y + 0.5f, 0}, 0.7f, eng::Axis::Y);
+    void Awake() override { restY_ = transform().localPosition.y; }
+    void OnEnable() override {
+        transform().localPosition.y = restY_;
+        eng::TweenParams p = eng::TweenParams::MoveTo({0, restY_ + 0.5f, 0}, 0.7f, eng::Axis::Y);
         p.space = eng::TweenSpace::Local;
         p.loop = eng::TweenLoop::PingPong;
         p.ease = eng::Ease::EaseInOutQuad;
         p.name = "bob";
         eng::Tweens::Start(gameObject(), p);
     }
+    void OnDisable() override { eng::Tweens::Stop(gameObject(), "bob"); }
+
+private:
+    float restY_ = 0.0f;
 };
 
 // The raised face as one mesh: a cube per lit cell, so a letter is one part to draw, not thirty.

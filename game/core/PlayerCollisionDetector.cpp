@@ -16,6 +16,7 @@
 #include "game/track/PowerUpGenerator.h"
 #include "game/ui/GamePlayGUI.h"
 #include "game/ui/SoundFxManager.h"
+#include "game/ui/_DailyChallengeManager.h"
 #include "game/ui/_ObjectiveManager.h"
 
 using eng::GameObject;
@@ -183,7 +184,7 @@ void PlayerCollisionDetector::OnTriggerEnter(eng::Collider& other) {
             eng::Log::Errorf("letter object \"{}\" is not named after its place in the word; it counts for nothing", o.name);
         else if (PlayerPowerManager* pm = PlayerPowerManager::instance.Get())
             pm->OnAlphabetPick(index);
-        eng::Destroy(&o);
+        _DailyChallengeManager::HandBackLetter(o);
     }
 }
 

@@ -92,6 +92,7 @@ bool AlphabetPlacer::Place(eng::GameObject& letter, float z) {
         if (!IsClear(KeepClear(x, z))) continue;
         letter.transform().SetPosition({x, 0.0f, z});
         letter.SetActive(true);
+        std::erase_if(letters_, [&letter](const eng::Ref<eng::GameObject>& r) { return r.Get() == &letter; });
         letters_.emplace_back(&letter);
         ++placed;
         return true;
@@ -102,11 +103,12 @@ bool AlphabetPlacer::Place(eng::GameObject& letter, float z) {
 void AlphabetPlacer::DropPassed() {
     for (size_t i = 0; i < letters_.size();) {
         eng::GameObject* g = letters_[i].Get();
-        if (g && !track::IsBehindMainCamera(g->transform())) {
+        // A picked letter has been handed back already (switched off): it is no longer ours.
+        if (g && g->activeSelf() && !track::IsBehindMainCamera(g->transform())) {
             ++i;
             continue;
         }
-        if (g) eng::Destroy(g);
+        if (g && g->activeSelf()) _DailyChallengeManager::HandBackLetter(*g);
         letters_[i] = letters_.back();
         letters_.pop_back();
     }
@@ -143,7 +145,7 @@ void AlphabetPlacer::Update() {
     }
     nextZ_ += retryStep;
     if (++tries_ >= maxTries) {
-        eng::Destroy(letter);
+        _DailyChallengeManager::HandBackLetter(*letter);
         waiting_ = {};
         nextZ_ += spacing;
     }

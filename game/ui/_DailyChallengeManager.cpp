@@ -142,9 +142,33 @@ eng::GameObject* _DailyChallengeManager::GetAlphabet() {
         eng::Log::Warningf("daily word: letter {} of \"{}\" has no pick-up", at, word.Text());
         return nullptr;
     }
-    eng::GameObject& copy = eng::Instantiate(*tmpl);
-    copy.name = fmt::format("{}", at);
-    return &copy;
+    eng::GameObject* copy = nullptr;
+    for (size_t i = 0; i < spare_.size() && !copy; ++i) {
+        if (spare_[i].from != tmpl) continue;
+        copy = spare_[i].letter.Get();
+        spare_[i] = spare_.back();
+        spare_.pop_back();
+        if (!copy) --i; // destroyed while kept (a scene's end): look on
+    }
+    if (copy) copy->SetActive(true);
+    else copy = &eng::Instantiate(*tmpl);
+    std::erase_if(out_, [](const Spare& s) { return !s.letter; });
+    out_.push_back({tmpl, copy});
+    copy->name = fmt::format("{}", at);
+    return copy;
+}
+
+void _DailyChallengeManager::HandBackLetter(eng::GameObject& letter) {
+    if (_DailyChallengeManager* m = Instance.Get())
+        for (size_t i = 0; i < m->out_.size(); ++i) {
+            if (m->out_[i].letter.Get() != &letter) continue;
+            letter.SetActive(false);
+            m->spare_.push_back(m->out_[i]);
+            m->out_[i] = m->out_.back();
+            m->out_.pop_back();
+            return;
+        }
+    eng::Destroy(&letter);
 }
 
 void _DailyChallengeManager::UpdateIndexValue(int index) {

@@ -45,8 +45,13 @@ public:
     void Start() override;
 
     /// The next letter pick-up for the track (positioned by the caller), or nullptr: none once the
-    /// word is complete, and none for a call that lands on a letter already picked.
+    /// word is complete, and none for a call that lands on a letter already picked. A copy of that
+    /// letter's template handed back earlier is given out again before a new one is made.
     eng::GameObject* GetAlphabet();
+    /// Where a letter object would be destroyed (picked up, or passed): a copy of one of today's
+    /// templates is switched off and kept for that letter's next turn; anything else is destroyed.
+    /// A run thus makes each letter's object once, not once per appearance.
+    static void HandBackLetter(eng::GameObject& letter);
     /// Records that the letter at `index` was picked, stores it, completes the word when it was
     /// the last one (paying the reward once) and refreshes the row.
     void UpdateIndexValue(int index);
@@ -66,5 +71,11 @@ public:
     void ShowPanel();
 
 private:
+    struct Spare {
+        const eng::Prefab* from;
+        eng::Ref<eng::GameObject> letter;
+    };
     bool ready_ = false; // the start sequence found a word to offer
+    std::vector<Spare> out_;   // copies on the track
+    std::vector<Spare> spare_; // copies switched off, waiting for their letter's next turn
 };
