@@ -8,6 +8,7 @@
 
 #include "content/scenes/DailyWordPanel.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/SceneManager.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/services/Clock.h"
 #include "game/core/PlayerPowerManager.h"
@@ -121,6 +122,27 @@ TEST_F(DailyWordTest, TheSupplyCyclesAndALandingOnAPickedLetterGivesNothing) {
     EXPECT_EQ(m.GetAlphabet()->name, "3");
     EXPECT_EQ(m.GetAlphabet()->name, "4");
     EXPECT_EQ(m.GetAlphabet(), nullptr); // round again to the picked 0
+}
+
+TEST_F(DailyWordTest, AHandedBackLetterIsStoodAgainInsteadOfANewOne) {
+    DailyWordPanel p = Open({2026, 3, 10});
+    _DailyChallengeManager& m = *p.manager;
+    eng::GameObject* d = m.GetAlphabet();
+    ASSERT_NE(d, nullptr);
+    for (int i = 1; i < 5; ++i) _DailyChallengeManager::HandBackLetter(*m.GetAlphabet());
+    _DailyChallengeManager::HandBackLetter(*d);
+    EXPECT_FALSE(d->activeSelf());
+    // No frame runs here: the letters' bend would look for the run's director, which this scene lacks.
+    const size_t objects = eng::SceneManager::LiveObjectCount();
+    eng::GameObject* again = m.GetAlphabet(); // round to the D again
+    EXPECT_EQ(again, d);
+    EXPECT_TRUE(again->activeSelf());
+    EXPECT_EQ(again->name, "0");
+    EXPECT_EQ(eng::SceneManager::LiveObjectCount(), objects);
+    // Something that is not one of the word's copies is simply destroyed.
+    const eng::Ref<eng::GameObject> stray = &eng::GameObject::Create("3");
+    _DailyChallengeManager::HandBackLetter(*stray);
+    EXPECT_FALSE(stray);
 }
 
 TEST_F(DailyWordTest, TheRowsMarginsFollowTheWordsLength) {
