@@ -1,10 +1,10 @@
 #include "engine/services/Localization.h"
 
+#include "engine/base/DataFile.h"
+
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -71,14 +71,12 @@ std::string Group(uint64_t v, std::string_view sep, bool indian, int minDigitsTo
 } // namespace
 
 bool Localization::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const auto text = ReadDataFile(path);
+    if (!text) {
         error = fmt::format("{}: cannot be read", path);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return LoadText(text.str(), path, error);
+    return LoadText(*text, path, error);
 }
 
 bool Localization::LoadText(std::string_view json, std::string_view name, std::string& error) {

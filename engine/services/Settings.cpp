@@ -1,10 +1,10 @@
 #include "engine/services/Settings.h"
 
+#include "engine/base/DataFile.h"
+
 #include <fmt/format.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace eng {
 
@@ -14,14 +14,12 @@ std::map<std::string, std::string, std::less<>>& Settings::Values() {
 }
 
 bool Settings::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const auto text = ReadDataFile(path);
+    if (!text) {
         error = fmt::format("{}: cannot be read", path);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    const auto doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded() || !doc.is_object()) {
         error = fmt::format("{}: not a JSON object", path);
         return false;

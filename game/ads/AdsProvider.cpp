@@ -6,6 +6,7 @@
 #include "engine/services/RemoteConfig.h"
 #include "engine/time/Time.h"
 #include "game/ads/RemoteSettings.h"
+#include "game/core/MyGame.h"
 
 using eng::AdsSdk;
 using eng::Log;
@@ -61,6 +62,12 @@ void AdsProvider::hideBanner() {
 }
 
 void AdsProvider::ShowInterstitialAd() {
+    // Never over a moving run: the screens that ask during a run (pause) stop time first. The
+    // delay's clock is not touched, so the next request after the run may show one.
+    if (MyGame::gameState == MyGame::GameState::Playing && eng::Time::timeScale() > 0.0f) {
+        eng::Log::Info("Interstitial held back: a run is playing");
+        return;
+    }
     if (!InterstitialDelayOver()) return;
     AdsSdk* sdk = AdsSdk::Current();
     if (sdk && sdk->InterstitialLoaded()) sdk->ShowInterstitial();

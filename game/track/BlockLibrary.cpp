@@ -1,10 +1,10 @@
 #include "game/track/BlockLibrary.h"
 
+#include "engine/base/DataFile.h"
+
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "engine/object/GameObject.h"
 #include "game/track/BlockManager.h"
@@ -85,11 +85,9 @@ BlockData BlockData::Mirrored() const {
 std::string BlockLibrary::ShippedPath() { return std::string(MR_CONTENT_DIR) + "/data/blocks.json"; }
 
 BlockLibrary BlockLibrary::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw BlockFileError(path + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path);
+    const auto text = eng::ReadDataFile(path);
+    if (!text) throw BlockFileError(path + ": cannot be read");
+    return Parse(*text, path);
 }
 
 BlockLibrary BlockLibrary::Parse(std::string_view text, const std::string& source) {

@@ -361,3 +361,102 @@ TEST_F(HeadlessBinary, AdsCommandsSayWhenNothingShowsAndTheDumpEndsWithTheAds) {
 }
 
 } // namespace
+
+namespace {
+// A new player's whole session, from the splash to the back key's exit, with a profile file; then a
+// second process reads what the first one stored.
+constexpr const char* kWholeGame = R"(wait 8.5
+click AccetptButton
+wait 0.5
+click GameStart
+frames 2
+tap 360 640
+wait 3
+dump
+click SaveMe_Video
+frames 1
+ads reward
+frames 2
+dump
+key pause
+frames 1
+dump
+key pause
+wait 20
+dump
+click CancelBtn
+wait 1.2
+dump
+click DoubleCoins_Video
+frames 1
+click DoubleCoins_Video
+frames 1
+ads reward
+frames 2
+dump
+click MainMenuButtonClicked
+frames 3
+click AcceptButton
+frames 2
+click FreeCoins_Video
+frames 1
+click FreeCoins_Video
+frames 1
+ads reward
+frames 2
+dump
+key back
+wait 1
+dump
+click GameExit
+frames 3
+dump
+)";
+
+bool Shows(const json& dump, const std::string& widget) {
+    const auto& active = dump["active"];
+    return std::find(active.begin(), active.end(), widget) != active.end();
+}
+
+TEST_F(HeadlessBinary, ANewPlayersWholeSessionFromTheSplashToTheExitIsKept) {
+    const std::string profile = dir_.File("profile.sqlite3");
+    const auto r = Run({"--headless", "--prefs", profile, "--script", Script("whole.txt", kWholeGame)});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("the game quit during line"), std::string::npos) << "the exit panel's yes ends the session";
+    const auto d = Dumps(r.out);
+    ASSERT_EQ(d.size(), 8u) << r.out;
+
+    EXPECT_TRUE(Shows(d[0], "SaveMePanel")) << "the first stone ends the unsteered run";
+    EXPECT_EQ(d[0]["timeScale"], 0.0);
+    const int scoreAtHit = d[0]["hud"]["score"];
+    EXPECT_FALSE(Shows(d[1], "SaveMePanel")) << "the rewarded video revives";
+    EXPECT_EQ(d[1]["timeScale"], 1.0);
+    EXPECT_GE(d[1]["hud"]["score"].get<int>(), scoreAtHit) << "the run's counters go on";
+    EXPECT_TRUE(Shows(d[2], "PauseMenu"));
+    EXPECT_EQ(d[2]["gameState"], 2) << "pausing leaves the run playing";
+    ASSERT_TRUE(Shows(d[3], "SaveMePanel")) << "a second fatal hit (if the track changed, adjust the wait)";
+    const int coins = d[3]["hud"]["coins"];
+    EXPECT_GT(coins, 0);
+
+    EXPECT_TRUE(Shows(d[4], "GameOverScreen"));
+    EXPECT_EQ(d[4]["gameState"], 4);
+    EXPECT_EQ(d[4]["prefs"]["TotalCoins"], coins) << "the game-over screen credits the run once";
+    EXPECT_EQ(d[5]["prefs"]["TotalCoins"], 2 * coins) << "the double-coins video pays the run's coins again";
+    EXPECT_FALSE(Shows(d[5], "DoubleCoins_Video")) << "one double-coins reward per run";
+
+    EXPECT_EQ(d[6]["scene"], "Main Menu");
+    EXPECT_EQ(d[6]["prefs"]["TotalCoins"], 2 * coins + 200) << "free coins, once";
+    EXPECT_FALSE(Shows(d[6], "FreeCoins_Video"));
+    EXPECT_TRUE(Shows(d[7], "ExitMenu"));
+
+    // A new process on the same profile: the coins, the consent and the run's bests are there.
+    const auto again = Run({"--headless", "--prefs", profile, "--script", Script("again.txt", "dump\n")});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    const auto a = Dumps(again.out);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0]["prefs"]["TotalCoins"], 2 * coins + 200);
+    EXPECT_EQ(a[0]["prefs"]["GDRPEnable"], 1);
+    EXPECT_EQ(a[0]["prefs"]["ConsentValue"], 2);
+    EXPECT_EQ(a[0]["prefs"]["TOTAL GAMES"], 1);
+}
+} // namespace

@@ -9,6 +9,7 @@
 #include "engine/services/RemoteConfig.h"
 #include "engine/time/Time.h"
 #include "game/ads/AdsUtility.h"
+#include "game/core/MyGame.h"
 
 namespace {
 
@@ -153,4 +154,18 @@ TEST_F(AdsTest, WithNoSdkAtAllEveryRequestDoesNothing) {
     EXPECT_FALSE(Provider().DoubleCoinsScript.load());
 }
 
+} // namespace
+
+namespace {
+TEST_F(AdsTest, NoInterstitialShowsOverAMovingRunButOneMayOverAFrozenOne) {
+    eng::RemoteConfig::Activate({{"AdDelay", 0.0}});
+    Provider().InitializeAds();
+    Frames(1);
+    MyGame::gameState = MyGame::GameState::Playing;
+    AdsUtility::showAd(0);
+    EXPECT_EQ(Fake().interstitialShows, 0) << "held back while the run moves";
+    eng::Time::SetTimeScale(0.0f); // the pause menu is up
+    AdsUtility::showAd(3);
+    EXPECT_EQ(Fake().interstitialShows, 1);
+}
 } // namespace

@@ -1,6 +1,8 @@
 // The game-over screen: the double-coins offer on both paths, the 3D score stage, the offer popup.
 #include "game/ui/DoubleCoins_Script.h"
 
+#include "engine/prefs/MemoryPrefsStore.h"
+#include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/render/Render.h"
 #include "game/ui/GameOverPopupScript.h"
 #include "game/ui/RewardedVideo.h"
@@ -120,4 +122,20 @@ TEST_F(GameOverRewardsTest, ThePopupsButtonsLeaveForANewRunOrTheMenu) {
         Frames(1);
         EXPECT_EQ(eng::SceneManager::ActiveSceneName(), c.scene);
     }
+}
+
+// The run's coins, the double-coins reward and the free coins are written to the profile file once
+// each, and a new process reads them back.
+TEST_F(GameOverRewardsTest, TheRewardsReachTheProfileFileOnceAndSurviveARestart) {
+    const std::string path = ::testing::TempDir() + "/rewards-restart.sqlite3";
+    std::remove(path.c_str());
+    eng::Prefs::Use(eng::SqlitePrefsStore::Open(path));
+    ReachGameOver(25, 1000);
+    Click("DoubleCoins_Video");
+    Frames(2); // the frame's writes commit at its end
+    eng::Prefs::Use(nullptr); // the process ends
+    eng::Prefs::Use(eng::SqlitePrefsStore::Open(path));
+    EXPECT_EQ(Balance(), 1050) << "25 at game over, 25 more for the video";
+    eng::Prefs::Use(std::make_unique<eng::MemoryPrefsStore>());
+    std::remove(path.c_str());
 }

@@ -2,7 +2,9 @@
 // consent gate, the character shown, the coin texts, play, and the consent review.
 #include "game/ui/UserInterface_Manager.h"
 
+#include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/services/App.h"
 #include "engine/time/Time.h"
 #include "game/core/GameManager.h"
@@ -84,6 +86,23 @@ TEST_F(UserInterfaceManagerTest, AFreeCoinsVideoAddsTwoHundredOnceAndTheTextShow
     EXPECT_EQ(Widget("MainMenuCoins").GetComponent<eng::Text>()->text, "250");
     EXPECT_FALSE(Shown("FreeCoins_Video")) << "the offer goes once granted";
     EXPECT_EQ(GameManager::CURRMODE, GameManager::FREECOINS);
+}
+
+TEST_F(UserInterfaceManagerTest, FreeCoinsReachTheProfileFileOnceAndSurviveARestart) {
+    const std::string path = ::testing::TempDir() + "/free-coins-restart.sqlite3";
+    std::remove(path.c_str());
+    Prefs::Use(eng::SqlitePrefsStore::Open(path));
+    Prefs::SetInt("GDRPEnable", 1);
+    Prefs::SetInt("ConsentValue", 2);
+    Prefs::SetInt("TotalCoins", 50);
+    LoadMenu();
+    Click("FreeCoins_Video");
+    Frames(2); // the frame's writes commit at its end
+    Prefs::Use(nullptr); // the process ends
+    Prefs::Use(eng::SqlitePrefsStore::Open(path));
+    EXPECT_EQ(Prefs::GetInt("TotalCoins", 0), 250);
+    Prefs::Use(std::make_unique<eng::MemoryPrefsStore>());
+    std::remove(path.c_str());
 }
 
 TEST_F(UserInterfaceManagerTest, TheConsentGateInitializesTheAdsAtEveryStartOnceConsentIsGiven) {
