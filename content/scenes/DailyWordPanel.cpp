@@ -1,13 +1,12 @@
 #include "content/scenes/DailyWordPanel.h"
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "content/models/LetterModels.h"
 #include "content/scenes/UiBuild.h"
+#include "engine/base/DataFile.h"
 #include "engine/base/Log.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "game/ui/_DailyChallengeManager.h"
@@ -72,14 +71,12 @@ std::vector<std::string> ParseWordList(std::string_view text, const std::string&
 
 std::vector<std::string> LoadWordList() {
     const std::string path = WordListPath();
-    std::ifstream in(path);
-    if (!in) {
+    const auto text = eng::ReadDataFile(path);
+    if (!text) {
         eng::Log::Errorf("{}: cannot be read; using the built-in words", path);
         return kBuiltInWords;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseWordList(text.str(), path);
+    return ParseWordList(*text, path);
 }
 
 Words MakeWord(std::string_view letters) {
