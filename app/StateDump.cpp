@@ -17,7 +17,12 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Widgets.h"
 #include "engine/services/AdsSdk.h"
+#include "content/scenes/DailyWordPanel.h"
+#include "engine/services/Localization.h"
 #include "game/ads/AdsModel.h"
+#include "game/profile/DataPresistance.h"
+#include "game/profile/PrefsEncoding.h"
+#include "game/ui/_ObjectiveManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/MyGame.h"
 #include "game/core/PlayerPowerManager.h"
@@ -143,6 +148,56 @@ ordered_json Ads() {
     return a;
 }
 
+// A stored boolean array as 0/1 flags (absent: empty).
+ordered_json Flags(std::string_view key) {
+    ordered_json a = ordered_json::array();
+    for (const bool b : PrefsEncoding::GetBoolArray(key)) a.push_back(b);
+    return a;
+}
+
+// The profile as the menus show it, read from the store (so it means the same in every scene);
+// the dress on show belongs to the character screen and is null elsewhere.
+ordered_json Menu() {
+    using eng::Prefs;
+    ordered_json m;
+    m["coins"] = Prefs::GetInt("TotalCoins", 0);
+    m["durations"] = {{"magnet", StoredFloat(Prefs::GetFloat("MagnetTime", 0.0f))},
+                      {"jetpack", StoredFloat(Prefs::GetFloat("Booster", 0.0f))},
+                      {"multiplier", StoredFloat(Prefs::GetFloat("DoubleCoins", 0.0f))}};
+    m["levels"] = {{"magnet", StoredFloat(Prefs::GetFloat("SMT", 0.0f))},
+                   {"jetpack", StoredFloat(Prefs::GetFloat("SFET", 0.0f))},
+                   {"multiplier", StoredFloat(Prefs::GetFloat("SDCD", 0.0f))}};
+    m["characters"] = Flags("Owned");
+    m["dresses"] = Flags("OwnedDresses");
+    m["character"] = Prefs::GetInt("Santa", 0);
+    m["dress"] = nullptr; // DRESS-WIRING: the character screen's dress on show
+    const DataPresistance stored;
+    const int position = stored.currentIndex();
+    ordered_json objective;
+    objective["position"] = position;
+    if (position >= 0 && position < _ObjectiveManager::kCount) {
+        const int targets[] = {stored._Coins(),        stored._Gems(),         stored._Distance(),
+                               stored._Score(),        stored._MagnetsPicks(), stored._JetPackPicks(),
+                               stored._ScoreBoosterPicks()};
+        objective["text"] = _ObjectiveManager::ObjectiveText(position, targets[position]);
+        objective["target"] = targets[position];
+    } else {
+        objective["text"] = nullptr;
+        objective["target"] = nullptr;
+    }
+    m["objective"] = std::move(objective);
+    static const std::vector<std::string> words = LoadWordList();
+    const int today = Prefs::GetInt("GetCurrentDayChellengedPrefs", -1);
+    ordered_json word;
+    word["word"] = today >= 0 && today < static_cast<int>(words.size()) ? ordered_json(words[static_cast<size_t>(today)])
+                                                                        : ordered_json(nullptr);
+    word["picked"] = Flags("IsAlphabetPick");
+    word["complete"] = PrefsEncoding::GetBool("isChallengeCompletePrefs", false);
+    m["daily"] = std::move(word);
+    m["language"] = eng::Localization::CurrentLanguage();
+    return m;
+}
+
 } // namespace
 
 ordered_json StateDump::Track() {
@@ -204,6 +259,7 @@ ordered_json StateDump::Capture() {
     j["sounds"] = SoundsSinceLastCapture();
     j["track"] = Track();
     j["ads"] = Ads();
+    j["menu"] = Menu();
     return j;
 }
 

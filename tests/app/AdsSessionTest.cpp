@@ -43,11 +43,13 @@ protected:
         std::istringstream lines(out.str());
         for (std::string line; std::getline(lines, line);) {
             dumps.push_back(json::parse(line));
-            lastKey_ = std::prev(nlohmann::ordered_json::parse(line).end()).key();
+            const auto ordered = nlohmann::ordered_json::parse(line);
+            lastKey_ = std::prev(ordered.end()).key();
+            afterTrack_ = std::next(ordered.find("track")).key();
         }
         return dumps;
     }
-    std::string lastKey_;
+    std::string lastKey_, afterTrack_;
     static json Ads(const std::string& banner, const std::string& interstitial, const std::string& rewarded) {
         return {{"initialized", true}, {"banner", banner}, {"interstitial", interstitial}, {"rewarded", rewarded}};
     }
@@ -62,7 +64,8 @@ TEST_F(AdsSession, ScriptsPlayTheViewerAndTheDumpSaysWhatIsOnScreen) {
     ASSERT_EQ(d.size(), 1u);
     EXPECT_EQ(d[0]["ads"], json({{"initialized", false}, {"banner", "hidden"}, {"interstitial", "none"},
                                  {"rewarded", "none"}}));
-    EXPECT_EQ(lastKey_, "ads") << "the newest key comes last";
+    EXPECT_EQ(afterTrack_, "ads") << "the ads came right after the track";
+    EXPECT_EQ(lastKey_, "menu") << "the newest key comes last";
 
     eng::RemoteConfig::Activate({{"AdDelay", 0.0}}); // as fetched: the start of the remote settings resets the default
     AdsProvider& ads = *AdsProvider::instance;

@@ -346,7 +346,8 @@ TEST_F(HeadlessBinary, AdsCommandsSayWhenNothingShowsAndTheDumpEndsWithTheAds) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto d = Dumps(r.out);
     ASSERT_EQ(d.size(), 1u);
-    EXPECT_EQ(std::prev(nlohmann::ordered_json::parse(r.out).end()).key(), "ads") << "the newest key comes last";
+    const auto ordered = nlohmann::ordered_json::parse(r.out);
+    EXPECT_EQ(std::next(ordered.find("track")).key(), "ads") << "the ads come right after the track";
     EXPECT_EQ(d[0]["ads"], json({{"initialized", false}, {"banner", "hidden"}, {"interstitial", "none"},
                                  {"rewarded", "none"}}))
         << "nothing starts the ads before the player's consent";
@@ -458,5 +459,39 @@ TEST_F(HeadlessBinary, ANewPlayersWholeSessionFromTheSplashToTheExitIsKept) {
     EXPECT_EQ(a[0]["prefs"]["GDRPEnable"], 1);
     EXPECT_EQ(a[0]["prefs"]["ConsentValue"], 2);
     EXPECT_EQ(a[0]["prefs"]["TOTAL GAMES"], 1);
+}
+} // namespace
+
+namespace {
+TEST_F(HeadlessBinary, TheMenuKeyTellsTheProfileAsTheMenusShowIt) {
+    const auto r = Run({"--headless", "--prefs", ":memory:", "--script",
+                        Script("menu.txt", "dump\n"
+                                           "prefs set TotalCoins int 1234\n"
+                                           "prefs set MagnetTime float 12\n"
+                                           "prefs set SMT float 0.2\n"
+                                           "prefs set meadowArr:Bool:L:Owned int 2\n"
+                                           "prefs set meadow:bool:meadowArr:Bool:Owned0 int 1\n"
+                                           "prefs set meadow:bool:meadowArr:Bool:Owned1 int 0\n"
+                                           "prefs set Santa int 1\n"
+                                           "prefs set Obj_CurrentIndex int 3\n"
+                                           "prefs set Obj_Score int 800\n"
+                                           "prefs set GetCurrentDayChellengedPrefs int 0\n"
+                                           "dump\n")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto d = Dumps(r.out);
+    ASSERT_EQ(d.size(), 2u);
+    const auto ordered = nlohmann::ordered_json::parse(r.out.substr(0, r.out.find('\n')));
+    EXPECT_EQ(std::prev(ordered.end()).key(), "menu") << "the newest key comes last";
+    EXPECT_EQ(d[0]["menu"]["coins"], 0);
+    EXPECT_EQ(d[0]["menu"]["objective"]["text"], "Collect 100 Gems In Single Run.") << "a new profile's objective";
+    EXPECT_EQ(d[0]["menu"]["language"], "English");
+    const json& m = d[1]["menu"];
+    EXPECT_EQ(m["coins"], 1234);
+    EXPECT_EQ(m["durations"]["magnet"], 12.0);
+    EXPECT_EQ(m["levels"]["magnet"], 0.2);
+    EXPECT_EQ(m["characters"], json::array({true, false}));
+    EXPECT_EQ(m["character"], 1);
+    EXPECT_EQ(m["objective"], json({{"position", 3}, {"text", "Score 800 Points In Single Run."}, {"target", 800}}));
+    EXPECT_TRUE(m["daily"]["word"].is_string()) << "the day's word from the list";
 }
 } // namespace
