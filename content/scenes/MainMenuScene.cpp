@@ -5,6 +5,7 @@
 #include "content/scenes/MainMenuScene.h"
 
 #include <string>
+#include <string_view>
 
 #include "content/audio/SoundBank.h"
 #include "content/scenes/ConsentScreens.h"
@@ -232,7 +233,7 @@ void MainPanel(const Menu& m, GameObject& panel, btns_manager_mm& buttons, const
     for (const Screen& s : screens) {
         eng::Button& b = MenuButton(m, p, s.name, s.caption, {0.5f, 0}, {x, 150}, {128, 100}, s.color, 19);
         x += 136.0f;
-        if (s.caption == t.languages) {
+        if (std::string_view(s.name) == "Languages") {
             LanguagesHook(m, b);
             continue;
         }

@@ -227,8 +227,9 @@ void BuildBanner(eng::Transform& strip, int creative) {
     eng::Text& tagline = Label(strip, "BannerTagline", "", {0.0f, 0.5f}, {330, -22}, {380, 34}, 18,
                                Rgb(1, 1, 1, 0.85f), eng::TextAlign::Left);
     tagline.minFontSize = 12.0f; // the longest translations need it, on one line
-    Localize(tagline, t.tagline).oneLine = true; // the strip has room for one line
-    tagline.GetComponent<LocalizedText>()->Refresh();
+    LocalizedText& words = Localize(tagline, t.tagline);
+    words.oneLine = true; // the strip has room for one line
+    words.Refresh();
     eng::GameObject& play = Widget(strip, "BannerPlay", {1.0f, 0.5f}, {-92, 0}, {140, 62});
     auto& image = play.AddComponent<eng::Image>();
     image.sprite = "round";
