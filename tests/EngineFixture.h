@@ -16,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/services/Localization.h"
 #include "engine/time/Time.h"
 
 class EngineTest : public ::testing::Test {
@@ -28,6 +29,9 @@ protected:
     static void Clean() {
         eng::Engine::ResetForTests();
         eng::Prefs::Use(std::make_unique<eng::MemoryPrefsStore>());
+        // A language a test chose must not follow the next one: each starts in the source language,
+        // as a process does.
+        eng::Localization::SetCurrentLanguage(eng::Localization::kSourceLanguage);
         eng::Log::SetEcho(false);
         eng::Log::Clear();
     }

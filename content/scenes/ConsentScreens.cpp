@@ -7,6 +7,7 @@
 #include "engine/services/Settings.h"
 #include "game/ads/Consent.h"
 #include "game/ads/GDRPPopupCallbacks.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/SoundFxManager.h"
 
 using eng::GameObject;
@@ -16,8 +17,9 @@ using eng::Vec4;
 
 namespace {
 
-// Every text these screens show, in one place for the phrase table. The dialog's heading and its
-// built-in policy are the Consent component's own.
+// Every text these screens show, as the phrases they are shown by in the player's language. The
+// dialog's heading and its built-in policy are the Consent component's own (shown the same way);
+// a policy downloaded from the web stays as it came.
 struct Phrases {
     const char* popupTitle = "Hello, runner!";
     const char* popupText = "Meadow Run is free because it shows ads. Tell us how old you are and accept our "
@@ -25,7 +27,7 @@ struct Phrases {
     const char* ageCaption = "How old are you?";
     const char* accept = "ACCEPT";
     const char* ok = "OK";
-    const char* done = "\u2713";
+    const char* done = "\u2713"; // a sign: the same in every language
     const char* privacyPolicy = "Privacy policy";
     const char* loading = "Loading the privacy text\u2026";
     const char* acceptConsent = "I ACCEPT";
@@ -92,13 +94,16 @@ eng::Transform& Card(eng::Transform& parent, const char* name, Vec2 size) {
     return RoundedPanel(parent, name, {0.5f, 0.5f}, {0, 0}, size, 36, kCard).transform();
 }
 
-eng::Text& TopLabel(eng::Transform& card, const char* name, const std::string& text, float top, float fontSize,
-                    Vec4 color) {
-    return ui::Label(card, name, text, {0.5f, 1.0f}, {0, -top}, fontSize, color);
+// A label placed from the card's top edge, showing `phrase` ("" for a text its owner writes).
+eng::Text& TopLabel(eng::Transform& card, const char* name, const char* phrase, float top, float fontSize, Vec4 color) {
+    eng::Text& t = ui::Label(card, name, "", {0.5f, 1.0f}, {0, -top}, fontSize, color);
+    if (*phrase) Localize(t, phrase);
+    return t;
 }
 
 eng::Button& RoundButton(eng::Transform& card, const char* name, const char* caption, float top, Vec2 size, Vec4 color) {
-    eng::Button& b = ui::ButtonWidget(card, name, caption, {0.5f, 1.0f}, {0, -top}, size, color);
+    eng::Button& b = ui::ButtonWidget(card, name, "", {0.5f, 1.0f}, {0, -top}, size, color);
+    Localize(*b.transform().Find("Caption")->gameObject().GetComponent<eng::Text>(), caption);
     b.GetComponent<eng::Image>()->sprite = "round";
     b.AddListener(Click);
     return b;
@@ -114,7 +119,7 @@ GameObject& CheckMark(eng::Transform& card, const char* name, float top) {
 eng::Button& LinkButton(eng::Transform& card, const char* name, float top) {
     GameObject& g = ui::Widget(card, name, {0.5f, 1.0f}, {0, -top}, {340, 60});
     auto& b = g.AddComponent<eng::Button>();
-    ui::Label(g.transform(), "Caption", kText.privacyPolicy, {0.5f, 0.5f}, {0, 0}, 30, kLink);
+    Localize(ui::Label(g.transform(), "Caption", "", {0.5f, 0.5f}, {0, 0}, 30, kLink), kText.privacyPolicy);
     ui::Shape(g.transform(), "Underline", {0.5f, 0.5f}, {0, -19}, {210, 3}, "", kLink);
     b.AddListener(Click);
     return b;
@@ -210,7 +215,8 @@ ConsentDialogRefs BuildConsentDialog(eng::Transform& canvas) {
 
     eng::Text& heading = TopLabel(card, "Heading", "", 75, 50, kTitleInk);
     eng::Transform& box = RoundedPanel(card, "PolicyBox", {0.5f, 1.0f}, {0, -430}, {600, 600}, 24, kBox).transform();
-    eng::Text& policy = ui::Label(box, "PolicyText", kText.loading, {0.5f, 0.5f}, {0, 0}, 28, kInk);
+    eng::Text& policy = ui::Label(box, "PolicyText", "", {0.5f, 0.5f}, {0, 0}, 28, kInk);
+    Localize(policy, kText.loading); // until Consent shows a policy in its place
     policy.GetComponent<eng::RectTransform>()->sizeDelta = {550, 560};
     policy.alignment = eng::TextAlign::Left;
     policy.wrap = true;

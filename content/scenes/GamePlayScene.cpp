@@ -32,6 +32,9 @@
 #include "game/profile/DataPresistance.h"
 #include "game/profile/stats.h"
 #include "game/ui/GamePlayGUI.h"
+#include "game/ui/GamePlayLocaltext.h"
+#include "game/ui/LocalizationScript.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/PauseScreenScript.h"
 #include "game/ui/SoundFxManager.h"
 
@@ -201,7 +204,9 @@ void BuildGamePlayScene(eng::Scene& scene) {
     eng::Transform& c = canvas.transform();
     const Vec4 white(1), gold(1.0f, 0.85f, 0.2f, 1.0f), gemBlue(0.55f, 0.8f, 1.0f, 1.0f);
 
-    gui.tapToStart = &ui::Label(c, "TapToStart", "TAP TO START", {0.5f, 0.22f}, {0, 0}, 56, white).gameObject();
+    eng::Text& tap = ui::Label(c, "TapToStart", "", {0.5f, 0.22f}, {0, 0}, 56, white);
+    Localize(tap, "TAP TO START");
+    gui.tapToStart = &tap.gameObject();
     gui.scoreText = &ui::Label(c, "ScoreText", "0", {0.5f, 1.0f}, {0, -60}, 48, white);
     GameObject& hud = ui::Widget(c, "HudPanel", {0.5f, 0.5f}, {0, 0}, {720, 1280});
     gui.hudPanel = &hud;
@@ -230,7 +235,12 @@ void BuildGamePlayScene(eng::Scene& scene) {
     gui.Power_2x = &ui::Label(hud.transform(), "Power2x", "x2", {0.0f, 1.0f}, {120, -120}, 36, gold).gameObject();
     gui.Power_2x->SetActive(false);
 
-    screens::BuildGamePlayScreens(c, gui, gm, pause);
+    // The run's screens publish their ten labels here; LocalizationScript's start applies the stored
+    // language and picks them up. Each label also shows its phrase itself from its first frame: the
+    // script's own rewrite comes only two seconds in.
+    auto& texts = canvas.AddComponent<GamePlayLocaltext>();
+    screens::BuildGamePlayScreens(c, gui, gm, pause, texts);
+    GameObject::Create("LocalizationScript").AddComponent<LocalizationScript>();
 
     BuildRunCollisions(scene);
     BuildRunPowers(*runner.script, gui);

@@ -8,6 +8,8 @@
 #include "game/ui/DoubleCoins_Script.h"
 #include "game/ui/GameOverPopupScript.h"
 #include "game/ui/GamePlayGUI.h"
+#include "game/ui/GamePlayLocaltext.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/PauseScreenScript.h"
 #include "game/ui/SaveMeScript.h"
 #include "game/ui/SaveMe_Script.h"
@@ -23,9 +25,9 @@ using eng::Vec4;
 namespace screens {
 namespace {
 
-// What the player reads, one table per screen (a phrase table replaces these by key).
+// What the player reads, one table per screen: the phrases each label shows in the player's language.
 struct HudWords {
-    const char* pause = "II";
+    const char* pause = "II"; // a sign, not a word: the same everywhere
 };
 struct PauseWords {
     const char* title = "PAUSE MENU";
@@ -51,6 +53,7 @@ struct GameOverWords {
     const char* doubleCoinsHint = "watch a video";
     const char* restart = "PLAY AGAIN";
     const char* menu = "MENU";
+    const char* stageScore = "Score"; // over the number on the 3D stage
 };
 
 // The HUD's palette: white text with the renderer's halo, gold coins, blue gems, warm buttons.
@@ -70,14 +73,22 @@ GameObject& Card(eng::Transform& parent, const char* name, Vec2 anchor, Vec2 siz
 // A full-screen dimming layer that holds a screen's card.
 GameObject& Overlay(eng::Transform& parent, const char* name) { return ui::Panel(parent, name, kDim); }
 
-eng::Text& Line(eng::Transform& parent, const char* name, const char* text, Vec2 anchor, Vec2 offset, float size,
+// A line of text showing the phrase `phrase` in the player's language ("0" and other plain values
+// are written as they are, unlocalized, by the code that owns them).
+eng::Text& Line(eng::Transform& parent, const char* name, const char* phrase, Vec2 anchor, Vec2 offset, float size,
                 Vec4 color, eng::TextAlign align = eng::TextAlign::Center) {
-    eng::Text& t = ui::Label(parent, name, text, anchor, offset, size, color);
+    eng::Text& t = ui::Label(parent, name, "", anchor, offset, size, color);
+    Localize(t, phrase);
     t.alignment = align;
     if (align != eng::TextAlign::Center)
         t.gameObject().GetComponent<eng::RectTransform>()->pivot = {align == eng::TextAlign::Left ? 0.0f : 1.0f, 0.5f};
     return t;
 }
+
+eng::Text& CaptionOf(eng::Button& b) { return *b.gameObject().transform().Find("Caption")->gameObject().GetComponent<eng::Text>(); }
+
+// How wide a game-over caption may grow: the rest of the card's row is its number's.
+constexpr float kCaptionWidth = 340.0f;
 
 template <class T> void OnClick(eng::Button& b, T& target, void (T::*method)()) {
     b.AddListener([ref = Ref<T>(&target), method] {
@@ -87,16 +98,25 @@ template <class T> void OnClick(eng::Button& b, T& target, void (T::*method)()) 
 
 void BuildPauseButton(eng::Transform& hud, PauseScreenScript& pause) {
     const HudWords words;
-    eng::Button& b = ClickingButton(hud, "GamePause", words.pause, {1.0f, 1.0f}, {-60, -150}, {88, 88}, kPlum);
+    eng::Button& b = ClickingButton(hud, "GamePause", "", {1.0f, 1.0f}, {-60, -150}, {88, 88}, kPlum);
+    CaptionOf(b).text = words.pause;
     OnClick(b, pause, &PauseScreenScript::RequestPause);
     pause.pauseButton = &b.gameObject();
 }
 
-void BuildPauseMenu(eng::Transform& canvas, PauseScreenScript& pause) {
+// A value the code writes (a score, a count): plain digits, in no language.
+eng::Text& Value(eng::Transform& parent, const char* name, Vec2 anchor, Vec2 offset, float size, Vec4 color,
+                 eng::TextAlign align) {
+    eng::Text& t = Line(parent, name, "", anchor, offset, size, color, align);
+    t.text = "0";
+    return t;
+}
+
+void BuildPauseMenu(eng::Transform& canvas, PauseScreenScript& pause, GamePlayLocaltext& texts) {
     const PauseWords words;
     GameObject& menu = Overlay(canvas, "PauseMenu");
     eng::Transform& card = Card(menu.transform(), "PauseCard", {0.5f, 0.5f}, {560, 660}).transform();
-    Line(card, "PauseTitle", words.title, {0.5f, 1.0f}, {0, -90}, 60, kGold);
+    texts.pauseMenuText = &Line(card, "PauseTitle", words.title, {0.5f, 1.0f}, {0, -90}, 60, kGold);
     OnClick(ClickingButton(card, "GameResume", words.resume, {0.5f, 1.0f}, {0, -240}, {420, 112}, kGreen), pause,
             &PauseScreenScript::GameResume);
     OnClick(ClickingButton(card, "RestartGame", words.restart, {0.5f, 1.0f}, {0, -384}, {420, 112}, kBlue), pause,
@@ -107,7 +127,7 @@ void BuildPauseMenu(eng::Transform& canvas, PauseScreenScript& pause) {
     menu.SetActive(false);
 }
 
-void BuildSaveMePanel(eng::Transform& canvas, GamePlayGUI& gui, GameManager& gm) {
+void BuildSaveMePanel(eng::Transform& canvas, GamePlayGUI& gui, GameManager& gm, GamePlayLocaltext& texts) {
     const SaveMeWords words;
     GameObject& panel = Overlay(canvas, "SaveMePanel");
     // Both components sit on the panel: every fatal hit of a run offers the revive again.
@@ -118,15 +138,17 @@ void BuildSaveMePanel(eng::Transform& canvas, GamePlayGUI& gui, GameManager& gm)
     buttons.saveMePanel = &panel;
 
     eng::Transform& card = Card(panel.transform(), "SaveMeCard", {0.5f, 0.52f}, {580, 600}).transform();
-    Line(card, "SaveMeHeading", words.heading, {0.5f, 1.0f}, {0, -90}, 72, kGold);
-    Line(card, "SaveMeQuestion", words.question, {0.5f, 1.0f}, {0, -200}, 52, kWhite);
+    texts.saveMeHeadingText = &Line(card, "SaveMeHeading", words.heading, {0.5f, 1.0f}, {0, -90}, 72, kGold);
+    texts.saveMeText = &Line(card, "SaveMeQuestion", words.question, {0.5f, 1.0f}, {0, -200}, 52, kWhite);
     Line(card, "SaveMeHint", words.hint, {0.5f, 1.0f}, {0, -270}, 32, kGemBlue);
     eng::Button& yes = ClickingButton(card, "SaveMe_Video", words.yes, {0.5f, 0.0f}, {0, 230}, {420, 120}, kGreen);
+    texts.YesText = &CaptionOf(yes);
     // The mode path learns what is wanted, then the video is asked for.
     OnClick(yes, buttons, &btns_manager_gp::ShowRewardedVideoBtn);
     OnClick(yes, revive, &SaveMe_Script::SaveMe_Video);
-    OnClick(ClickingButton(card, "CancelBtn", words.no, {0.5f, 0.0f}, {0, 90}, {300, 96}, kRed), buttons,
-            &btns_manager_gp::CancelBtn);
+    eng::Button& no = ClickingButton(card, "CancelBtn", words.no, {0.5f, 0.0f}, {0, 90}, {300, 96}, kRed);
+    OnClick(no, buttons, &btns_manager_gp::CancelBtn);
+    texts.NoText = &CaptionOf(no);
     gm.rewadedVideoPanel = &panel;
     // Built closed: up before the director's start step hides it, its YES button would take the
     // first touch of the run.
@@ -134,9 +156,10 @@ void BuildSaveMePanel(eng::Transform& canvas, GamePlayGUI& gui, GameManager& gm)
 }
 
 // The score stands in the world off the track's side, seen by its own camera from the front.
-void BuildScoreStage(GameObject& screen) {
+void BuildScoreStage(GameObject& screen, const GameOverWords& words) {
     GameObject& stage = GameObject::Create("GameOverPopup", &screen.transform());
     auto& popup = stage.AddComponent<GameOverPopupScript>();
+    popup.scoreCaption = words.stageScore;
     GameObject& text = GameObject::Create("GameOverScore3D", &stage.transform());
     text.transform().localPosition = {0, 17, 0};
     auto& mesh = text.AddComponent<eng::TextMesh>();
@@ -154,28 +177,35 @@ void BuildScoreStage(GameObject& screen) {
     popup.stageCamera = &cam;
 }
 
-void BuildGameOverScreen(eng::Transform& canvas, GamePlayGUI& gui) {
+void BuildGameOverScreen(eng::Transform& canvas, GamePlayGUI& gui, GamePlayLocaltext& texts) {
     const GameOverWords words;
     // No dimming layer: the upper third shows the score stage in the world.
     GameObject& over = ui::Widget(canvas, "GameOverScreen", {0.5f, 0.5f}, {0, 0}, {720, 1280});
     eng::Transform& card = Card(over.transform(), "GameOverCard", {0.5f, 0.0f}, {620, 820}).transform();
     // The card's rim stands on the lower part of the screen: centre 470 up, top edge at 886.
     card.parent()->gameObject().GetComponent<eng::RectTransform>()->anchoredPosition = {0, 470};
-    Line(card, "GameOverTitle", words.title, {0.5f, 1.0f}, {0, -70}, 64, kGold);
+    texts.gameOverText = &Line(card, "GameOverTitle", words.title, {0.5f, 1.0f}, {0, -70}, 64, kGold);
 
-    // One row per value: the caption at the left edge, the number at the right.
+    // One row per value: the caption at the left edge, the number at the right. The caption's box
+    // ends where the number's begins, so a long translation shrinks instead of running into it.
     float y = -160;
-    auto row = [&](const char* name, const char* caption, float size, Vec4 color) -> eng::Text& {
-        Line(card, (std::string(name) + "Caption").c_str(), caption, {0.0f, 1.0f}, {56, y}, size * 0.8f, kWhite,
-             eng::TextAlign::Left);
-        eng::Text& value = Line(card, name, "0", {1.0f, 1.0f}, {-56, y}, size, color, eng::TextAlign::Right);
+    eng::Text* caption = nullptr;
+    auto row = [&](const char* name, const char* phrase, float size, Vec4 color) -> eng::Text& {
+        caption = &Line(card, (std::string(name) + "Caption").c_str(), phrase, {0.0f, 1.0f}, {56, y}, size * 0.8f,
+                        kWhite, eng::TextAlign::Left);
+        caption->GetComponent<eng::RectTransform>()->sizeDelta = {kCaptionWidth, size * 1.4f};
+        eng::Text& value = Value(card, name, {1.0f, 1.0f}, {-56, y}, size, color, eng::TextAlign::Right);
         y -= size + 22;
         return value;
     };
     gui._Current_Score_Text = &row("ScoreValue", words.score, 56, kWhite);
+    texts.finalScoreText = caption;
     gui.distanceText = &row("DistanceValue", words.distance, 42, kWhite);
+    texts.finalDistanceText = caption;
     gui._Current_Coins_Text = &row("CoinsValue", words.coins, 42, kGold);
+    texts.finalCoinsText = caption;
     gui.gemTextGO = &row("GemsValue", words.gems, 42, kGemBlue);
+    texts.finalGemsText = caption;
     gui._Total_Coins_Text = &row("TotalCoinsValue", words.total, 42, kGold);
 
     eng::Button& twice = ClickingButton(card, "DoubleCoins_Video", words.doubleCoins, {0.5f, 0.0f}, {0, 250},
@@ -195,7 +225,7 @@ void BuildGameOverScreen(eng::Transform& canvas, GamePlayGUI& gui) {
     OnClick(ClickingButton(card, "MainMenuButtonClicked", words.menu, {0.5f, 0.0f}, {178, 96}, {200, 104}, kOrange, 38),
             gui, &GamePlayGUI::MainMenuButtonClicked);
 
-    BuildScoreStage(over);
+    BuildScoreStage(over, words);
     gui.gameOverScreenPrefab = &over;
     over.SetActive(false);
 }
@@ -206,8 +236,9 @@ eng::Button& ClickingButton(eng::Transform& parent, const char* name, const char
                             Vec2 size, Vec4 color, float captionSize) {
     eng::Button& b = ui::ButtonWidget(parent, name, caption, anchor, offset, size, color);
     b.gameObject().GetComponent<eng::Image>()->sprite = "round";
-    if (captionSize > 0.0f)
-        if (auto* c = b.gameObject().transform().Find("Caption")) c->gameObject().GetComponent<eng::Text>()->fontSize = captionSize;
+    eng::Text& label = CaptionOf(b);
+    if (captionSize > 0.0f) label.fontSize = captionSize;
+    Localize(label, caption);
     b.AddListener([] {
         if (auto* sfx = SoundFxManager::instance.Get()) sfx->ButtonClickSound();
     });
@@ -219,12 +250,13 @@ PauseScreenScript& BuildPauseScript() {
     return g.AddComponent<PauseScreenScript>();
 }
 
-void BuildGamePlayScreens(eng::Transform& canvas, GamePlayGUI& gui, GameManager& gm, PauseScreenScript& pause) {
+void BuildGamePlayScreens(eng::Transform& canvas, GamePlayGUI& gui, GameManager& gm, PauseScreenScript& pause,
+                          GamePlayLocaltext& texts) {
     pause.Hud = gui.hudPanel;
     BuildPauseButton(gui.hudPanel->transform(), pause);
-    BuildSaveMePanel(canvas, gui, gm);
-    BuildGameOverScreen(canvas, gui);
-    BuildPauseMenu(canvas, pause);
+    BuildSaveMePanel(canvas, gui, gm, texts);
+    BuildGameOverScreen(canvas, gui, texts);
+    BuildPauseMenu(canvas, pause, texts);
 }
 
 } // namespace screens

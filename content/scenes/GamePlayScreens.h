@@ -7,6 +7,7 @@
 
 class GameManager;
 class GamePlayGUI;
+class GamePlayLocaltext;
 class PauseScreenScript;
 
 namespace eng {
@@ -16,8 +17,9 @@ class Button;
 namespace screens {
 
 /// A button that clicks (the button sound) as it is pressed, before what it does: a restart
-/// replaces the scene, and the click must already be playing by then. Rounded; the caption's size
-/// follows the button's height unless `captionSize` gives one.
+/// replaces the scene, and the click must already be playing by then. Rounded; the caption is the
+/// phrase `caption` in the player's language ("" for none), its size follows the button's height
+/// unless `captionSize` gives one.
 eng::Button& ClickingButton(eng::Transform& parent, const char* name, const char* caption, eng::Vec2 anchor,
                             eng::Vec2 offset, eng::Vec2 size, eng::Vec4 color, float captionSize = 0.0f);
 
@@ -26,7 +28,9 @@ eng::Button& ClickingButton(eng::Transform& parent, const char* name, const char
 PauseScreenScript& BuildPauseScript();
 
 /// Pause button on the HUD, the pause menu, the save-me panel and the game-over screen, under the
-/// HUD canvas `canvas`, wired to `gui`, `gm` and `pause`.
-void BuildGamePlayScreens(eng::Transform& canvas, GamePlayGUI& gui, GameManager& gm, PauseScreenScript& pause);
+/// HUD canvas `canvas`, wired to `gui`, `gm` and `pause`; the ten labels the scene publishes for
+/// LocalizationScript go to `texts`.
+void BuildGamePlayScreens(eng::Transform& canvas, GamePlayGUI& gui, GameManager& gm, PauseScreenScript& pause,
+                          GamePlayLocaltext& texts);
 
 } // namespace screens

@@ -1,20 +1,26 @@
 // "Main Menu": the menu canvas over the meadow backdrop. The main panel holds the coin balance,
 // the free-coins offer, play, the settings and the row of screens; each popup is a dimmed layer
-// whose card closes with the popup clip. Every text the player reads is in MainMenuTexts.
+// whose card closes with the popup clip. Every text the player reads is in MainMenuTexts, as the
+// phrase-table name it is shown by in the player's language.
 #include "content/scenes/MainMenuScene.h"
 
 #include <string>
+#include <string_view>
 
 #include "content/audio/SoundBank.h"
 #include "content/scenes/ConsentScreens.h"
+#include "content/scenes/LanguagesPanel.h"
 #include "content/scenes/UiBuild.h"
 #include "engine/anim/Animation.h"
 #include "engine/audio/Audio.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/services/Localization.h"
 #include "engine/services/Settings.h"
 #include "game/profile/DataManager.h"
 #include "game/profile/PrefsEncoding.h"
 #include "game/ui/FreeCoins_Script.h"
+#include "game/ui/LocalizationScript.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/MainMenuScreen.h"
 #include "game/ui/PopupAnimationController.h"
 #include "game/ui/UserInterface_Manager.h"
@@ -29,11 +35,11 @@ using eng::Vec4;
 
 namespace {
 
-// Every text the player sees in the main menu.
+// Every text the player sees in the main menu: phrases of the phrase table, except the game's name.
 struct MainMenuTexts {
-    const char* title = "MEADOW RUN";
+    const char* title = "MEADOW RUN"; // a name: the same in every language
     const char* play = "PLAY";
-    const char* freeCoins = "+200 FREE";
+    const char* freeCoins = "+{0} FREE"; // {0}: the coins the video gives
     const char* settings = "SETTINGS";
     const char* upgrades = "UPGRADES";
     const char* characters = "CHARACTERS";
@@ -56,7 +62,7 @@ struct MainMenuTexts {
     const char* no = "NO";
     const char* exitTitle = "EXIT MENU";
     const char* exitQuestion = "Do You Really Want To Exit?";
-    const char* notEnoughCoins = "Not enough coins!";
+    const char* notEnoughCoins = "Not Enough Coins!";
 };
 
 constexpr Vec4 kWhite{1, 1, 1, 1}, kGold{1.0f, 0.85f, 0.2f, 1}, kInk{0.16f, 0.22f, 0.14f, 1};
@@ -69,14 +75,30 @@ struct Menu {
     _SoundManager* sound;
     eng::Transform* canvas;
     const MainMenuTexts* text;
+    LocalizationScript* words; // the language choice and the menu's nineteen phrases
 };
 
-// A rounded button whose every press clicks first, then does what it is for.
+// A label showing `phrase` in the player's language, and again after every change of language.
+eng::Text& Said(eng::Transform& parent, const char* name, const char* phrase, Vec2 anchor, Vec2 offset, float fontSize,
+                Vec4 color, std::vector<std::string> args = {}) {
+    eng::Text& t = ui::Label(parent, name, "", anchor, offset, fontSize, color);
+    Localize(t, phrase, std::move(args));
+    return t;
+}
+
+eng::Text& CaptionOf(eng::Button& b) { return *b.gameObject().GetComponentInChildren<eng::Text>(true); }
+
+// A rounded button whose every press clicks first, then does what it is for. Its caption is the
+// phrase `caption` in the player's language ("" for none).
 eng::Button& MenuButton(const Menu& m, eng::Transform& parent, const char* name, const char* caption, Vec2 anchor,
-                        Vec2 offset, Vec2 size, Vec4 color, float fontSize) {
-    eng::Button& b = ui::ButtonWidget(parent, name, caption, anchor, offset, size, color);
+                        Vec2 offset, Vec2 size, Vec4 color, float fontSize, std::vector<std::string> args = {}) {
+    eng::Button& b = ui::ButtonWidget(parent, name, "", anchor, offset, size, color);
     b.GetComponent<eng::Image>()->sprite = "round";
-    if (auto* label = b.gameObject().GetComponentInChildren<eng::Text>()) label->fontSize = fontSize;
+    // Built inside popups that are switched off: the caption is looked for among inactive objects too.
+    if (auto* label = b.gameObject().GetComponentInChildren<eng::Text>(true)) {
+        label->fontSize = fontSize;
+        if (*caption) Localize(*label, caption, std::move(args));
+    }
     b.AddListener([s = Ref<_SoundManager>(m.sound)] {
         if (auto* sound = s.Get()) sound->Play_One_Shot_Clip();
     });
@@ -147,13 +169,39 @@ void TopBar(const Menu& m, eng::Transform& panel, FreeCoins_Script*& freeCoins, 
     coins.gameObject().GetComponent<eng::RectTransform>()->sizeDelta = {150, 56};
     m.ui->MainMenuCoins = &coins;
 
-    eng::Button& free = MenuButton(m, panel, "FreeCoins_Video", t.freeCoins, {0, 1}, {150, -165}, {240, 70}, kPink, 30);
+    eng::Button& free = MenuButton(m, panel, "FreeCoins_Video", t.freeCoins, {0, 1}, {150, -165}, {240, 70}, kPink, 30,
+                                   {eng::Localization::FormatNumber(FreeCoins_Script::kReward)});
     auto& script = free.gameObject().AddComponent<FreeCoins_Script>();
     free.AddListener([s = Ref<FreeCoins_Script>(&script), b = Ref<btns_manager_mm>(&buttons)] {
         if (auto* mode = b.Get()) mode->RewardedVideoBtn();
         if (auto* f = s.Get()) f->FreeCoins_Video();
     });
     freeCoins = &script;
+}
+
+// The languages panel over the whole menu; the main panel gives way to it and comes back with its
+// back button.
+void LanguagesHook(const Menu& m, eng::Button& opener) {
+    GameObject& languages = ui::BuildLanguagesPanel(*m.canvas, *m.words);
+    opener.AddListener([ui = Ref<UserInterface_Manager>(m.ui), panel = Ref<GameObject>(&languages)] {
+        ShowMainPanel(ui, false);
+        if (auto* p = panel.Get()) p->SetActive(true);
+    });
+    // Its back button and its toggles click like every menu button.
+    const auto click = [s = Ref<_SoundManager>(m.sound)] {
+        if (auto* sound = s.Get()) sound->Play_One_Shot_Clip();
+    };
+    if (eng::Transform* back = languages.transform().Find("LanguagesBack")) {
+        auto& button = *back->gameObject().GetComponent<eng::Button>();
+        button.onClick.insert(button.onClick.begin(), click);
+        button.AddListener([ui = Ref<UserInterface_Manager>(m.ui)] { ShowMainPanel(ui, true); });
+    }
+    std::vector<eng::Toggle*> toggles;
+    languages.GetComponentsInChildren(toggles, true);
+    for (eng::Toggle* t : toggles)
+        t->onValueChanged.insert(t->onValueChanged.begin(), [click](bool on) {
+            if (on) click();
+        });
 }
 
 void MainPanel(const Menu& m, GameObject& panel, btns_manager_mm& buttons, const Popup& soon, eng::Text& soonTitle,
@@ -172,7 +220,7 @@ void MainPanel(const Menu& m, GameObject& panel, btns_manager_mm& buttons, const
         if (auto* u = ui.Get()) u->GameStart();
     });
 
-    // The screens later work fills in; until then each says so in the same popup.
+    // The screens later work fills in; until then each says so in the same popup. Languages has its panel.
     struct Screen {
         const char* name;
         const char* caption;
@@ -184,23 +232,27 @@ void MainPanel(const Menu& m, GameObject& panel, btns_manager_mm& buttons, const
     float x = -272.0f;
     for (const Screen& s : screens) {
         eng::Button& b = MenuButton(m, p, s.name, s.caption, {0.5f, 0}, {x, 150}, {128, 100}, s.color, 19);
+        x += 136.0f;
+        if (std::string_view(s.name) == "Languages") {
+            LanguagesHook(m, b);
+            continue;
+        }
         b.AddListener([title = Ref<eng::Text>(&soonTitle), caption = std::string(s.caption)] {
-            if (auto* tt = title.Get()) tt->text = caption;
+            if (auto* tt = title.Get()) Localize(*tt, caption);
         });
         OpensFromMainPanel(b, soon, soonClose, m);
-        x += 136.0f;
     }
 }
 
 void SettingsCard(const Menu& m, const Popup& settings, eng::Button*& close) {
     const MainMenuTexts& t = *m.text;
     eng::Transform& card = settings.card->transform();
-    ui::Label(card, "SettingsTitle", t.settings, {0.5f, 1}, {0, -60}, 52, kInk);
+    Said(card, "SettingsTitle", t.settings, {0.5f, 1}, {0, -60}, 52, kInk);
 
     eng::Button& sound = MenuButton(m, card, "Mute_Resume_Music", "", {0.5f, 1}, {0, -160}, {420, 90}, kGreen, 34);
-    ui::Label(sound.transform(), "SoundCaption", t.sound, {0, 0.5f}, {110, 0}, 34, kWhite);
+    Said(sound.transform(), "SoundCaption", t.sound, {0, 0.5f}, {110, 0}, 34, kWhite);
     eng::Image& icon = ui::Shape(sound.transform(), "MusicOnImage", {1, 0.5f}, {-70, 0}, {100, 64}, "round", kWhite);
-    ui::Label(icon.transform(), "MusicState", t.soundOn, {0.5f, 0.5f}, {0, 0}, 30, kWhite);
+    Said(icon.transform(), "MusicState", t.soundOn, {0.5f, 0.5f}, {0, 0}, 30, kWhite);
     m.sound->MusicOnImage = &icon;
     m.sound->MusicOnSprite = {"round", {0.18f, 0.50f, 0.18f, 1}, t.soundOn};
     m.sound->MusicOffSprite = {"round", {0.45f, 0.45f, 0.45f, 1}, t.soundOff};
@@ -232,8 +284,8 @@ void ComingSoonCard(const Menu& m, const Popup& soon, eng::Text*& title, eng::Bu
     const MainMenuTexts& t = *m.text;
     eng::Transform& card = soon.card->transform();
     title = &ui::Label(card, "ComingSoonTitle", "", {0.5f, 1}, {0, -70}, 52, kInk);
-    ui::Label(card, "ComingSoonText", t.comingSoon, {0.5f, 0.5f}, {0, 30}, 44, kOrange);
-    ui::Label(card, "ComingSoonLine", t.comingSoonLine, {0.5f, 0.5f}, {0, -30}, 30, kInk);
+    Said(card, "ComingSoonText", t.comingSoon, {0.5f, 0.5f}, {0, 30}, 44, kOrange);
+    Said(card, "ComingSoonLine", t.comingSoonLine, {0.5f, 0.5f}, {0, -30}, 30, kInk);
     close = &MenuButton(m, card, "ComingSoonClose", t.ok, {0.5f, 0}, {0, 70}, {220, 80}, kGreen, 36);
 }
 
@@ -241,7 +293,7 @@ void ConsentQuestion(const Menu& m) {
     const MainMenuTexts& t = *m.text;
     Popup q = MakePopup(m, "SettingsPopup", {0.1f, 0.4f}, {0.9f, 0.6f});
     eng::Transform& card = q.card->transform();
-    ui::Label(card, "SettingsPopupText", t.reviewConsent, {0.5f, 1}, {0, -70}, 34, kInk);
+    Said(card, "SettingsPopupText", t.reviewConsent, {0.5f, 1}, {0, -70}, 34, kInk);
     MenuButton(m, card, "OnSettingsYesClicked", t.yes, {0.5f, 0}, {-110, 70}, {180, 80}, kGreen, 34)
         .AddListener([ui = Ref<UserInterface_Manager>(m.ui)] {
             if (auto* u = ui.Get()) u->OnSettingsYesClicked();
@@ -257,16 +309,21 @@ void ExitPanel(const Menu& m) {
     const MainMenuTexts& t = *m.text;
     Popup exit = MakePopup(m, "ExitMenu", {0.1f, 0.36f}, {0.9f, 0.64f});
     eng::Transform& card = exit.card->transform();
-    ui::Label(card, "ExitTitle", t.exitTitle, {0.5f, 1}, {0, -70}, 52, kInk);
-    ui::Label(card, "ExitQuestion", t.exitQuestion, {0.5f, 0.5f}, {0, 20}, 34, kInk);
-    MenuButton(m, card, "GameExit", t.yes, {0.5f, 0}, {-110, 80}, {180, 84}, kRed, 36)
-        .AddListener([ui = Ref<UserInterface_Manager>(m.ui)] {
-            if (auto* u = ui.Get()) u->GameExit();
-        });
-    MenuButton(m, card, "ExitNo", t.no, {0.5f, 0}, {110, 80}, {180, 84}, kGreen, 36)
-        .AddListener([ui = Ref<UserInterface_Manager>(m.ui)] {
-            if (auto* u = ui.Get()) u->ExitNo();
-        });
+    // The exit panel's four texts are LocalizationScript's own fields; it writes them at its start
+    // and at every change of language.
+    LocalizationScript& words = *m.words;
+    words.exitMenuText = &Said(card, "ExitTitle", t.exitTitle, {0.5f, 1}, {0, -70}, 52, kInk);
+    words.exitStatementText = &Said(card, "ExitQuestion", t.exitQuestion, {0.5f, 0.5f}, {0, 20}, 34, kInk);
+    eng::Button& yes = MenuButton(m, card, "GameExit", t.yes, {0.5f, 0}, {-110, 80}, {180, 84}, kRed, 36);
+    yes.AddListener([ui = Ref<UserInterface_Manager>(m.ui)] {
+        if (auto* u = ui.Get()) u->GameExit();
+    });
+    words.yesText = &CaptionOf(yes);
+    eng::Button& no = MenuButton(m, card, "ExitNo", t.no, {0.5f, 0}, {110, 80}, {180, 84}, kGreen, 36);
+    no.AddListener([ui = Ref<UserInterface_Manager>(m.ui)] {
+        if (auto* u = ui.Get()) u->ExitNo();
+    });
+    words.noText = &CaptionOf(no);
     m.ui->ExitMenu = exit.layer;
 }
 
@@ -279,7 +336,8 @@ void Store(const Menu& m) {
     auto& img = notice.AddComponent<eng::Image>();
     img.sprite = "round";
     img.color = {0.1f, 0.1f, 0.1f, 0.8f};
-    ui::Label(notice.transform(), "NotEnoughCoins", m.text->notEnoughCoins, {0.5f, 0.5f}, {0, 0}, 38, kGold);
+    m.words->notEnoughCoinsText =
+        &Said(notice.transform(), "NotEnoughCoins", m.text->notEnoughCoins, {0.5f, 0.5f}, {0, 0}, 38, kGold);
     notice.SetActive(false);
     store._Store = &notice;
 }
@@ -352,7 +410,11 @@ void BuildMainMenuScene(eng::Scene&) {
     menu.developerPageUrl = eng::Settings::Get("developerPageUrl");
     menu.privacyPolicyUrl = eng::Settings::Get("privacyPolicyUrl");
 
-    const Menu m{&menu, &sound, &canvas.transform(), &text};
+    // Made before the panels so they can hand it their labels; its start applies the stored language.
+    GameObject& wordsObj = GameObject::Create("LocalizationScript");
+    auto& words = wordsObj.AddComponent<LocalizationScript>();
+
+    const Menu m{&menu, &sound, &canvas.transform(), &text, &words};
     GameObject& panel = Stretched(canvas.transform(), "MainMenu", {0, 0}, {1, 1});
     menu.MainMenu = &panel;
 

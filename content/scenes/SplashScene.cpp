@@ -5,6 +5,8 @@
 #include "content/scenes/UiBuild.h"
 #include "engine/render/Render.h"
 #include "game/ui/AndroidScript.h"
+#include "game/ui/LocalizationScript.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/SplashScript.h"
 
 using eng::GameObject;
@@ -12,9 +14,10 @@ using eng::Vec2;
 using eng::Vec4;
 
 namespace {
-// Every text the player sees on this screen.
+// Every text the player sees on this screen: the game's name as it is, the rest phrases shown in
+// the player's language.
 struct SplashTexts {
-    const char* title = "MEADOW";
+    const char* title = "MEADOW"; // the name, the same in every language
     const char* title2 = "RUN";
     const char* tagline = "Run, jump and roll through the flowers";
     const char* loading = "Loading...";
@@ -65,7 +68,7 @@ void BuildSplashScene(eng::Scene&) {
 
     ui::Label(c, "Title", text.title, {0.5f, 0.68f}, {0, 60}, 120, {1.0f, 0.93f, 0.35f, 1});
     ui::Label(c, "Title2", text.title2, {0.5f, 0.68f}, {0, -70}, 120, {1, 1, 1, 1});
-    ui::Label(c, "Tagline", text.tagline, {0.5f, 0.68f}, {0, -170}, 32, kCream);
+    Localize(ui::Label(c, "Tagline", "", {0.5f, 0.68f}, {0, -170}, 32, kCream), text.tagline);
 
     // The bar: a dark rounded track, the golden fill stretched by the slider, no handle.
     GameObject& bar = ui::Widget(c, "ProgressBar", {0.5f, 0.0f}, {0, 250}, {480, 40});
@@ -80,7 +83,10 @@ void BuildSplashScene(eng::Scene&) {
     auto& slider = bar.AddComponent<eng::Slider>();
     slider.interactable = false;
     slider.fillRect = fill.GetComponent<eng::RectTransform>();
-    ui::Label(c, "Loading", text.loading, {0.5f, 0.0f}, {0, 305}, 30, kCream);
+    Localize(ui::Label(c, "Loading", "", {0.5f, 0.0f}, {0, 305}, 30, kCream), text.loading);
+
+    // The splash is the first screen: the stored language applies from here on.
+    GameObject::Create("LocalizationScript").AddComponent<LocalizationScript>();
 
     GameObject& flow = GameObject::Create("SplashScript");
     auto& splash = flow.AddComponent<SplashScript>();

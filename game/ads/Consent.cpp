@@ -6,6 +6,7 @@
 #include "game/ads/AdsUtility.h"
 #include "game/ads/PrivacyLink.h"
 #include "game/ads/RemoteSettings.h"
+#include "game/ui/LocalizedText.h"
 
 using eng::Prefs;
 
@@ -16,7 +17,7 @@ constexpr long kTotalTimeoutMs = 8000;
 } // namespace
 
 void Consent::Start() {
-    if (auto* h = Heading.Get()) h->text = "Consent Required!";
+    if (auto* h = Heading.Get()) Localize(*h, "Consent Required!");
     const int stored = getConsentValue();
     if (firstRunOnly || stored == 1) {
         firstRunOnly = false;
@@ -100,7 +101,16 @@ bool Consent::LooksPlain(const std::string& text) {
 }
 
 void Consent::ShowPolicy(const std::string& text) {
-    if (auto* t = mText.Get()) t->text = text;
+    eng::Text* t = mText.Get();
+    if (!t) return;
+    // The built-in policy is a phrase, shown in the player's language; a downloaded one is shown as
+    // it came, and no change of language may write over it.
+    if (text == kBuiltInPolicyText) {
+        Localize(*t, text);
+        return;
+    }
+    if (auto* l = t->GetComponent<LocalizedText>()) l->Set("");
+    t->text = text;
 }
 
 eng::Routine Consent::GetTextFromWWW() {

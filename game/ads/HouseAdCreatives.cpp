@@ -4,17 +4,19 @@
 #include "engine/services/App.h"
 #include "engine/services/Settings.h"
 #include "engine/services/UrlOpener.h"
+#include "game/ui/LocalizedText.h"
 
 namespace house_ads {
 namespace {
 
-// Every text the player reads on the house ads.
+// Every text the player reads on the house ads: the games' names as they are, the rest phrases
+// shown in the player's language.
 constexpr CreativeText kCreatives[kCreativeCount] = {
     {"Brindlemoor", "Lanterns, mist and a moor\nfull of secrets", "Play free", "brindlemoorUrl"},
     {"Quessaway", "Sail the isles of riddles", "Set sail", "quessawayUrl"},
     {"Meadow Run", "Run, jump and collect\nacross the meadow", "Play now", ""},
 };
-constexpr FrameText kFrame = {"Ad", "\u00d7", "Skip", "Close", "Reward in {} s", "Reward earned!",
+constexpr FrameText kFrame = {"Ad", "\u00d7", "Skip", "Close", "Reward in {0} s", "Reward earned!",
                               "Watch to the end for your reward", "PLAY"};
 
 using eng::Vec2;
@@ -40,7 +42,7 @@ void ActionButton(eng::Transform& parent, std::string name, const char* caption,
     image.sprite = "round";
     image.color = color;
     g.AddComponent<eng::Button>().AddListener([creative] { eng::UrlOpener::Open(LinkOf(creative)); });
-    Label(g.transform(), "Caption", caption, {0.5f, 0.5f}, {0, 0}, size, size.y * 0.45f, textColor);
+    Localize(Label(g.transform(), "Caption", "", {0.5f, 0.5f}, {0, 0}, size, size.y * 0.45f, textColor), caption);
 }
 
 // --- Brindlemoor: a violet moor at dusk under a crescent moon, a lone lantern tower ------------
@@ -199,6 +201,7 @@ eng::Text& Label(eng::Transform& parent, std::string name, std::string text, Vec
     t.fontSize = fontSize;
     t.color = color;
     t.alignment = align;
+    t.bestFit = true; // a longer translation shrinks instead of leaving its box
     return t;
 }
 
@@ -208,7 +211,7 @@ void BuildCard(eng::Transform& card, int creative) {
     const CreativeText& t = kCreatives[creative];
     Shape(card, "TitlePlate", {0.5f, 0.68f}, {0, 0}, {600, 230}, "round", Rgb(0.05f, 0.04f, 0.1f, 0.35f));
     Label(card, "AdTitle", t.title, {0.5f, 0.68f}, {0, 40}, {600, 100}, 84, kWhite);
-    Label(card, "AdTagline", t.tagline, {0.5f, 0.68f}, {0, -58}, {600, 100}, 34, kWhite);
+    Localize(Label(card, "AdTagline", "", {0.5f, 0.68f}, {0, -58}, {600, 100}, 34, kWhite), t.tagline);
     ActionButton(card, "AdInstall", t.action, {0.5f, 0.0f}, {0, 150}, {440, 110}, kAccent[creative],
                  Rgb(0.12f, 0.08f, 0.05f), creative);
 }
@@ -221,19 +224,23 @@ void BuildBanner(eng::Transform& strip, int creative) {
     eng::GameObject& icon = Widget(strip, "Icon", {0.0f, 0.5f}, {62, 0}, {88, 88});
     kEmblems[creative](icon.transform());
     Label(strip, "BannerTitle", t.title, {0.0f, 0.5f}, {330, 18}, {380, 44}, 36, kWhite, eng::TextAlign::Left);
-    std::string line = t.tagline;
-    for (char& c : line)
-        if (c == '\n') c = ' ';
-    Label(strip, "BannerTagline", line, {0.0f, 0.5f}, {330, -22}, {380, 34}, 18, Rgb(1, 1, 1, 0.85f),
-          eng::TextAlign::Left);
+    eng::Text& tagline = Label(strip, "BannerTagline", "", {0.0f, 0.5f}, {330, -22}, {380, 34}, 18,
+                               Rgb(1, 1, 1, 0.85f), eng::TextAlign::Left);
+    tagline.minFontSize = 12.0f; // the longest translations need it, on one line
+    LocalizedText& words = Localize(tagline, t.tagline);
+    words.oneLine = true; // the strip has room for one line
+    words.Refresh();
     eng::GameObject& play = Widget(strip, "BannerPlay", {1.0f, 0.5f}, {-92, 0}, {140, 62});
     auto& image = play.AddComponent<eng::Image>();
     image.sprite = "round";
     image.color = kAccent[creative];
-    Label(play.transform(), "Caption", kFrame.bannerAction, {0.5f, 0.5f}, {0, 0}, {140, 62}, 28,
-          Rgb(0.12f, 0.08f, 0.05f));
-    Shape(strip, "AdBadge", {1.0f, 1.0f}, {-18, -12}, {32, 20}, "round", Rgb(1.0f, 0.85f, 0.3f));
-    Label(strip, "AdBadgeText", kFrame.adBadge, {1.0f, 1.0f}, {-18, -12}, {32, 20}, 14, Rgb(0.2f, 0.15f, 0.05f));
+    Localize(Label(play.transform(), "Caption", "", {0.5f, 0.5f}, {0, 0}, {140, 62}, 28, Rgb(0.12f, 0.08f, 0.05f)),
+             kFrame.bannerAction);
+    // Wide enough for the longest word for "Ad" ("Werbung", "Реклама").
+    Shape(strip, "AdBadge", {1.0f, 1.0f}, {-36, -12}, {64, 20}, "round", Rgb(1.0f, 0.85f, 0.3f));
+    eng::Text& badge = Label(strip, "AdBadgeText", "", {1.0f, 1.0f}, {-36, -12}, {58, 20}, 14, Rgb(0.2f, 0.15f, 0.05f));
+    badge.minFontSize = 10.0f;
+    Localize(badge, kFrame.adBadge);
 }
 
 } // namespace house_ads

@@ -1,6 +1,7 @@
 // HouseAdCreatives: the studio's own advertisements, drawn from procedural shapes and text: the
 // two other games of the studio, Brindlemoor and Quessaway, and Meadow Run itself. Every text a
-// player reads on them is in the one table of HouseAdCreatives.cpp.
+// player reads on them is in the one table of HouseAdCreatives.cpp: the names as they are, the
+// other texts phrases of the phrase table, shown in the player's language.
 #pragma once
 #include <string>
 
@@ -26,7 +27,7 @@ struct FrameText {
     const char* close;
     const char* skip;       // the video's button before its reward
     const char* closeVideo; // and after it
-    const char* rewardCountdown; // {} is the whole seconds left
+    const char* rewardCountdown; // {0} is the whole seconds left
     const char* rewardEarned;
     const char* rewardHint;
     const char* bannerAction;

@@ -7,9 +7,11 @@
 
 #include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/services/Localization.h"
 #include "engine/services/UrlOpener.h"
 #include "engine/time/Time.h"
 #include "game/ads/HouseAdCreatives.h"
+#include "game/ui/LocalizedText.h"
 
 using namespace house_ads;
 
@@ -52,8 +54,10 @@ eng::GameObject& FullScreen(eng::Transform& canvas, std::string name) {
 }
 
 void Badge(eng::Transform& p) {
-    Shape(p, "AdBadge", {0.0f, 1.0f}, {52, -44}, {64, 36}, "round", {1.0f, 0.85f, 0.3f, 1.0f});
-    Label(p, "AdBadgeText", Frame().adBadge, {0.0f, 1.0f}, {52, -44}, {64, 36}, 24, {0.2f, 0.15f, 0.05f, 1.0f});
+    // Wide enough for the longest word for "Ad" ("Werbung", "Реклама").
+    Shape(p, "AdBadge", {0.0f, 1.0f}, {76, -44}, {112, 36}, "round", {1.0f, 0.85f, 0.3f, 1.0f});
+    Localize(Label(p, "AdBadgeText", "", {0.0f, 1.0f}, {76, -44}, {104, 36}, 24, {0.2f, 0.15f, 0.05f, 1.0f}),
+             Frame().adBadge);
 }
 
 } // namespace
@@ -103,8 +107,8 @@ eng::GameObject& HouseAdsSdk::BuildView() {
     auto& skip = Shape(video.transform(), "AdClose", {1.0f, 1.0f}, {-96, -50}, {156, 64}, "round",
                        {0.05f, 0.05f, 0.1f, 0.65f});
     CloseButton(skip.gameObject());
-    view.skipCaption = &Label(skip.transform(), "Caption", Frame().skip, {0.5f, 0.5f}, {0, 0}, {156, 64}, 30,
-                              {1, 1, 1, 1});
+    view.skipCaption = &Label(skip.transform(), "Caption", "", {0.5f, 0.5f}, {0, 0}, {156, 64}, 30, {1, 1, 1, 1});
+    Localize(*view.skipCaption, Frame().skip);
     // The countdown sits on a dark plate of its own at the top, where no creative draws.
     Shape(video.transform(), "AdTimerPlate", {0.5f, 1.0f}, {0, -130}, {420, 70}, "round", {0.05f, 0.05f, 0.1f, 0.6f});
     view.countdown = &Label(video.transform(), "AdCountdown", "", {0.5f, 1.0f}, {0, -130}, {420, 70}, 36,
@@ -113,9 +117,9 @@ eng::GameObject& HouseAdsSdk::BuildView() {
     auto& bar = Shape(video.transform(), "AdProgress", {0.5f, 0.0f}, {0, 24}, {720, 12}, "", {1.0f, 0.85f, 0.3f, 1.0f});
     bar.fillAmount = 0.0f;
     view.progress = &bar;
-    view.hint = &Label(video.transform(), "AdHint", Frame().rewardHint, {0.5f, 0.0f}, {0, 64}, {680, 40}, 26,
-                       {1, 1, 1, 0.9f})
-                     .gameObject();
+    eng::Text& hint = Label(video.transform(), "AdHint", "", {0.5f, 0.0f}, {0, 64}, {680, 40}, 26, {1, 1, 1, 0.9f});
+    Localize(hint, Frame().rewardHint);
+    view.hint = &hint.gameObject();
 
     banner.SetActive(false);
     inter.SetActive(false);
@@ -165,10 +169,11 @@ void HouseAdsView::Sync(const HouseAdsSdk* sdk) {
     const int left = sdk->SecondsLeft();
     if (left != shownSeconds_) {
         shownSeconds_ = left;
-        if (eng::Text* t = countdown.Get())
-            t->text = sdk->rewardEarned() ? std::string(Frame().rewardEarned)
-                                          : fmt::format(fmt::runtime(Frame().rewardCountdown), left);
-        if (eng::Text* t = skipCaption.Get()) t->text = sdk->rewardEarned() ? Frame().closeVideo : Frame().skip;
+        if (eng::Text* t = countdown.Get()) {
+            if (sdk->rewardEarned()) Localize(*t, Frame().rewardEarned);
+            else Localize(*t, Frame().rewardCountdown, {eng::Localization::FormatNumber(left)});
+        }
+        if (eng::Text* t = skipCaption.Get()) Localize(*t, sdk->rewardEarned() ? Frame().closeVideo : Frame().skip);
         SetActive(hint, !sdk->rewardEarned());
     }
 }

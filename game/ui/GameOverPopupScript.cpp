@@ -2,14 +2,17 @@
 
 #include "engine/object/SceneManager.h"
 #include "engine/render/Render.h"
+#include "engine/services/Localization.h"
 #include "game/ui/GamePlayGUI.h"
+#include "game/ui/LocalizedText.h"
 
 void GameOverPopupScript::Start() {
     displayPosition = {-50.0f, 0.0f, 0.0f};
     transform().SetPosition(displayPosition);
     if (auto* t = scoreText.Get()) {
         const auto* gui = GamePlayGUI::instance.Get();
-        t->text = "Score\n" + std::to_string(gui ? gui->score : 0);
+        EnsurePhraseTable();
+        t->text = eng::Localization::Get(scoreCaption) + "\n" + std::to_string(gui ? gui->score : 0);
     }
     // The view is the first active camera tagged "MainCamera": the run's camera steps aside.
     if (auto* cam = stageCamera.Get()) {

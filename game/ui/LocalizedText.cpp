@@ -17,7 +17,12 @@ void LocalizedText::SetArgs(std::vector<std::string> newArgs) {
 void LocalizedText::Refresh() {
     shown_ = eng::Localization::Revision();
     if (phrase.empty()) return;
-    if (auto* text = GetComponent<eng::Text>()) text->text = eng::Localization::Format(phrase, args);
+    auto* text = GetComponent<eng::Text>();
+    if (!text) return;
+    text->text = eng::Localization::Format(phrase, args);
+    if (oneLine)
+        for (char& c : text->text)
+            if (c == '\n') c = ' ';
 }
 
 void LocalizedText::Update() {

@@ -16,6 +16,7 @@ class LocalizedText : public eng::Behaviour {
 public:
     std::string phrase;
     std::vector<std::string> args; // placeholder values, "{0}" is args[0]
+    bool oneLine = false;          // the phrase's line breaks become spaces (a box with room for one line)
 
     /// Shows `newPhrase` with `newArgs` from now on, written at once.
     void Set(std::string newPhrase, std::vector<std::string> newArgs = {});

@@ -1,6 +1,7 @@
 #include "game/ui/_SoundManager.h"
 
 #include "game/profile/PrefsEncoding.h"
+#include "game/ui/LocalizedText.h"
 
 void _SoundManager::Start() {
     if (auto* s = MainMenuAudioSource.Get()) s->SetMute(PrefsEncoding::GetBool("Music", false));
@@ -28,5 +29,6 @@ void _SoundManager::ShowIcon() {
     const Sprite& look = (s && s->mute()) ? MusicOffSprite : MusicOnSprite;
     icon->sprite = look.shape;
     icon->color = look.color;
-    if (auto* word = icon->gameObject().GetComponentInChildren<eng::Text>()) word->text = look.label;
+    // The label is a phrase: it shows in the player's language and follows a change of it.
+    if (auto* word = icon->gameObject().GetComponentInChildren<eng::Text>()) Localize(*word, look.label);
 }

@@ -13,7 +13,7 @@ public:
     eng::AudioClipPtr ButtonClickClip;
     /// The sound button's icon.
     eng::Ref<eng::Image> MusicOnImage;
-    /// A procedural sprite: a shape, its tint and the word drawn on it (the icon's child Text).
+    /// A procedural sprite: a shape, its tint and the phrase drawn on it (the icon's child Text).
     struct Sprite {
         std::string shape = "circle";
         eng::Vec4 color{1, 1, 1, 1};

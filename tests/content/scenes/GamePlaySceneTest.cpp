@@ -4,7 +4,11 @@
 #include "app/ScriptInterpreter.h"
 #include "engine/Engine.h"
 #include "engine/ui/Widgets.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/services/Localization.h"
 #include "game/core/GameManager.h"
+#include "game/ui/GamePlayLocaltext.h"
+#include "game/ui/LocalizationScript.h"
 #include "game/ui/PauseScreenScript.h"
 #include "tests/game/GameFixture.h"
 
@@ -94,4 +98,37 @@ TEST_F(GamePlaySceneTest, TheFirstTouchStartsTheRunEvenInTheScenesFirstFrame) {
         Frames(2);
         EXPECT_TRUE(Playing()) << at.x << "," << at.y;
     }
+}
+
+TEST_F(GamePlaySceneTest, TheTenPublishedLabelsShowTheStoredLanguageFromTheFirstFrameAndAfterTheDelayedRewrite) {
+    eng::Prefs::SetString("CurrentLang", "Arabic");
+    LoadRun();
+    ASSERT_TRUE(GamePlayLocaltext::Instance);
+    const GamePlayLocaltext& texts = *GamePlayLocaltext::Instance;
+    const std::pair<const eng::Ref<eng::Text>*, const char*> rows[] = {
+        {&texts.saveMeHeadingText, "SAVE ME"}, {&texts.saveMeText, "Save Me?"},    {&texts.YesText, "YES"},
+        {&texts.NoText, "NO"},                 {&texts.finalScoreText, "SCORE"},   {&texts.finalGemsText, "GEMS"},
+        {&texts.finalCoinsText, "COINS"},      {&texts.finalDistanceText, "DISTANCE"},
+        {&texts.gameOverText, "GAME OVER"},    {&texts.pauseMenuText, "PAUSE MENU"}};
+    const auto expectArabic = [&](const char* when) {
+        for (const auto& [field, phrase] : rows) {
+            ASSERT_TRUE(*field) << phrase << ": not published";
+            EXPECT_EQ((*field)->text, eng::Localization::Get(phrase, "Arabic")) << phrase << " " << when;
+        }
+    };
+    // The pause menu is the one a player can open before the rewrite (the others show their phrase
+    // themselves whenever they are switched on).
+    eng::Input::QueueKeyDown(eng::Key::Up);
+    Frames(2);
+    eng::Input::QueueKeyDown(eng::Key::Pause);
+    Frames(1);
+    ASSERT_TRUE(texts.pauseMenuText->gameObject().activeInHierarchy());
+    EXPECT_EQ(texts.pauseMenuText->text, eng::Localization::Get("PAUSE MENU", "Arabic"));
+    eng::Input::QueueKeyDown(eng::Key::Pause);
+    Frames(1);
+    const auto* script = eng::GameObject::FindObjectOfType<LocalizationScript>();
+    ASSERT_NE(script, nullptr);
+    EXPECT_TRUE(script->saveMeHeadingText) << "GetGamePlayText ran at the scene's start";
+    Advance(2.1);
+    expectArabic("after GamePlayTexts");
 }

@@ -4,7 +4,9 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/prefs/Prefs.h"
 #include "engine/services/App.h"
+#include "engine/services/Localization.h"
 #include "engine/services/Settings.h"
 #include "game/ui/UserInterface_Manager.h"
 #include "tests/game/ui/MenuFixture.h"
@@ -20,7 +22,7 @@ protected:
 };
 
 TEST_F(MainMenuSceneTest, EachScreenStillToComeOpensAPanelThatSaysSoAndClosesBackToTheMenu) {
-    for (const char* screen : {"Upgrades", "Characters", "Missions", "Statistics", "Languages"}) {
+    for (const char* screen : {"Upgrades", "Characters", "Missions", "Statistics"}) {
         LoadMenu();
         Click(screen);
         EXPECT_TRUE(Shown("ComingSoonPanel")) << screen;
@@ -31,6 +33,38 @@ TEST_F(MainMenuSceneTest, EachScreenStillToComeOpensAPanelThatSaysSoAndClosesBac
         Advance(0.6);
         EXPECT_FALSE(Shown("ComingSoonPanel")) << screen;
     }
+}
+
+TEST_F(MainMenuSceneTest, TheLanguagesButtonOpensTheTogglesAndAChoiceRewritesTheMenuAtOnce) {
+    LoadMenu();
+    EXPECT_EQ(eng::Prefs::GetString("CurrentLang", ""), "English") << "a first launch stores English";
+    const auto caption = [](const char* button) {
+        return Widget(button).GetComponentInChildren<eng::Text>()->text;
+    };
+    EXPECT_EQ(caption("GameStart"), "PLAY");
+    Click("Languages");
+    EXPECT_TRUE(Shown("LanguagesPanel"));
+    EXPECT_FALSE(Shown("MainMenu"));
+    EXPECT_FALSE(Shown("ComingSoonPanel"));
+    EXPECT_TRUE(Widget("englishToggle").GetComponent<eng::Toggle>()->isOn());
+    Click("hindiToggle");
+    EXPECT_EQ(eng::Prefs::GetString("CurrentLang", ""), "Hindi");
+    EXPECT_EQ(Widget("LanguagesTitle").GetComponent<eng::Text>()->text, eng::Localization::Get("LANGUAGES", "Hindi"));
+    Click("LanguagesBack");
+    EXPECT_TRUE(Shown("MainMenu"));
+    EXPECT_FALSE(Shown("LanguagesPanel"));
+    EXPECT_EQ(caption("GameStart"), eng::Localization::Get("PLAY", "Hindi"));
+    EXPECT_EQ(caption("Languages"), eng::Localization::Get("LANGUAGE", "Hindi"));
+    // The exit panel's texts are LocalizationScript's fields: written before the panel first opens.
+    eng::Input::QueueKeyDown(eng::Key::Back);
+    Advance(1.0);
+    EXPECT_EQ(Widget("ExitQuestion").GetComponent<eng::Text>()->text,
+              eng::Localization::Get("Do You Really Want To Exit?", "Hindi"));
+    EXPECT_EQ(caption("GameExit"), eng::Localization::Get("YES", "Hindi"));
+
+    LoadMenu(); // the next visit, as the next launch: the stored choice applies at once
+    EXPECT_EQ(caption("GameStart"), eng::Localization::Get("PLAY", "Hindi"));
+    EXPECT_EQ(caption("FreeCoins_Video"), eng::Localization::Format("+{0} FREE", std::vector<std::string>{"200"}));
 }
 
 TEST_F(MainMenuSceneTest, TheSettingsPanelHoldsTheSoundTheConsentReviewAndTheLinks) {

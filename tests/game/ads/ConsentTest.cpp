@@ -4,6 +4,7 @@
 
 #include "content/scenes/ConsentScreens.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/services/Localization.h"
 #include "game/ads/Consent.h"
 #include "game/ads/RemoteSettings.h"
 #include "tests/game/ads/ConsentFixture.h"
@@ -78,6 +79,29 @@ TEST_F(ConsentDialogTest, WithoutNetworkTheBuiltInTextShowsAtOnce) {
     EXPECT_EQ(Shown(), BuiltIn());
     EXPECT_TRUE(ButtonsShown());
     EXPECT_EQ(server.Requests(), 0);
+}
+
+TEST_F(ConsentDialogTest, TheBuiltInTextAndTheHeadingSpeakThePlayersLanguageButADownloadedTextStaysAsItCame) {
+    eng::Localization::SetCurrentLanguage("Hindi");
+    eng::Web::SetReachable(false);
+    Open();
+    EXPECT_EQ(Shown(), eng::Localization::Get(BuiltIn(), "Hindi"));
+    EXPECT_EQ(dialog.consent->PolicyText, BuiltIn()) << "what is kept is the text itself, not a translation";
+    EXPECT_EQ(dialog.consent->Heading->text, eng::Localization::Get("Consent Required!", "Hindi"));
+
+    NewScene();
+    Consent::firstRunOnly = true;
+    eng::Web::SetReachable(true);
+    const std::string body = "We keep your age on this phone.";
+    server.Set("/privacy.txt", {200, body, "text/plain", 0});
+    Open();
+    EXPECT_EQ(Shown(), eng::Localization::Get("Loading the privacy text\u2026", "Hindi"));
+    ASSERT_TRUE(FramesUntil([&] { return ButtonsShown(); }));
+    EXPECT_EQ(Shown(), body);
+    eng::Localization::SetCurrentLanguage("Arabic");
+    Frames(2);
+    EXPECT_EQ(Shown(), body) << "a change of language leaves the downloaded text alone";
+    EXPECT_EQ(dialog.consent->Heading->text, eng::Localization::Get("Consent Required!", "Arabic"));
 }
 
 TEST_F(ConsentDialogTest, ADeclineAsksAgainAtTheNextStartWithTheTextFetchedAgain) {
