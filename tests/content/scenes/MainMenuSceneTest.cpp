@@ -20,7 +20,7 @@ protected:
 };
 
 TEST_F(MainMenuSceneTest, EachScreenStillToComeOpensAPanelThatSaysSoAndClosesBackToTheMenu) {
-    for (const char* screen : {"Upgrades", "Characters", "Missions", "Statistics", "Languages"}) {
+    for (const char* screen : {"Missions", "Languages"}) {
         LoadMenu();
         Click(screen);
         EXPECT_TRUE(Shown("ComingSoonPanel")) << screen;
