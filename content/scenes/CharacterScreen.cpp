@@ -41,7 +41,7 @@ constexpr std::array<int32_t, kDressesPerCharacter> kDressPrices{0, 500, 750, 10
 
 // Where the models stand: the focused one in front of the menu's camera, the others out of view
 // beside it, all on a pedestal above the path so the dress panel does not hide their feet.
-constexpr Vec3 kCenter{0, 2.4f, -12}, kLeft{-14, 2.4f, -12}, kRight{14, 2.4f, -12};
+constexpr Vec3 kCenter{0, 3.1f, -10.3f}, kLeft{-16, 3.1f, -10.3f}, kRight{16, 3.1f, -10.3f};
 constexpr float kTurnDegreesPerSecond = 28.0f;
 
 constexpr float kDressButtonW = 100, kDressButtonH = 150, kDressStep = 110;

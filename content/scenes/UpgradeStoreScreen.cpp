@@ -34,7 +34,7 @@ struct UpgradeTexts {
 
 constexpr Vec4 kBackdrop{0.13f, 0.30f, 0.22f, 0.96f};
 constexpr Vec4 kBarBack{0.20f, 0.22f, 0.20f, 0.9f};
-constexpr float kCardW = 660, kCardH = 240, kFirstCardY = -340, kCardStep = 270; // from the top
+constexpr float kCardW = 660, kCardH = 250, kFirstCardY = -370, kCardStep = 290; // from the top
 
 // One power of the store: its fields in _StoreManagers and what its card shows.
 struct Power {
