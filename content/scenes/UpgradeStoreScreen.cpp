@@ -62,13 +62,12 @@ const std::array<Power, 3> kPowers{{
 }};
 
 // Keeps each card's duration and button true to the store: a purchase changes the duration, and
-// a full bar turns the button into "MAX". Writes only when a value changed.
+// a full bar reads "MAX" and greys its button. Writes only when a value changed.
 class UpgradeCards : public eng::Behaviour {
 public:
     struct Card {
         Ref<LocalizedText> duration;
-        Ref<GameObject> priceRow; // coin and price
-        Ref<GameObject> full;     // "MAX"
+        Ref<GameObject> full; // "MAX" on the bar
         Ref<eng::Image> button;
         float shownDuration = -1.0f;
         int shownFull = -1;
@@ -97,7 +96,6 @@ public:
             const int full = s->*kPowers[i].level >= 1.0f ? 1 : 0;
             if (full == c.shownFull) continue;
             c.shownFull = full;
-            if (auto* g = c.priceRow.Get()) g->SetActive(!full);
             if (auto* g = c.full.Get()) g->SetActive(full);
             if (auto* b = c.button.Get()) b->color = full ? kGrey : kGreen;
         }
@@ -193,14 +191,15 @@ void PowerCard(const MenuScreenContext& ctx, eng::Transform& screen, _StoreManag
     priceRect->pivot = {0, 0.5f};
     priceRect->sizeDelta = {112, 56};
     store.*p.priceLabel = &price;
-    eng::Text& full = ui::Label(buy.transform(), "Full", "", {0.5f, 0.5f}, {0, 0}, 40, kWhite);
-    full.gameObject().GetComponent<eng::RectTransform>()->sizeDelta = {170, 60};
+    // A full bar says so on itself; the price stays, as the last one asked.
+    eng::Transform& track = *card.Find(std::string(p.key) + "Track");
+    eng::Text& full = ui::Label(track, "Full", "", {0.5f, 0.5f}, {0, 0}, 24, kInk);
+    full.gameObject().GetComponent<eng::RectTransform>()->sizeDelta = {240, 28};
     Localize(full, t.full);
     full.gameObject().SetActive(false);
 
     UpgradeCards::Card& c = view.cards[i];
     c.duration = &Localize(duration, t.seconds, {"7"});
-    c.priceRow = &row;
     c.full = &full.gameObject();
     c.button = buy.GetComponent<eng::Image>();
 }
