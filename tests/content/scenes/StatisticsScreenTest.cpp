@@ -34,6 +34,16 @@ TEST_F(StatisticsScreenTest, ANewProfileShowsSixZerosAndAFinishedRunShowsItsValu
     Click("StatisticsScreenBack");
     EXPECT_TRUE(Shown("MainMenu"));
 
+    // The back key closes a screen too, and that press does not also ask to quit.
+    Click("Statistics");
+    eng::Input::QueueKeyDown(eng::Key::Back);
+    Frames(1);
+    EXPECT_FALSE(Shown("StatisticsScreen"));
+    EXPECT_TRUE(Shown("MainMenu"));
+    Advance(1.0);
+    EXPECT_FALSE(Shown("ExitMenu"));
+    EXPECT_TRUE(Shown("MainMenu"));
+
     LoadRun();
     Tap();
     GamePlayGUI& gui = *GamePlayGUI::instance;
