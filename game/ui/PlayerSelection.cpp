@@ -32,13 +32,13 @@ PlayerSelection::PlayerSelection() { Expose("HideBuyCharacterFirst", &PlayerSele
 std::vector<bool> PlayerSelection::Completed(std::vector<bool> stored, const std::vector<bool>& own, const char* what) {
     if (stored.empty()) return own; // nothing stored yet: the screen's list decides
     if (stored.size() < own.size()) {
-        Log::Warningf("Character screen: the stored {} list has {} entries for {}; the rest are taken as at first",
-                      what, stored.size(), own.size());
+        Log::Warningf("Character screen: {} stored entries of owned {} for {}; the missing ones are taken as at first",
+                      stored.size(), what, own.size());
         for (size_t i = stored.size(); i < own.size(); ++i) stored.push_back(own[i]);
     } else if (stored.size() > own.size()) {
         // Kept whole, so nothing bought is lost if the list grows again; only the first ones are shown.
-        Log::Warningf("Character screen: the stored {} list has {} entries for {}; the extra ones are kept unused",
-                      what, stored.size(), own.size());
+        Log::Warningf("Character screen: {} stored entries of owned {} for {}; the extra ones are kept unused",
+                      stored.size(), what, own.size());
     }
     return stored;
 }
