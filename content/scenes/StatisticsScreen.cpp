@@ -48,7 +48,7 @@ eng::Text& Row(eng::Transform& screen, const char* name, const char* caption, fl
     lr->pivot = {0, 0.5f};
     lr->sizeDelta = {370, 64};
     Localize(label, caption);
-    eng::Text& value = ui::Label(row, name, "0", {1, 0.5f}, {-30, 0}, 44, {0.85f, 0.45f, 0.05f, 1});
+    eng::Text& value = ui::Label(row, name, "0", {1, 0.5f}, {-30, 0}, 44, {0.70f, 0.28f, 0.0f, 1}); // dark enough to read without a halo
     value.alignment = eng::TextAlign::Right;
     auto* vr = value.gameObject().GetComponent<eng::RectTransform>();
     vr->pivot = {1, 0.5f};

@@ -171,7 +171,7 @@ void PowerCard(const MenuScreenContext& ctx, eng::Transform& screen, _StoreManag
     Localize(name, names[i]);
 
     eng::Text& duration = ui::Label(card, std::string(p.key) + "Duration", "", {0, 1}, {185, -108}, 34,
-                                    {0.20f, 0.45f, 0.75f, 1});
+                                    {0.10f, 0.38f, 0.70f, 1}); // dark enough to read without a halo
     duration.alignment = eng::TextAlign::Left;
     auto* durationRect = duration.gameObject().GetComponent<eng::RectTransform>();
     durationRect->pivot = {0, 0.5f};
@@ -193,9 +193,10 @@ void PowerCard(const MenuScreenContext& ctx, eng::Transform& screen, _StoreManag
     store.*p.priceLabel = &price;
     // A full bar says so on itself; the price stays, as the last one asked.
     eng::Transform& track = *card.Find(std::string(p.key) + "Track");
-    eng::Text& full = ui::Label(track, "Full", "", {0.5f, 0.5f}, {0, 0}, 24, kInk);
-    full.gameObject().GetComponent<eng::RectTransform>()->sizeDelta = {240, 28};
-    Localize(full, t.full);
+    eng::Image& full = ui::Shape(track, "Full", {0.5f, 0.5f}, {0, 0}, {96, 34}, "round", kInk);
+    eng::Text& fullText = ui::Label(full.transform(), "FullText", "", {0.5f, 0.5f}, {0, 0}, 24, kGold);
+    fullText.gameObject().GetComponent<eng::RectTransform>()->sizeDelta = {88, 30};
+    Localize(fullText, t.full);
     full.gameObject().SetActive(false);
 
     UpgradeCards::Card& c = view.cards[i];
