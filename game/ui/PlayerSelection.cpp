@@ -70,9 +70,12 @@ void PlayerSelection::Start() {
     }
     SlideTo(_currentPlayer, CenterPoint);
     ShowName();
+    started_ = true;
 }
 
 void PlayerSelection::OnDisable() {
+    // Before its start the screen has not read the stored lists, so it cannot tell a bought dress.
+    if (!started_) return;
     for (int c = 0; c < Characters(); ++c) TakeOffUnboughtDress(c);
 }
 

@@ -110,4 +110,5 @@ private:
     static std::vector<bool> Completed(std::vector<bool> stored, const std::vector<bool>& own, const char* what);
 
     std::vector<int> lastOwnedDress_; // per character: the dress to go back to
+    bool started_ = false;
 };

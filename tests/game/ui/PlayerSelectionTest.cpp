@@ -130,6 +130,18 @@ TEST_F(PlayerSelectionTest, ABoughtDressSaysStartSelectsTheCharacterAndTheRunWea
     const auto* top =
         gm._SantaGirl[0]->transform().Find("Body")->Find("Model")->Find("DressTop")->gameObject().GetComponent<eng::MeshRenderer>();
     EXPECT_TRUE(DressTextures(3).dress[0].ShownOn(*top->sharedMaterial)) << "the run's runner wears the dress";
+
+    // Back to the menu and off again without opening the screen: she still wears it.
+    LoadMenu();
+    EXPECT_TRUE(DressTextures(3).dress[0].ShownOn(*DressMaterials(0).first));
+    eng::SceneManager::LoadSceneNow("Game Play");
+    Frames(1);
+    EXPECT_EQ(WornDress(0), 3);
+    // And the screen, opened again, knows the dress as hers.
+    LoadMenu();
+    Click("Characters");
+    EXPECT_EQ(Button(), "START");
+    EXPECT_EQ(Sel().currentDressIndex, 3);
 }
 
 TEST_F(PlayerSelectionTest, DressesOfACharacterForSaleOnlyHintAndATriedOnDressComesOffWhenLeaving) {
