@@ -2,7 +2,6 @@
 
 #include <array>
 #include <fmt/format.h>
-#include <functional>
 
 #include "content/models/ModelKit.h"
 #include "engine/render/BlobShadow.h"
@@ -16,10 +15,6 @@ using model::Part;
 using model::Rgb;
 
 namespace {
-// Parts whose name starts with these wear the dress; everything else keeps its own colour.
-constexpr const char* kTopPrefix = "DressTop";
-constexpr const char* kSkirtPrefix = "DressSkirt";
-
 struct Cloth {
     eng::Vec4 color;
     const char* texture;
@@ -51,6 +46,8 @@ int DressIndex(int characterIndex, int dress) {
     const int within = ((dress % kDressesPerCharacter) + kDressesPerCharacter) % kDressesPerCharacter;
     return first + within;
 }
+
+DressTexture TextureOf(const Cloth& c) { return {c.texture, c.color}; }
 
 struct Palette {
     MaterialPtr skin = Mat("runner.skin", Rgb(255, 214, 186));
@@ -133,28 +130,53 @@ void BuildLeg(GameObject& m, const Palette& p) {
     Part(m, "Shoe", model::SoftCube(), p.shoe, {0, -2.0f, 0.18f}, {0.62f, 0.42f, 1.0f});
 }
 
-void ForEachDescendant(GameObject& g, const std::function<void(GameObject&)>& fn) {
-    for (eng::Transform* c : g.transform().children()) {
-        if (!c->IsAlive()) continue;
-        fn(c->gameObject());
-        ForEachDescendant(c->gameObject(), fn);
-    }
-}
-
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 } // namespace
 
-std::pair<MaterialPtr, MaterialPtr> DressMaterials(int characterIndex, int dress) {
-    const int i = DressIndex(characterIndex, dress);
+std::pair<MaterialPtr, MaterialPtr> DressMaterials(int characterIndex) {
+    const int who = CharacterOf(characterIndex);
+    const Dress& first = kDresses[static_cast<size_t>(who * kDressesPerCharacter)];
+    // Made once per process: a dress put on later stays on for every model built afterwards.
+    return {Mat(fmt::format("runner.{}.dress.top", who), first.top.color, first.top.texture),
+            Mat(fmt::format("runner.{}.dress.skirt", who), first.skirt.color, first.skirt.texture)};
+}
+
+dress_materials CharacterDressMaterials(int characterIndex) {
+    const auto [top, skirt] = DressMaterials(characterIndex);
+    return {{top, skirt}};
+}
+
+dresses DressTextures(int dress) {
+    const int i = ((dress % kDressCount) + kDressCount) % kDressCount;
     const Dress& d = kDresses[static_cast<size_t>(i)];
-    return {Mat(fmt::format("dress.{}.top", i), d.top.color, d.top.texture),
-            Mat(fmt::format("dress.{}.skirt", i), d.skirt.color, d.skirt.texture)};
+    return {{TextureOf(d.top), TextureOf(d.skirt)}};
+}
+
+int WornDress(int characterIndex) {
+    const int first = CharacterOf(characterIndex) * kDressesPerCharacter;
+    const auto [top, skirt] = DressMaterials(characterIndex);
+    for (int d = first; d < first + kDressesPerCharacter; ++d) {
+        const Dress& dress = kDresses[static_cast<size_t>(d)];
+        if (TextureOf(dress.top).ShownOn(*top) && TextureOf(dress.skirt).ShownOn(*skirt)) return d;
+    }
+    return first;
+}
+
+void ApplyDress(int characterIndex, int dress) {
+    const dresses textures = DressTextures(DressIndex(characterIndex, dress));
+    const auto [top, skirt] = DressMaterials(characterIndex);
+    textures.dress[0].ApplyTo(*top);
+    textures.dress[1].ApplyTo(*skirt);
 }
 
 void BuildRunnerCharacter(GameObject& character, int characterIndex, int dress) {
+    ApplyDress(characterIndex, dress);
+    BuildRunnerCharacter(character, characterIndex);
+}
+
+void BuildRunnerCharacter(GameObject& character, int characterIndex) {
     const int who = CharacterOf(characterIndex);
     const Palette p = PaletteFor(who);
-    const auto [top, skirt] = DressMaterials(who, dress);
+    const auto [top, skirt] = DressMaterials(who);
     if (GameObject* m = FreshModel(character, "Body")) BuildBody(*m, p, top, skirt, who == 1);
     if (GameObject* m = FreshModel(character, "Head")) BuildHead(*m, p, skirt, who == 1);
     for (const char* arm : {"ArmL", "ArmR"})
@@ -162,16 +184,6 @@ void BuildRunnerCharacter(GameObject& character, int characterIndex, int dress) 
     for (const char* leg : {"LegL", "LegR"})
         if (GameObject* m = FreshModel(character, leg)) BuildLeg(*m, p);
     if (!character.GetComponent<eng::BlobShadow>()) model::Shadow(character, 1.8f);
-}
-
-void ApplyDress(GameObject& character, int characterIndex, int dress) {
-    const auto mats = DressMaterials(characterIndex, dress);
-    ForEachDescendant(character, [&mats](GameObject& g) {
-        auto* r = g.GetComponent<eng::MeshRenderer>();
-        if (!r) return;
-        if (StartsWith(g.name, kTopPrefix)) r->sharedMaterial = mats.first;
-        else if (StartsWith(g.name, kSkirtPrefix)) r->sharedMaterial = mats.second;
-    });
 }
 
 void AddRunnerLimbs(eng::GameObject& character) {

@@ -168,8 +168,8 @@ void BuildGamePlayScene(eng::Scene& scene) {
     gm.platformCurveAmount = {-0.0012f, -0.0016f, 0.0f, 0.0f}; // a gentle bend to the left and over the horizon
     GameObject& girl = Character(fbx, "Girl");
     GameObject& fairy = Character(fbx, "Fairy");
-    BuildRunnerCharacter(girl, 0, 0);
-    BuildRunnerCharacter(fairy, 1, kDressesPerCharacter);
+    BuildRunnerCharacter(girl, 0);
+    BuildRunnerCharacter(fairy, 1);
     gm._SantaGirl = {&girl, &fairy};
 
     GameObject& powers = GameObject::Create("PlayerPowerManager");

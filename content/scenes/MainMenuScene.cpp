@@ -10,6 +10,7 @@
 #include "content/audio/SoundBank.h"
 #include "content/scenes/ConsentScreens.h"
 #include "content/scenes/LanguagesPanel.h"
+#include "content/scenes/MenuScreenParts.h"
 #include "content/scenes/UiBuild.h"
 #include "engine/anim/Animation.h"
 #include "engine/audio/Audio.h"
@@ -237,6 +238,7 @@ void MainPanel(const Menu& m, GameObject& panel, btns_manager_mm& buttons, const
             LanguagesHook(m, b);
             continue;
         }
+        if (menuscreens::HasOwnScreen(s.name)) continue; // hooked by BuildMenuScreens
         b.AddListener([title = Ref<eng::Text>(&soonTitle), caption = std::string(s.caption)] {
             if (auto* tt = title.Get()) Localize(*tt, caption);
         });
@@ -327,21 +329,6 @@ void ExitPanel(const Menu& m) {
     m.ui->ExitMenu = exit.layer;
 }
 
-// The upgrade store's screen comes later; its component is here from the menu's first load so a
-// new profile's power durations exist before the first run. Only its notice is built now.
-void Store(const Menu& m) {
-    GameObject& obj = GameObject::Create("_StoreManagers");
-    auto& store = obj.AddComponent<_StoreManagers>();
-    GameObject& notice = ui::Widget(*m.canvas, "_Store", {0.5f, 0.5f}, {0, 0}, {460, 110});
-    auto& img = notice.AddComponent<eng::Image>();
-    img.sprite = "round";
-    img.color = {0.1f, 0.1f, 0.1f, 0.8f};
-    m.words->notEnoughCoinsText =
-        &Said(notice.transform(), "NotEnoughCoins", m.text->notEnoughCoins, {0.5f, 0.5f}, {0, 0}, 38, kGold);
-    notice.SetActive(false);
-    store._Store = &notice;
-}
-
 // The two consent gates, drawn over the menu. The age popup opens at every start until it is
 // passed (the manager's start decides). The dialog for personalised ads is its own gate: it is
 // offered from the first start after the age popup was passed, and again at each start after a
@@ -429,7 +416,13 @@ void BuildMainMenuScene(eng::Scene&) {
     ConsentQuestion(m);
     ExitPanel(m);
     WireConsentPopup(m);
-    Store(m);
+    // The upgrade store, the characters and the statistics: screens of their own.
+    menuscreens::BuildMenuScreens({&menu, &sound, &canvas.transform()}, panel.transform());
+    // The store screen's notice is the menu's "Not Enough Coins!" phrase.
+    std::vector<eng::Text*> labels;
+    canvas.GetComponentsInChildren(labels, true);
+    for (eng::Text* label : labels)
+        if (label->gameObject().name == "NotEnoughCoins") words.notEnoughCoinsText = label;
 
     // The sound button keeps the character's tap sound muted with the music.
     settings.card->transform().Find("Mute_Resume_Music")->gameObject().GetComponent<eng::Button>()->AddListener(

@@ -159,7 +159,7 @@ std::vector<GameObject*> BuildMainMenuBackdrop(eng::AudioSource* tapSound) {
     for (int i = 0; i < 2; ++i) {
         GameObject& c = model::Node(stage, i == 0 ? "DemoGirl" : "DemoFairy");
         AddRunnerLimbs(c);
-        BuildRunnerCharacter(c, i, i * kDressesPerCharacter);
+        BuildRunnerCharacter(c, i); // in the dress the character wears now
         auto& anim = c.AddComponent<eng::Animation>();
         for (const auto& clip : MenuClips()) anim.AddClip(clip);
         c.AddComponent<DemoPlayerPose>();

@@ -5,6 +5,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/services/Localization.h"
 
 using eng::Prefs;
 
@@ -21,7 +22,7 @@ void RaiseTo(const std::string& key, int value) {
 void Show(const eng::Ref<eng::Text>& label, const std::string& key) {
     eng::Text* text = label.Get();
     if (!text) return;
-    text->text = std::to_string(Prefs::GetInt(key, 0));
+    text->text = eng::Localization::FormatNumber(Prefs::GetInt(key, 0));
 }
 } // namespace
 

@@ -55,6 +55,7 @@ public:
     void UpdateBestDistance(int distance);
     void UpdateHighestCoins(int coins);
 
-    /// Shows every stored statistic as a plain decimal number in its label.
+    /// Shows every stored statistic in its label, written as a reader of the current language writes
+    /// numbers (Localization::FormatNumber).
     void UpdateStats();
 };

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "engine/base/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/services/Localization.h"
 #include "game/profile/DataManager.h"
 #include "game/ui/UserInterface_Manager.h"
 
@@ -14,7 +16,15 @@ constexpr float kSecondsPerStep = 5.0f;
 constexpr float kNoticeSeconds = 0.5f;
 
 void Show(const eng::Ref<eng::Text>& label, int32_t price) {
-    if (auto* t = label.Get()) t->text = std::to_string(price);
+    if (auto* t = label.Get()) t->text = eng::Localization::FormatNumber(price);
+}
+// A level below nothing (a damaged or hand-edited profile) would need more than five purchases and
+// draw a bar running backwards: it starts again from an empty bar. Returns true when it did.
+bool Repaired(float& level, const std::string& key) {
+    if (level >= 0.0f) return false; // above a full bar stays: the store's own rules cover it
+    level = 0.0f;
+    Prefs::SetFloat(key, level);
+    return true;
 }
 void Fill(const eng::Ref<eng::Image>& bar, float level) {
     if (auto* b = bar.Get()) b->fillAmount = level;
@@ -52,6 +62,9 @@ void _StoreManagers::Awake() {
         SMT_Value = Prefs::GetFloat(SaveMagnetTime);
         SFET_Value = Prefs::GetFloat(Save_Jet_Pack_Power);
         SDCD_value = Prefs::GetFloat(Save_Multiplier_Power);
+        const bool a = Repaired(SMT_Value, SaveMagnetTime), b = Repaired(SFET_Value, Save_Jet_Pack_Power),
+                   c = Repaired(SDCD_value, Save_Multiplier_Power);
+        if (a || b || c) eng::Log::Warning("Upgrade store: a stored upgrade level was below zero; that bar starts empty again");
         Fill(MagnetBar, SMT_Value);
         Fill(JetPack, SFET_Value);
         Fill(DoubleCoinsBar, SDCD_value);

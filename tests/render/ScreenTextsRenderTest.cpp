@@ -144,7 +144,7 @@ TEST_F(ScreenTextsRender, TheSplashAndTheMainMenuWithItsPanels) {
         Click("OnSettingsNoClicked");
         Click("SettingsClose");
         Advance(0.6);
-        Click("Upgrades");
+        Click("Missions");
         Check(language, "coming soon");
         Click("ComingSoonClose");
         Advance(0.6);
@@ -157,10 +157,11 @@ TEST_F(ScreenTextsRender, TheSplashAndTheMainMenuWithItsPanels) {
         Click("ExitNo");
         Advance(0.6);
         // The store's notice, which only a purchase without the coins brings up.
-        eng::Transform* notice = eng::GameObject::Find("MainMenuCanvas")->transform().Find("_Store");
-        ASSERT_NE(notice, nullptr);
-        notice->gameObject().SetActive(true);
+        Click("Upgrades");
+        Click("BuyMagnet");
         Check(language, "not enough coins");
+        Advance(0.6);
+        Click("UpgradeStoreBack");
     }
 }
 

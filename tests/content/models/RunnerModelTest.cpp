@@ -1,6 +1,9 @@
 #include "content/models/RunnerModel.h"
 
+#include <fmt/format.h>
 #include <set>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/EngineFixture.h"
@@ -24,19 +27,26 @@ protected:
 };
 } // namespace
 
-TEST_F(RunnerModelTest, EachCharacterHasSixDressesOfItsOwn) {
-    std::set<eng::Material*> seen;
-    for (int character : {0, 1})
-        for (int d = 0; d < kDressesPerCharacter; ++d) {
-            const auto [top, skirt] = DressMaterials(character, character * kDressesPerCharacter + d);
-            ASSERT_TRUE(top && skirt);
-            EXPECT_TRUE(seen.insert(top.get()).second);
-            EXPECT_TRUE(seen.insert(skirt.get()).second);
-        }
+TEST_F(RunnerModelTest, EachCharacterHasSixDressesOfItsOwnOnTwoSharedMaterials) {
+    std::set<std::pair<std::string, std::string>> seen; // (top pattern + colour, skirt pattern + colour)
+    for (int d = 0; d < kDressCount; ++d) {
+        const dresses textures = DressTextures(d);
+        ASSERT_EQ(textures.dress.size(), 2u);
+        const auto key = [](const DressTexture& t) {
+            return t.pattern + fmt::format("{}/{}/{}", t.tint.r, t.tint.g, t.tint.b);
+        };
+        EXPECT_TRUE(seen.insert({key(textures.dress[0]), key(textures.dress[1])}).second) << "dress " << d;
+    }
+    EXPECT_NE(DressMaterials(0).first, DressMaterials(1).first) << "each character has its own materials";
+    EXPECT_EQ(CharacterDressMaterials(1).materials[1], DressMaterials(1).second);
+
     // A dress of the other character, or out of range, falls back within the character's own six.
-    EXPECT_EQ(DressMaterials(0, 7), DressMaterials(0, 1));
-    EXPECT_EQ(DressMaterials(1, 2), DressMaterials(1, 8));
-    EXPECT_EQ(DressMaterials(0, -1), DressMaterials(0, 5));
+    for (const auto& [character, asked, worn] : std::vector<std::tuple<int, int, int>>{{0, 7, 1}, {1, 2, 8}, {0, -1, 5}}) {
+        ApplyDress(character, asked);
+        EXPECT_EQ(WornDress(character), worn) << "asked " << asked;
+    }
+    ApplyDress(0, 0);
+    ApplyDress(1, kDressesPerCharacter);
 }
 
 TEST_F(RunnerModelTest, LimbMeshesHangFromTheLimbsAndARebuildReplacesThem) {
@@ -59,7 +69,15 @@ TEST_F(RunnerModelTest, LimbMeshesHangFromTheLimbsAndARebuildReplacesThem) {
     BuildRunnerCharacter(c, 0, 4);
     EXPECT_EQ(Renderers(c), once);
 
-    ApplyDress(c, 0, 2);
-    const auto* top = c.transform().Find("Body")->Find("Model")->Find("DressTop")->gameObject().GetComponent<eng::MeshRenderer>();
-    EXPECT_EQ(top->sharedMaterial, DressMaterials(0, 2).first);
+    // A dress goes on the character's shared materials, so a model built later (the run's) wears it too.
+    ApplyDress(0, 2);
+    GameObject& later = Character();
+    BuildRunnerCharacter(later, 0);
+    for (GameObject* g : {&c, &later}) {
+        const auto* top = g->transform().Find("Body")->Find("Model")->Find("DressTop")->gameObject().GetComponent<eng::MeshRenderer>();
+        EXPECT_EQ(top->sharedMaterial, DressMaterials(0).first);
+        EXPECT_TRUE(DressTextures(2).dress[0].ShownOn(*top->sharedMaterial));
+    }
+    EXPECT_EQ(WornDress(0), 2);
+    ApplyDress(0, 0); // the materials outlive the test, as they outlive a scene
 }

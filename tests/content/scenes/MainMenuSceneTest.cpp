@@ -22,7 +22,7 @@ protected:
 };
 
 TEST_F(MainMenuSceneTest, EachScreenStillToComeOpensAPanelThatSaysSoAndClosesBackToTheMenu) {
-    for (const char* screen : {"Upgrades", "Characters", "Missions", "Statistics"}) {
+    for (const char* screen : {"Missions"}) {
         LoadMenu();
         Click(screen);
         EXPECT_TRUE(Shown("ComingSoonPanel")) << screen;

@@ -378,7 +378,8 @@ TEST_F(StatsTest, RunEndFillsEachLabelFromItsOwnKey) {
     s.UpdateBestDistance(640);
     s.UpdateHighestCoins(30);
     s.UpdateStats();
-    EXPECT_EQ(Shown(screen), (std::vector<std::string>{"42", "2", "1000", "777", "640", "30"}));
+    EXPECT_EQ(Shown(screen), (std::vector<std::string>{"42", "2", "1,000", "777", "640", "30"}))
+        << "numbers are grouped as the player's language writes them";
 }
 
 TEST_F(StatsTest, BestsOnlyGrow) {
@@ -424,7 +425,7 @@ TEST_F(StatsTest, TotalsWrapAt32Bits) {
     screen.s->AddTotalGames();
     EXPECT_EQ(Prefs::GetInt("TOTAL GAMES", 0), INT_MIN);
     screen.s->UpdateStats();
-    EXPECT_EQ(screen.labels[1]->text, "-2147483648");
+    EXPECT_EQ(screen.labels[1]->text, "-2,147,483,648");
 }
 
 TEST_F(StatsTest, AddingToAnAbsentKeyStartsFromZero) {

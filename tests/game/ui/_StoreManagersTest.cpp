@@ -2,6 +2,7 @@
 #include "game/ui/_StoreManagers.h"
 
 #include "engine/prefs/Prefs.h"
+#include "engine/services/Localization.h"
 #include "game/core/GameManager.h"
 #include "game/profile/DataManager.h"
 #include "game/ui/UserInterface_Manager.h"
@@ -116,7 +117,7 @@ TEST_F(StoreManagersTest, FivePurchasesFillAPowerAndTheSixthDoesNothing) {
             EXPECT_EQ(Prefs::GetFloat(p.levelKey), st.level) << p.levelKey;
             EXPECT_EQ(Prefs::GetFloat(p.durationKey), st.duration) << p.durationKey;
             EXPECT_EQ(Prefs::GetInt(p.priceKey), st.nextPrice) << p.priceKey;
-            EXPECT_EQ((s.*p.label)->text, std::to_string(st.nextPrice));
+            EXPECT_EQ((s.*p.label)->text, eng::Localization::FormatNumber(st.nextPrice));
             EXPECT_EQ((s.*p.bar)->fillAmount, st.level);
             EXPECT_EQ(Coins(), 31500 - spent);
         }
@@ -124,7 +125,7 @@ TEST_F(StoreManagersTest, FivePurchasesFillAPowerAndTheSixthDoesNothing) {
         (s.*p.buy)(); // the sixth press, with 16000 coins left
         EXPECT_EQ(Coins(), 16000) << p.levelKey << ": nothing spent";
         EXPECT_EQ(Prefs::GetFloat(p.durationKey), 32.0f);
-        EXPECT_EQ((s.*p.label)->text, "16000");
+        EXPECT_EQ((s.*p.label)->text, "16,000") << "a price is written as the player's language writes numbers";
         EXPECT_FALSE(s._Store->activeSelf()) << "a full power shows no notice";
     }
 }

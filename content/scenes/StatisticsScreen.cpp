@@ -1,0 +1,81 @@
+// Layout (720 x 1280): BACK on top, "LIFE TIME STATS" with the three totals, then "BEST STATS" with
+// the three bests, each a row of caption and value on a card.
+#include "content/scenes/StatisticsScreen.h"
+
+#include <string>
+
+#include "content/scenes/UiBuild.h"
+#include "game/profile/stats.h"
+#include "game/ui/LocalizedText.h"
+
+using eng::GameObject;
+using eng::Ref;
+using eng::Vec4;
+using namespace menuscreens;
+
+namespace {
+
+// Every text the player reads on this screen, by phrase (the captions are the statistics' keys too).
+struct StatisticsTexts {
+    const char* lifetime = "LIFE TIME STATS";
+    const char* best = "BEST STATS";
+    const char* totalCoins = "TOTAL COINS";
+    const char* totalGames = "TOTAL GAMES";
+    const char* totalDistance = "TOTAL DISTANCE";
+    const char* highestScore = "HIGHEST SCORE";
+    const char* bestDistance = "BEST DISTANCE";
+    const char* highestCoins = "HIGHEST COINS";
+};
+
+constexpr Vec4 kBackdrop{0.12f, 0.20f, 0.36f, 0.96f};
+constexpr float kRowW = 640, kRowH = 104, kRowStep = 120;
+
+// The numbers are read from the store each time the screen opens (a run may have ended since).
+class StatisticsRefresh : public eng::Behaviour {
+public:
+    Ref<stats> source;
+    void OnEnable() override {
+        if (auto* s = source.Get()) s->UpdateStats();
+    }
+};
+
+eng::Text& Row(eng::Transform& screen, const char* name, const char* caption, float y) {
+    eng::Transform& row =
+        ui::Shape(screen, std::string(name) + "Row", {0.5f, 1}, {0, y}, {kRowW, kRowH}, "round", kCard).transform();
+    eng::Text& label = ui::Label(row, std::string(name) + "Caption", "", {0, 0.5f}, {30, 0}, 36, kInk);
+    label.alignment = eng::TextAlign::Left;
+    auto* lr = label.gameObject().GetComponent<eng::RectTransform>();
+    lr->pivot = {0, 0.5f};
+    lr->sizeDelta = {370, 64};
+    Localize(label, caption);
+    eng::Text& value = ui::Label(row, name, "0", {1, 0.5f}, {-30, 0}, 44, {0.70f, 0.28f, 0.0f, 1}); // dark enough to read without a halo
+    value.alignment = eng::TextAlign::Right;
+    auto* vr = value.gameObject().GetComponent<eng::RectTransform>();
+    vr->pivot = {1, 0.5f};
+    vr->sizeDelta = {220, 64};
+    return value;
+}
+
+} // namespace
+
+GameObject& BuildStatisticsScreen(const MenuScreenContext& ctx) {
+    const StatisticsTexts t;
+    GameObject& screen = ScreenPanel(ctx, "StatisticsScreen", kBackdrop);
+    eng::Transform& s = screen.transform();
+    BackButton(ctx, screen);
+
+    GameObject& obj = GameObject::Create("stats");
+    auto& st = obj.AddComponent<stats>();
+    Title(s, "LifetimeTitle", t.lifetime, -190, kGold);
+    float y = -300;
+    st.totalCoins = &Row(s, "totalCoins", t.totalCoins, y);
+    st.totalGames = &Row(s, "totalGames", t.totalGames, y -= kRowStep);
+    st.totalDistance = &Row(s, "totalDistance", t.totalDistance, y -= kRowStep);
+    Title(s, "BestTitle", t.best, y -= 150, kGold);
+    y -= 110;
+    st.highestScore = &Row(s, "highestScore", t.highestScore, y);
+    st.bestDistance = &Row(s, "bestDistance", t.bestDistance, y -= kRowStep);
+    st.highestCoins = &Row(s, "highestCoins", t.highestCoins, y -= kRowStep);
+    screen.AddComponent<StatisticsRefresh>().source = &st;
+    return screen;
+}
