@@ -17,6 +17,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Widgets.h"
 #include "engine/services/AdsSdk.h"
+#include "content/models/RunnerModel.h"
 #include "content/scenes/DailyWordPanel.h"
 #include "engine/services/Localization.h"
 #include "game/ads/AdsModel.h"
@@ -169,8 +170,10 @@ ordered_json Menu() {
                    {"multiplier", StoredFloat(Prefs::GetFloat("SDCD", 0.0f))}};
     m["characters"] = Flags("Owned");
     m["dresses"] = Flags("OwnedDresses");
-    m["character"] = Prefs::GetInt("Santa", 0);
-    m["dress"] = nullptr; // DRESS-WIRING: the character screen's dress on show
+    const int character = Prefs::GetInt("Santa", 0);
+    m["character"] = character;
+    // Not stored: the dress lives on the characters' shared materials for the process's life.
+    m["dress"] = character >= 0 && character < kRunnerCharacters ? ordered_json(WornDress(character)) : ordered_json(nullptr);
     const DataPresistance stored;
     const int position = stored.currentIndex();
     ordered_json objective;

@@ -491,6 +491,7 @@ TEST_F(HeadlessBinary, TheMenuKeyTellsTheProfileAsTheMenusShowIt) {
     EXPECT_EQ(m["levels"]["magnet"], 0.2);
     EXPECT_EQ(m["characters"], json::array({true, false}));
     EXPECT_EQ(m["character"], 1);
+    EXPECT_EQ(m["dress"], 6) << "a new process: the character's first dress";
     EXPECT_EQ(m["objective"], json({{"position", 3}, {"text", "Score 800 Points In Single Run."}, {"target", 800}}));
     EXPECT_TRUE(m["daily"]["word"].is_string()) << "the day's word from the list";
 }
