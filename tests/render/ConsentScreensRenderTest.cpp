@@ -24,33 +24,10 @@ const std::string kPolicy =
     "show; you can reset it in the phone's settings. We never sell what we keep, and you can change your answer "
     "from the game's settings at any time.";
 
-class ConsentScreensRender : public GlTest {
+class ConsentScreensRender : public UiGlTest {
 protected:
-    static void SetUpTestSuite() {
-        GlTest::SetUpTestSuite();
-        if (!context_) return;
-        context_->MakeCurrent();
-        text_ = new platform::TextRenderer();
-        std::string error;
-        textOk_ = text_->Init(&error);
-        ui_ = new platform::UiRenderer(*text_);
-        uiOk_ = ui_->Init(&error);
-    }
-    static void TearDownTestSuite() {
-        if (context_) {
-            context_->MakeCurrent();
-            if (ui_) ui_->Release();
-            if (text_) text_->ReleaseGl();
-        }
-        delete ui_;
-        delete text_;
-        ui_ = nullptr;
-        text_ = nullptr;
-        GlTest::TearDownTestSuite();
-    }
     void SetUp() override {
-        GlTest::SetUp();
-        ASSERT_TRUE(textOk_ && uiOk_);
+        UiGlTest::SetUp();
         ResetGameStatics();
         eng::Web::SetReachable(false); // the dialog shows its own text at once
     }
@@ -89,9 +66,6 @@ protected:
         return quads;
     }
 
-    static inline platform::TextRenderer* text_ = nullptr;
-    static inline platform::UiRenderer* ui_ = nullptr;
-    static inline bool textOk_ = false, uiOk_ = false;
 };
 
 // A glyph quad carries the atlas padding around its ink: allow that much past the box.

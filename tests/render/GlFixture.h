@@ -10,6 +10,8 @@
 
 #include "engine/base/Math.h"
 #include "platform/sdl/OffscreenContext.h"
+#include "platform/sdl/TextRenderer.h"
+#include "platform/sdl/UiRenderer.h"
 #include "tests/EngineFixture.h"
 
 class GlTest : public EngineTest {
@@ -26,6 +28,41 @@ protected:
 
     static inline std::unique_ptr<platform::OffscreenContext> context_;
     static inline std::string contextError_;
+};
+
+/// GlTest with the windowed game's text and UI renderers, made once for the suite. A suite that
+/// cannot make them fails every test with the reason.
+class UiGlTest : public GlTest {
+protected:
+    static void SetUpTestSuite() {
+        GlTest::SetUpTestSuite();
+        if (!context_) return;
+        context_->MakeCurrent();
+        text_ = new platform::TextRenderer();
+        ui_ = new platform::UiRenderer(*text_);
+        std::string error;
+        if (!text_->Init(&error) || !ui_->Init(&error)) setupError_ = error;
+    }
+    static void TearDownTestSuite() {
+        if (context_) {
+            context_->MakeCurrent();
+            if (ui_) ui_->Release();
+            if (text_) text_->ReleaseGl();
+        }
+        delete ui_;
+        delete text_;
+        ui_ = nullptr;
+        text_ = nullptr;
+        GlTest::TearDownTestSuite();
+    }
+    void SetUp() override {
+        GlTest::SetUp();
+        ASSERT_TRUE(setupError_.empty()) << setupError_;
+    }
+
+    static inline platform::TextRenderer* text_ = nullptr;
+    static inline platform::UiRenderer* ui_ = nullptr;
+    static inline std::string setupError_;
 };
 
 /// Pixels read back from a render target, with colour helpers in 0..1.

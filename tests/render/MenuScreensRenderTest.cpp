@@ -24,32 +24,10 @@ using eng::Localization;
 
 constexpr float kPpu = 540.0f / 720.0f; // canvas units to pixels in the default window
 
-class MenuScreensRender : public GlTest {
+class MenuScreensRender : public UiGlTest {
 protected:
-    static void SetUpTestSuite() {
-        GlTest::SetUpTestSuite();
-        if (!context_) return;
-        context_->MakeCurrent();
-        text_ = new platform::TextRenderer();
-        ui_ = new platform::UiRenderer(*text_);
-        std::string error;
-        if (!text_->Init(&error) || !ui_->Init(&error)) setupError_ = error;
-    }
-    static void TearDownTestSuite() {
-        if (context_) {
-            context_->MakeCurrent();
-            if (ui_) ui_->Release();
-            if (text_) text_->ReleaseGl();
-        }
-        delete ui_;
-        delete text_;
-        ui_ = nullptr;
-        text_ = nullptr;
-        GlTest::TearDownTestSuite();
-    }
     void SetUp() override {
-        GlTest::SetUp();
-        ASSERT_TRUE(setupError_.empty()) << setupError_;
+        UiGlTest::SetUp();
         ResetGameStatics();
         RegisterScenes();
         eng::Prefs::SetInt("GDRPEnable", 1);
@@ -97,9 +75,6 @@ protected:
         return out;
     }
 
-    static inline platform::TextRenderer* text_ = nullptr;
-    static inline platform::UiRenderer* ui_ = nullptr;
-    static inline std::string setupError_;
 };
 
 TEST_F(MenuScreensRender, EveryTextOfTheThreeScreensStaysInItsBoxInEveryLanguage) {

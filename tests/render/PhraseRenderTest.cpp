@@ -36,32 +36,10 @@ using eng::Vec4;
 
 constexpr float kPpu = 540.0f / 720.0f; // canvas units to pixels in the default window
 
-class PhraseRender : public GlTest {
+class PhraseRender : public UiGlTest {
 protected:
-    static void SetUpTestSuite() {
-        GlTest::SetUpTestSuite();
-        if (!context_) return;
-        context_->MakeCurrent();
-        text_ = new platform::TextRenderer();
-        ui_ = new platform::UiRenderer(*text_);
-        std::string error;
-        if (!text_->Init(&error) || !ui_->Init(&error)) setupError_ = error;
-    }
-    static void TearDownTestSuite() {
-        if (context_) {
-            context_->MakeCurrent();
-            if (ui_) ui_->Release();
-            if (text_) text_->ReleaseGl();
-        }
-        delete ui_;
-        delete text_;
-        ui_ = nullptr;
-        text_ = nullptr;
-        GlTest::TearDownTestSuite();
-    }
     void SetUp() override {
-        GlTest::SetUp();
-        ASSERT_TRUE(setupError_.empty()) << setupError_;
+        UiGlTest::SetUp();
         Localization::Reset();
         std::string error;
         ASSERT_TRUE(Localization::Load(std::string(MR_CONTENT_DIR) + "/data/phrases.json", error)) << error;
@@ -116,9 +94,6 @@ protected:
         platform::RenderTarget::Unbind();
     }
 
-    static inline platform::TextRenderer* text_ = nullptr;
-    static inline platform::UiRenderer* ui_ = nullptr;
-    static inline std::string setupError_;
 };
 
 TEST_F(PhraseRender, TheLongestTranslationOfEveryPhraseStaysInsideItsBox) {
