@@ -15,18 +15,6 @@ constexpr float kTuckIn = 0.12f;
 constexpr float kTuckOutAt = 0.44f;
 constexpr float kTuckDrop = 1.12f;
 
-void Limb(GameObject& root, const char* name, Vec3 eulerDeg) {
-    // Limbs sit one or two levels down (model root -> character -> limb).
-    for (eng::Transform* c : root.transform().children()) {
-        if (!c->IsAlive()) continue;
-        if (c->gameObject().name == name) {
-            c->SetLocalEulerAngles(eulerDeg);
-            return;
-        }
-        for (eng::Transform* cc : c->children())
-            if (cc->IsAlive() && cc->gameObject().name == name) cc->SetLocalEulerAngles(eulerDeg);
-    }
-}
 
 // Every clip sets the root's whole pose, so nothing of one clip lingers into the next.
 void RootOffset(GameObject& root, Vec3 offset, Vec3 eulerDeg, Vec3 scale = Vec3(1.0f)) {
@@ -40,82 +28,86 @@ float Smooth(float x) {
     return x * x * (3.0f - 2.0f * x);
 }
 
-eng::AnimationClipPtr Clip(const char* name, float length, bool loop, std::function<void(GameObject&, float)> pose) {
-    auto c = std::make_shared<eng::AnimationClip>();
-    c->name = name;
-    c->length = length;
-    c->loop = loop;
-    c->pose = std::move(pose);
-    return c;
-}
-
 // A run cycle: legs and arms swing in opposition, the body bobs twice per stride.
 void RunPose(GameObject& root, float t, float armLift) {
     const float s = std::sin(t / 0.5f * kTau);
-    Limb(root, "LegL", {45.0f * s, 0, 0});
-    Limb(root, "LegR", {-45.0f * s, 0, 0});
-    Limb(root, "ArmL", {-50.0f * s - armLift, 0, -8});
-    Limb(root, "ArmR", {50.0f * s - armLift, 0, 8});
-    Limb(root, "Body", {8.0f, 0, 0});
-    Limb(root, "Head", {0, 0, 0});
+    PoseLimb(root, "LegL", {45.0f * s, 0, 0});
+    PoseLimb(root, "LegR", {-45.0f * s, 0, 0});
+    PoseLimb(root, "ArmL", {-50.0f * s - armLift, 0, -8});
+    PoseLimb(root, "ArmR", {50.0f * s - armLift, 0, 8});
+    PoseLimb(root, "Body", {8.0f, 0, 0});
+    PoseLimb(root, "Head", {0, 0, 0});
     RootOffset(root, {0, 0.35f * std::fabs(std::sin(t / 0.5f * kTau)), 0}, {0, 0, 0});
 }
 } // namespace
 
+void PoseLimb(GameObject& root, const char* name, Vec3 eulerDeg) {
+    // Limbs sit one or two levels down (model root -> character -> limb).
+    for (eng::Transform* c : root.transform().children()) {
+        if (!c->IsAlive()) continue;
+        if (c->gameObject().name == name) {
+            c->SetLocalEulerAngles(eulerDeg);
+            return;
+        }
+        for (eng::Transform* cc : c->children())
+            if (cc->IsAlive() && cc->gameObject().name == name) cc->SetLocalEulerAngles(eulerDeg);
+    }
+}
+
 std::vector<eng::AnimationClipPtr> RunnerClips() {
     return {
-        Clip("run_new", 0.5f, true, [](GameObject& r, float t) { RunPose(r, t, 0.0f); }),
+        eng::MakeClip("run_new", 0.5f, true, [](GameObject& r, float t) { RunPose(r, t, 0.0f); }),
         // With the magnet the arms reach forward, as if pulling the coins in.
-        Clip("magnet_run_new", 0.5f, true, [](GameObject& r, float t) { RunPose(r, t, 70.0f); }),
-        Clip("flying_new", 1.2f, true,
+        eng::MakeClip("magnet_run_new", 0.5f, true, [](GameObject& r, float t) { RunPose(r, t, 70.0f); }),
+        eng::MakeClip("flying_new", 1.2f, true,
              [](GameObject& r, float t) {
                  const float s = std::sin(t / 1.2f * kTau);
-                 Limb(r, "LegL", {20.0f + 5.0f * s, 0, 0});
-                 Limb(r, "LegR", {25.0f - 5.0f * s, 0, 0});
-                 Limb(r, "ArmL", {-10.0f, 0, -70.0f + 10.0f * s});
-                 Limb(r, "ArmR", {-10.0f, 0, 70.0f - 10.0f * s});
-                 Limb(r, "Body", {25.0f, 0, 0});
-                 Limb(r, "Head", {0, 0, 0});
+                 PoseLimb(r, "LegL", {20.0f + 5.0f * s, 0, 0});
+                 PoseLimb(r, "LegR", {25.0f - 5.0f * s, 0, 0});
+                 PoseLimb(r, "ArmL", {-10.0f, 0, -70.0f + 10.0f * s});
+                 PoseLimb(r, "ArmR", {-10.0f, 0, 70.0f - 10.0f * s});
+                 PoseLimb(r, "Body", {25.0f, 0, 0});
+                 PoseLimb(r, "Head", {0, 0, 0});
                  RootOffset(r, {0, 0.4f * s, 0}, {0, 0, 0});
              }),
-        Clip("jump_new", 0.7f, false,
+        eng::MakeClip("jump_new", 0.7f, false,
              [](GameObject& r, float t) {
                  const float k = std::sin(std::min(t / 0.7f, 1.0f) * 3.1415926f);
-                 Limb(r, "LegL", {-60.0f * k, 0, 0});
-                 Limb(r, "LegR", {-20.0f * k, 0, 0});
-                 Limb(r, "ArmL", {-140.0f * k, 0, -10});
-                 Limb(r, "ArmR", {-140.0f * k, 0, 10});
-                 Limb(r, "Body", {-5.0f * k, 0, 0});
-                 Limb(r, "Head", {0, 0, 0});
+                 PoseLimb(r, "LegL", {-60.0f * k, 0, 0});
+                 PoseLimb(r, "LegR", {-20.0f * k, 0, 0});
+                 PoseLimb(r, "ArmL", {-140.0f * k, 0, -10});
+                 PoseLimb(r, "ArmR", {-140.0f * k, 0, 10});
+                 PoseLimb(r, "Body", {-5.0f * k, 0, 0});
+                 PoseLimb(r, "Head", {0, 0, 0});
                  RootOffset(r, {0, 0, 0}, {0, 0, 0});
              }),
         // A roll is a tuck, not a somersault: she drops into a ball (knees up, arms round them,
         // chin down), rocks forward on it twice like a ball rolling along, and unfolds before the
         // clip ends. The camera looks from behind and above, so the lean stays small: tipped
         // farther, the body would show its underside, then hang upside down facing the camera.
-        Clip("roll_new_2", 0.6f, false,
+        eng::MakeClip("roll_new_2", 0.6f, false,
              [](GameObject& r, float t) {
                  const float k = Smooth(t / kTuckIn) * (1.0f - Smooth((t - kTuckOutAt) / kTuckIn));
                  const float rock = 0.5f - 0.5f * std::cos(std::clamp((t - kTuckIn) / (kTuckOutAt - kTuckIn), 0.0f, 1.0f) * 2.0f * kTau);
-                 Limb(r, "LegL", {-135.0f * k, 0, -6.0f * k});
-                 Limb(r, "LegR", {-128.0f * k, 0, 6.0f * k});
-                 Limb(r, "ArmL", {-70.0f * k, 0, -8.0f + 34.0f * k});
-                 Limb(r, "ArmR", {-70.0f * k, 0, 8.0f - 34.0f * k});
-                 Limb(r, "Body", {10.0f * k, 0, 0});
-                 Limb(r, "Head", {32.0f * k, 0, 0});
+                 PoseLimb(r, "LegL", {-135.0f * k, 0, -6.0f * k});
+                 PoseLimb(r, "LegR", {-128.0f * k, 0, 6.0f * k});
+                 PoseLimb(r, "ArmL", {-70.0f * k, 0, -8.0f + 34.0f * k});
+                 PoseLimb(r, "ArmR", {-70.0f * k, 0, 8.0f - 34.0f * k});
+                 PoseLimb(r, "Body", {10.0f * k, 0, 0});
+                 PoseLimb(r, "Head", {32.0f * k, 0, 0});
                  // The body sinks only as fast as the knees come up, so the feet never dip into the ground.
                  RootOffset(r, {0, (-kTuckDrop + 0.25f * rock) * k * k, 0}, {(6.0f + 8.0f * rock) * k, 0, 0},
                             // curled up: shorter (the neck disappears) more than narrower
                             Vec3(1.0f - 0.08f * k, 1.0f - 0.24f * k, 1.0f - 0.08f * k));
              }),
-        Clip("die_new", 1.0f, false,
+        eng::MakeClip("die_new", 1.0f, false,
              [](GameObject& r, float t) {
                  const float k = std::min(t / 0.6f, 1.0f);
-                 Limb(r, "ArmL", {-30.0f, 0, -80.0f * k});
-                 Limb(r, "ArmR", {-30.0f, 0, 80.0f * k});
-                 Limb(r, "LegL", {10.0f * k, 0, 0});
-                 Limb(r, "LegR", {-10.0f * k, 0, 0});
-                 Limb(r, "Head", {0, 0, 0});
+                 PoseLimb(r, "ArmL", {-30.0f, 0, -80.0f * k});
+                 PoseLimb(r, "ArmR", {-30.0f, 0, 80.0f * k});
+                 PoseLimb(r, "LegL", {10.0f * k, 0, 0});
+                 PoseLimb(r, "LegR", {-10.0f * k, 0, 0});
+                 PoseLimb(r, "Head", {0, 0, 0});
                  RootOffset(r, {0, 0, -1.5f * k}, {-85.0f * k, 0, 0});
              }),
     };

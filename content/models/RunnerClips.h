@@ -7,3 +7,5 @@
 #include "engine/anim/Animation.h"
 
 std::vector<eng::AnimationClipPtr> RunnerClips();
+/// Turns the limb named `name` (a child or grandchild of `root`) to `eulerDeg`, as the clips do.
+void PoseLimb(eng::GameObject& root, const char* name, eng::Vec3 eulerDeg);

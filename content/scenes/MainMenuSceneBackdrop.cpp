@@ -8,6 +8,7 @@
 #include "content/models/ModelKit.h"
 #include "content/models/RunnerModel.h"
 #include "content/models/SceneryModels.h"
+#include "content/models/RunnerClips.h"
 #include "content/scenes/MainMenuScene.h"
 #include "engine/anim/Animation.h"
 #include "engine/physics/BoxCollider.h"
@@ -20,43 +21,29 @@ using eng::Vec3;
 namespace {
 constexpr float kTau = 6.2831853f;
 
-void Limb(GameObject& character, const char* name, Vec3 eulerDeg) {
-    for (eng::Transform* c : character.transform().children())
-        if (c->IsAlive() && c->gameObject().name == name) c->SetLocalEulerAngles(eulerDeg);
-}
-
-eng::AnimationClipPtr Clip(const char* name, float length, bool loop, std::function<void(GameObject&, float)> pose) {
-    auto c = std::make_shared<eng::AnimationClip>();
-    c->name = name;
-    c->length = length;
-    c->loop = loop;
-    c->pose = std::move(pose);
-    return c;
-}
-
 // Standing at ease: a slow breath, the arms swaying a little, the head looking about.
 void IdlePose(GameObject& g, float t) {
     const float breath = std::sin(t / 3.0f * kTau);
     const float look = std::sin(t / 6.0f * kTau);
-    Limb(g, "Body", {2.0f * breath, 0, 0});
-    Limb(g, "Head", {3.0f * breath, 14.0f * look, 0});
-    Limb(g, "ArmL", {4.0f * breath, 0, -6.0f - 2.0f * breath});
-    Limb(g, "ArmR", {-4.0f * breath, 0, 6.0f + 2.0f * breath});
-    Limb(g, "LegL", {0, 0, -2});
-    Limb(g, "LegR", {0, 0, 2});
+    PoseLimb(g, "Body", {2.0f * breath, 0, 0});
+    PoseLimb(g, "Head", {3.0f * breath, 14.0f * look, 0});
+    PoseLimb(g, "ArmL", {4.0f * breath, 0, -6.0f - 2.0f * breath});
+    PoseLimb(g, "ArmR", {-4.0f * breath, 0, 6.0f + 2.0f * breath});
+    PoseLimb(g, "LegL", {0, 0, -2});
+    PoseLimb(g, "LegR", {0, 0, 2});
 }
 
 const std::vector<eng::AnimationClipPtr>& MenuClips() {
     static const std::vector<eng::AnimationClipPtr> clips = {
-        Clip("idle", 6.0f, true, IdlePose),
+        eng::MakeClip("idle", 6.0f, true, IdlePose),
         // A wave hello with the right hand: up, three waves, down.
-        Clip("wave", 1.6f, false,
+        eng::MakeClip("wave", 1.6f, false,
              [](GameObject& g, float t) {
                  IdlePose(g, 0.0f);
                  const float up = std::min({1.0f, t / 0.25f, (1.6f - t) / 0.25f});
                  const float wave = std::sin(t / 0.4f * kTau) * 18.0f * up;
-                 Limb(g, "ArmR", {0, 0, 150.0f * up + wave});
-                 Limb(g, "Head", {0, 0, -6.0f * up});
+                 PoseLimb(g, "ArmR", {0, 0, 150.0f * up + wave});
+                 PoseLimb(g, "Head", {0, 0, -6.0f * up});
              }),
     };
     return clips;

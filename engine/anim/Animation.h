@@ -20,6 +20,11 @@ struct AnimationClip {
     std::function<void(GameObject& root, float time)> pose; // may be empty for a clip that only names a state
 };
 using AnimationClipPtr = std::shared_ptr<const AnimationClip>;
+/// A clip made in one call, for clips that pose their objects procedurally.
+inline AnimationClipPtr MakeClip(std::string name, float length, bool loop,
+                                 std::function<void(GameObject& root, float time)> pose) {
+    return std::make_shared<const AnimationClip>(AnimationClip{std::move(name), length, loop, std::move(pose)});
+}
 
 class Animation : public Behaviour {
 public:

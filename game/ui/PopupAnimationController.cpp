@@ -16,20 +16,14 @@ PopupAnimationController::PopupAnimationController() {
 }
 
 eng::AnimationClipPtr PopupAnimationController::PopupCloseClip() {
-    static const eng::AnimationClipPtr clip = [] {
-        auto c = std::make_shared<eng::AnimationClip>();
-        c->name = "PopupClose";
-        c->length = kCloseSeconds;
-        c->loop = false;
-        c->pose = [](eng::GameObject& root, float t) {
+    static const eng::AnimationClipPtr clip =
+        eng::MakeClip("PopupClose", kCloseSeconds, false, [](eng::GameObject& root, float t) {
             const float k = std::clamp(t / kCloseSeconds, 0.0f, 1.0f);
             const float eased = k * k; // slow at first, so the player sees it go
             const float s = 1.0f - (1.0f - kClosedScale) * eased;
             root.transform().localScale = {s, s, 1.0f};
             if (auto* group = root.GetComponent<eng::CanvasGroup>()) group->alpha = 1.0f - eased;
-        };
-        return eng::AnimationClipPtr(std::move(c));
-    }();
+        });
     return clip;
 }
 
