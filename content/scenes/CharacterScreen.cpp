@@ -10,7 +10,7 @@
 
 #include "content/models/ModelKit.h"
 #include "content/models/RunnerModel.h"
-#include "content/scenes/UiBuild.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/services/Localization.h"
 #include "engine/time/Time.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/scenes/UiBuild.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/services/Settings.h"
 #include "game/ads/Consent.h"

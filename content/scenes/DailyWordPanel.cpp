@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/models/LetterModels.h"
-#include "content/scenes/UiBuild.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/base/DataFile.h"
 #include "engine/base/Log.h"
 #include "engine/ui/HorizontalLayoutGroup.h"

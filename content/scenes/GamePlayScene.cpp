@@ -15,7 +15,7 @@
 #include "content/scenes/TrackSetup.h"
 #include "content/scenes/RunCollisions.h"
 #include "content/scenes/Scenes.h"
-#include "content/scenes/UiBuild.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/anim/Animation.h"
 #include "engine/audio/Audio.h"
 #include "engine/object/SceneManager.h"

@@ -1,6 +1,6 @@
 #include "content/scenes/GamePlayScreens.h"
 
-#include "content/scenes/UiBuild.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/render/Render.h"
 #include "engine/ui/TextMesh.h"
 #include "engine/ui/Widgets.h"

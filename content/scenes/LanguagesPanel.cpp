@@ -1,6 +1,6 @@
 #include "content/scenes/LanguagesPanel.h"
 
-#include "content/scenes/UiBuild.h"
+#include "engine/ui/UiBuild.h"
 #include "game/ui/LocalizationScript.h"
 #include "game/ui/LocalizedText.h"
 

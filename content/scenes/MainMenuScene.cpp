@@ -11,7 +11,7 @@
 #include "content/scenes/ConsentScreens.h"
 #include "content/scenes/LanguagesPanel.h"
 #include "content/scenes/MenuScreenParts.h"
-#include "content/scenes/UiBuild.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/anim/Animation.h"
 #include "engine/audio/Audio.h"
 #include "engine/prefs/Prefs.h"

@@ -2,7 +2,7 @@
 
 #include "content/scenes/CharacterScreen.h"
 #include "content/scenes/StatisticsScreen.h"
-#include "content/scenes/UiBuild.h"
+#include "engine/ui/UiBuild.h"
 #include "content/scenes/UpgradeStoreScreen.h"
 #include "engine/input/Input.h"
 #include "game/ui/LocalizedText.h"

@@ -2,7 +2,7 @@
 
 #include "content/models/ItemParts.h"
 #include "content/models/PowerUpModels.h"
-#include "content/scenes/UiBuild.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/KinematicBody.h"
 #include "game/core/PlayerScript.h"

@@ -1,7 +1,7 @@
 #include "content/scenes/RunProgress.h"
 
 #include "content/scenes/DailyWordPanel.h"
-#include "content/scenes/UiBuild.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/object/GameObject.h"
 #include "game/track/AlphabetPlacer.h"
 #include "game/ui/GamePlayGUI.h"

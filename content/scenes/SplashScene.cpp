@@ -2,7 +2,7 @@
 // progress bar that fills while the game gets ready.
 #include "content/scenes/SplashScene.h"
 
-#include "content/scenes/UiBuild.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/render/Render.h"
 #include "game/ui/AndroidScript.h"
 #include "game/ui/LocalizationScript.h"

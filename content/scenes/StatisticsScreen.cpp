@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "content/scenes/UiBuild.h"
+#include "engine/ui/UiBuild.h"
 #include "game/profile/stats.h"
 #include "game/ui/LocalizedText.h"
 

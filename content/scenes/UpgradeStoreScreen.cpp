@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "content/scenes/UiBuild.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/anim/Tween.h"
 #include "engine/services/Localization.h"
 #include "game/ui/LocalizedText.h"

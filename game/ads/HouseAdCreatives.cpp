@@ -1,5 +1,7 @@
 #include "game/ads/HouseAdCreatives.h"
 
+#include "engine/ui/UiBuild.h"
+
 #include "engine/object/GameObject.h"
 #include "engine/services/App.h"
 #include "engine/services/Settings.h"
@@ -21,6 +23,8 @@ constexpr FrameText kFrame = {"Ad", "\u00d7", "Skip", "Close", "Reward in {0} s"
 
 using eng::Vec2;
 using eng::Vec4;
+using ui::Shape;
+using ui::Widget;
 
 constexpr Vec4 kWhite{1, 1, 1, 1};
 
@@ -166,23 +170,6 @@ std::string LinkOf(int creative) {
     if (*t.settingsUrlKey) return eng::Settings::Get(t.settingsUrlKey);
     const std::string prefix = eng::Settings::Get("rateAppUrlPrefix");
     return prefix.empty() ? std::string() : prefix + eng::App::identifier();
-}
-
-eng::GameObject& Widget(eng::Transform& parent, std::string name, Vec2 anchor, Vec2 offset, Vec2 size) {
-    eng::GameObject& g = eng::GameObject::Create(std::move(name), &parent);
-    auto& rt = g.AddComponent<eng::RectTransform>();
-    rt.anchorMin = rt.anchorMax = anchor;
-    rt.anchoredPosition = offset;
-    rt.sizeDelta = size;
-    return g;
-}
-
-eng::Image& Shape(eng::Transform& parent, std::string name, Vec2 anchor, Vec2 offset, Vec2 size, std::string sprite,
-                  Vec4 color) {
-    auto& image = Widget(parent, std::move(name), anchor, offset, size).AddComponent<eng::Image>();
-    image.sprite = std::move(sprite);
-    image.color = color;
-    return image;
 }
 
 eng::GameObject& Fill(eng::Transform& parent, std::string name) {

@@ -43,10 +43,7 @@ void BuildCard(eng::Transform& card, int creative);
 /// Fills `strip` (the banner, about 720 x 112) with the creative's small version.
 void BuildBanner(eng::Transform& strip, int creative);
 
-// Small widget builders shared with the ad frames.
-eng::GameObject& Widget(eng::Transform& parent, std::string name, eng::Vec2 anchor, eng::Vec2 offset, eng::Vec2 size);
-eng::Image& Shape(eng::Transform& parent, std::string name, eng::Vec2 anchor, eng::Vec2 offset, eng::Vec2 size,
-                  std::string sprite, eng::Vec4 color);
+// Small widget builders shared with the ad frames (beside engine/ui/UiBuild.h's Widget and Shape).
 eng::GameObject& Fill(eng::Transform& parent, std::string name);
 eng::Text& Label(eng::Transform& parent, std::string name, std::string text, eng::Vec2 anchor, eng::Vec2 offset,
                  eng::Vec2 size, float fontSize, eng::Vec4 color, eng::TextAlign align = eng::TextAlign::Center);

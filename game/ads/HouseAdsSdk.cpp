@@ -1,5 +1,7 @@
 #include "game/ads/HouseAdsSdk.h"
 
+#include "engine/ui/UiBuild.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +16,8 @@
 #include "game/ui/LocalizedText.h"
 
 using namespace house_ads;
+using ui::Shape;
+using ui::Widget;
 
 int HouseAdsSdk::CreativeCount() const { return kCreativeCount; }
 

@@ -1,4 +1,4 @@
-// Small helpers for scene builders that lay out widgets on the 720 x 1280 canvas.
+// Small helpers for builders that lay out widgets on the 720 x 1280 canvas (scenes, screens, ads).
 #pragma once
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "content/scenes/UiBuild.h"
+#include "engine/ui/UiBuild.h"
 
 namespace ui {
 
