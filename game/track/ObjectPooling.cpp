@@ -13,6 +13,36 @@ eng::Quat TemplateRotation(const std::string& name) {
 }
 } // namespace
 
+const eng::Prefab& ObjectPooling::NextTemplate() {
+    if (objectToPool.empty())
+        throw std::runtime_error("ObjectPooling on '" + gameObject().name + "' has no template to copy");
+    const auto count = static_cast<int32_t>(objectToPool.size());
+    if (index < 0 || index >= count) index = 0;
+    const eng::Prefab* prefab = objectToPool[static_cast<size_t>(index)];
+    if (!prefab)
+        throw std::runtime_error("ObjectPooling on '" + gameObject().name + "': template " + std::to_string(index) +
+                                 " is missing");
+    index = (index + 1) % count;
+    return *prefab;
+}
+
+void ObjectPooling::Reserve(size_t count) {
+    if (objectArrayList.size() >= count) return;
+    objectArrayList.reserve(count);
+    // Made under a holder that is switched off, nothing of a member wakes while it is built; each
+    // is switched off itself before it moves under the pool, so it stays asleep there too.
+    eng::GameObject& holder = eng::GameObject::Create("Reserve", &transform());
+    holder.SetActive(false);
+    while (objectArrayList.size() < count) {
+        const eng::Prefab& prefab = NextTemplate();
+        eng::GameObject& made = eng::Instantiate(prefab, eng::Vec3(0.0f), TemplateRotation(prefab.name), &holder.transform());
+        made.SetActive(false);
+        made.transform().SetParent(&transform(), false);
+        objectArrayList.emplace_back(&made);
+    }
+    eng::GameObject::Destroy(&holder);
+}
+
 eng::Ref<eng::GameObject> ObjectPooling::GetObject() {
     for (size_t i = 0; i < objectArrayList.size();) {
         const eng::Ref<eng::GameObject>& member = objectArrayList[i];
@@ -28,16 +58,8 @@ eng::Ref<eng::GameObject> ObjectPooling::GetObject() {
         ++i;
     }
 
-    if (objectToPool.empty())
-        throw std::runtime_error("ObjectPooling on '" + gameObject().name + "' has no template to copy");
-    const auto count = static_cast<int32_t>(objectToPool.size());
-    if (index < 0 || index >= count) index = 0;
-    const eng::Prefab* prefab = objectToPool[static_cast<size_t>(index)];
-    if (!prefab)
-        throw std::runtime_error("ObjectPooling on '" + gameObject().name + "': template " + std::to_string(index) +
-                                 " is missing");
-    eng::GameObject& made = eng::Instantiate(*prefab, eng::Vec3(0.0f), TemplateRotation(prefab->name), &transform());
-    index = (index + 1) % count;
+    const eng::Prefab& prefab = NextTemplate();
+    eng::GameObject& made = eng::Instantiate(prefab, eng::Vec3(0.0f), TemplateRotation(prefab.name), &transform());
     objectArrayList.emplace_back(&made);
     return objectArrayList.back();
 }

@@ -14,6 +14,7 @@
 #include "game/track/BlockManager.h"
 #include "game/track/BlockScript.h"
 #include "game/track/ObjectPooling.h"
+#include "game/track/ObjectPoolingBounds.h"
 #include "game/track/ObjectPoolingManager.h"
 #include "game/track/DestroyPowerUp.h"
 #include "game/track/PlatformManager.h"
@@ -43,27 +44,16 @@ size_t BlockObjects() { return BlockManager::instance->blockContainer->transform
 // Two copies of a kind can be out at once: one passed but not yet reclaimed, one just placed.
 constexpr size_t kPowerUpCopiesBound = 5 * 2;
 
-// Blocks whose items can be out at once: the ring's four and the one just passed, with one more
-// for items whose once-a-second reclaim has not come round yet.
-constexpr int kBlocksOut = 6;
-
-// The most members each pool can have out at once: its cells in the fullest block, per block out.
+// The most members each pool can have out at once, from the shipped blocks.
 std::map<std::string, size_t> PoolBounds() {
     const BlockLibrary lib = BlockLibrary::Load(BlockLibrary::ShippedPath());
     std::vector<BlockData> blocks = lib.blocks();
     blocks.push_back(lib.firstBlock());
+    const auto most = MostOutAtOnce(blocks);
     std::map<std::string, size_t> bound;
-    for (const auto& f : ObjectPoolingManager::Fields()) {
-        size_t most = 0;
-        for (const BlockData& b : blocks) {
-            size_t cells = 0;
-            for (const auto& lane : b.lanes)
-                for (ItemType kind : lane)
-                    for (const auto pool : BlockScript::PoolsFor(kind)) cells += pool == f.member;
-            most = std::max(most, cells);
-        }
-        if (most > 0) bound[f.name] = most * kBlocksOut;
-    }
+    const auto& fields = ObjectPoolingManager::Fields();
+    for (size_t f = 0; f < fields.size(); ++f)
+        if (most[f] > 0) bound[fields[f].name] = most[f];
     return bound;
 }
 
