@@ -51,8 +51,8 @@ eng::Ref<eng::GameObject> ObjectPooling::GetObject() {
         if (!member) {
             // Stairs remove themselves in caves and the unicorn sweeps them; such a member is gone
             // for good. Said once and dropped, so that later scans neither stumble on it again
-            // nor grow the log every time a block is laid.
-            // Formatted in place: the line costs no allocation when it comes mid-run.
+            // nor grow the log every time a block is laid. Formatted in place: the line costs no
+            // allocation when it comes mid-run.
             char line[160];
             const auto written = fmt::format_to_n(line, sizeof line, "{}: a member destroyed elsewhere leaves the pool", gameObject().name);
             eng::Log::Warning(std::string_view(line, std::min(written.size, sizeof line)));

@@ -61,14 +61,14 @@ std::map<std::string, size_t> PoolBounds() {
 
 class LongRunTest : public GameTest {
 protected:
-    // Frames of play: before each the bot reads the runner and the track as a dump gives them.
-    // Only the frames themselves are counted in `count`, not the bot's reading.
     struct Count {
         uint64_t silent = 0;          // allocations in frames that played no sound
         uint64_t sounding = 0;        // allocations in frames that did
         uint64_t soundEvents = 0;
         int silentFrames = 0;
     };
+    // Frames of play: before each the bot reads the runner and the track as a dump gives them.
+    // Only the frames themselves are counted in `count`, not the bot's reading.
     void Play(double seconds, Count* count = nullptr) {
         const int frames = static_cast<int>(seconds * 60.0 + 0.5);
         for (int i = 0; i < frames && eng::Time::timeScale() > 0.0f; ++i) {
