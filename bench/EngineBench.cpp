@@ -48,6 +48,25 @@ void BM_GamePlayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GamePlayFrame);
 
+// "Game Play" from the load to the end of its first frame: the scene, its pools built to what the
+// blocks can have out at once, and the first frame's start steps that lay the ring's blocks.
+void BM_GamePlaySceneLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        eng::Engine::ResetForTests();
+        ResetGameStatics();
+        eng::Log::SetEcho(false);
+        eng::Prefs::Use(std::make_unique<eng::MemoryPrefsStore>());
+        RegisterScenes();
+        state.ResumeTiming();
+        eng::SceneManager::LoadSceneNow("Game Play");
+        eng::Engine::Frame(1.0 / 60.0);
+    }
+    state.counters["objects"] = static_cast<double>(eng::SceneManager::LiveObjectCount());
+    eng::Engine::ResetForTests();
+}
+BENCHMARK(BM_GamePlaySceneLoad)->Unit(benchmark::kMillisecond);
+
 struct Target : eng::Behaviour {
     int fired = 0;
     Target() { Expose("Fire", &Target::Fire); }

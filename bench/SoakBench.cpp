@@ -29,7 +29,9 @@
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kFrames = 10 * 60 * 60;     // ten minutes of game time
-constexpr int kWarmFrames = 2 * 60 * 60;  // the first two minutes grow the pools and are not counted
+// The first two minutes are not counted: the pools are built at the scene's load, but the power-up
+// copies are made as each kind first comes up.
+constexpr int kWarmFrames = 2 * 60 * 60;
 
 void Steer(bot::TrackBot& bot) {
     const PlayerScript& p = *PlayerScript::instance;

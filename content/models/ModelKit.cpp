@@ -63,12 +63,35 @@ eng::Prefab WorldPrefab(std::string name, void (*build)(eng::GameObject&)) {
 
 void Shadow(eng::GameObject& g, float radius) { g.AddComponent<eng::BlobShadow>().radius = radius; }
 
-eng::MeshPtr Cube() { return eng::meshes::Box(eng::Vec3(1)); }
-eng::MeshPtr SoftCube() { return eng::meshes::RoundedBox(eng::Vec3(1), 0.18f); }
-eng::MeshPtr Ball() { return eng::meshes::Sphere(8, 12); }
-eng::MeshPtr Gem() { return eng::meshes::Sphere(2, 6); }
-eng::MeshPtr Tube() { return eng::meshes::Cylinder(); }
-eng::MeshPtr Spike() { return eng::meshes::Cone(); }
-eng::MeshPtr Pill() { return eng::meshes::Capsule(2.0f); }
+// Each shape is asked of the engine once; a template built mid-run (a pool's or a power-up's new
+// member) then shares it without even a cache look-up.
+eng::MeshPtr Cube() {
+    static const eng::MeshPtr m = eng::meshes::Box(eng::Vec3(1));
+    return m;
+}
+eng::MeshPtr SoftCube() {
+    static const eng::MeshPtr m = eng::meshes::RoundedBox(eng::Vec3(1), 0.18f);
+    return m;
+}
+eng::MeshPtr Ball() {
+    static const eng::MeshPtr m = eng::meshes::Sphere(8, 12);
+    return m;
+}
+eng::MeshPtr Gem() {
+    static const eng::MeshPtr m = eng::meshes::Sphere(2, 6);
+    return m;
+}
+eng::MeshPtr Tube() {
+    static const eng::MeshPtr m = eng::meshes::Cylinder();
+    return m;
+}
+eng::MeshPtr Spike() {
+    static const eng::MeshPtr m = eng::meshes::Cone();
+    return m;
+}
+eng::MeshPtr Pill() {
+    static const eng::MeshPtr m = eng::meshes::Capsule(2.0f);
+    return m;
+}
 
 } // namespace model

@@ -9,6 +9,7 @@
 #include "content/models/TrackModels.h"
 #include "engine/FloatingOrigin.h"
 #include "engine/object/GameObject.h"
+#include "game/track/ObjectPoolingBounds.h"
 #include "game/track/ObjectPoolingManager.h"
 #include "game/track/PlatformManager.h"
 #include "game/track/PowerUpGenerator.h"
@@ -18,6 +19,24 @@
 using eng::GameObject;
 
 namespace {
+// Every member the shipped blocks can have out at once is built now, while the scene loads, so a
+// run never stops to build a model mid-track; only demand beyond that (the jetpack's coin trail
+// on top of a full track of coin rows) still makes members as it comes.
+void ReservePoolMembers(ObjectPoolingManager& manager) {
+    std::vector<BlockData> blocks;
+    try {
+        const BlockLibrary lib = BlockLibrary::Load(BlockLibrary::ShippedPath());
+        blocks = lib.blocks();
+        blocks.push_back(lib.firstBlock());
+    } catch (const BlockFileError&) {
+        return; // the block manager reports the file; its pools then grow as the track asks
+    }
+    const auto most = MostOutAtOnce(blocks);
+    const auto& fields = ObjectPoolingManager::Fields();
+    for (size_t f = 0; f < fields.size(); ++f)
+        if (ObjectPooling* pool = (manager.*(fields[f].member)).Get()) pool->Reserve(most[f]);
+}
+
 void Pools() {
     GameObject& managerObj = GameObject::Create("ObjectPoolingManager");
     auto& manager = managerObj.AddComponent<ObjectPoolingManager>();
@@ -34,6 +53,7 @@ void Pools() {
         pool.objectToPool = content.templates;
         manager.*(field->member) = &pool;
     }
+    ReservePoolMembers(manager);
 }
 
 void Platforms() {

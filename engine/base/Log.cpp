@@ -1,32 +1,57 @@
 #include "engine/base/Log.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <deque>
+#include <cstring>
 #include <mutex>
 
 namespace eng {
 namespace {
+constexpr size_t kMaxLines = 10000;
+// Most lines are short: they are kept in place, and only a longer one takes room of its own (kept
+// with its slot for the next long line). A long run thus writes its log without allocating.
+constexpr size_t kSlotChars = 112;
+
+struct Slot {
+    LogLevel level = LogLevel::Info;
+    uint32_t size = 0;
+    char text[kSlotChars];
+    std::string longText;
+
+    std::string_view view() const { return size <= kSlotChars ? std::string_view(text, size) : std::string_view(longText); }
+};
+
+// The last kMaxLines lines, in a ring made whole at the first line written.
 struct LogState {
     std::mutex mutex;
-    std::deque<LogLine> lines;
-    size_t taken = 0; // index into `lines` of the first line not yet taken by TakeNew()
+    std::vector<Slot> ring;
+    uint64_t written = 0; // lines written since the start, also the next line's number
+    uint64_t first = 0;   // number of the oldest line kept (Clear moves it up to `written`)
+    uint64_t taken = 0;   // number of the first line not yet taken by TakeNew()
     bool echo = true;
+
+    const Slot& at(uint64_t n) const { return ring[n % kMaxLines]; }
+    template <class F> void ForEachFrom(uint64_t from, F f) const {
+        for (uint64_t n = std::max(from, first); n < written; ++n) f(at(n));
+    }
 };
 LogState& State() {
     static LogState s;
     return s;
 }
-constexpr size_t kMaxLines = 10000;
 } // namespace
 
 void Log::Write(LogLevel level, std::string_view line) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    s.lines.push_back({level, std::string(line)});
-    if (s.lines.size() > kMaxLines) {
-        s.lines.pop_front();
-        if (s.taken > 0) --s.taken;
-    }
+    if (s.ring.empty()) s.ring.resize(kMaxLines);
+    Slot& slot = s.ring[s.written % kMaxLines];
+    slot.level = level;
+    slot.size = static_cast<uint32_t>(std::min<size_t>(line.size(), UINT32_MAX));
+    if (line.size() <= kSlotChars) std::memcpy(slot.text, line.data(), line.size());
+    else slot.longText.assign(line);
+    ++s.written;
+    s.first = std::max(s.first, s.written > kMaxLines ? s.written - kMaxLines : 0);
     if (s.echo) {
         const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
         std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
@@ -37,40 +62,43 @@ std::vector<std::string> Log::Lines() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     std::vector<std::string> out;
-    out.reserve(s.lines.size());
-    for (const auto& l : s.lines) out.push_back(l.text);
+    out.reserve(s.written - s.first);
+    s.ForEachFrom(s.first, [&](const Slot& l) { out.emplace_back(l.view()); });
     return out;
 }
 
 std::vector<LogLine> Log::Entries() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    return {s.lines.begin(), s.lines.end()};
+    std::vector<LogLine> out;
+    out.reserve(s.written - s.first);
+    s.ForEachFrom(s.first, [&](const Slot& l) { out.push_back({l.level, std::string(l.view())}); });
+    return out;
 }
 
 std::vector<std::string> Log::TakeNew() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     std::vector<std::string> out;
-    out.reserve(s.lines.size() - s.taken);
-    for (size_t i = s.taken; i < s.lines.size(); ++i) out.push_back(s.lines[i].text);
-    s.taken = s.lines.size();
+    out.reserve(s.written - std::max(s.taken, s.first));
+    s.ForEachFrom(s.taken, [&](const Slot& l) { out.emplace_back(l.view()); });
+    s.taken = s.written;
     return out;
 }
 
 bool Log::Contains(std::string_view text) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    for (const auto& l : s.lines)
-        if (l.text.find(text) != std::string::npos) return true;
-    return false;
+    bool found = false;
+    s.ForEachFrom(s.first, [&](const Slot& l) { found = found || l.view().find(text) != std::string_view::npos; });
+    return found;
 }
 
 void Log::Clear() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    s.lines.clear();
-    s.taken = 0;
+    s.first = s.written;
+    s.taken = s.written;
 }
 
 void Log::SetEcho(bool on) {

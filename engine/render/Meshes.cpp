@@ -1,22 +1,43 @@
 #include "engine/render/Meshes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 
 namespace eng::meshes {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
-MeshPtr Cached(const std::string& key, const std::function<Mesh()>& make) {
+// A cache key formatted on the stack: asking again for a mesh already made allocates nothing, so
+// models built mid-run cost no mesh work.
+struct Key {
+    char text[96];
+    size_t size = 0;
+    std::string_view view() const { return {text, size}; }
+};
+template <class... A> Key MakeKey(fmt::format_string<A...> format, A&&... args) {
+    Key k;
+    const auto r = fmt::format_to_n(k.text, sizeof k.text, format, std::forward<A>(args)...);
+    k.size = std::min(r.size, sizeof k.text);
+    return k;
+}
+
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+template <class Make> MeshPtr Cached(const Key& key, Make make) {
     static std::mutex mutex;
-    static std::unordered_map<std::string, MeshPtr> cache;
+    static std::unordered_map<std::string, MeshPtr, KeyHash, std::equal_to<>> cache;
     std::lock_guard lock(mutex);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (auto it = cache.find(key.view()); it != cache.end()) return it->second;
     auto m = std::make_shared<Mesh>(make());
-    m->name = key;
-    cache.emplace(key, m);
+    m->name = std::string(key.view());
+    cache.emplace(m->name, m);
     return m;
 }
 
@@ -55,7 +76,7 @@ template <class P, class N> void Grid(Mesh& m, int cols, int rows, P pos, N norm
 } // namespace
 
 MeshPtr Box(Vec3 s) {
-    return Cached(fmt::format("box:{:.3f},{:.3f},{:.3f}", s.x, s.y, s.z), [s] {
+    return Cached(MakeKey("box:{:.3f},{:.3f},{:.3f}", s.x, s.y, s.z), [s] {
         Mesh m;
         const Vec3 h = s * 0.5f;
         Quad(m, {-h.x, -h.y, h.z}, {h.x, -h.y, h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, {0, 0, 1});
@@ -70,7 +91,7 @@ MeshPtr Box(Vec3 s) {
 
 MeshPtr RoundedBox(Vec3 s, float radius, int seg) {
     radius = std::min(radius, 0.5f * std::min({s.x, s.y, s.z}));
-    return Cached(fmt::format("rbox:{:.3f},{:.3f},{:.3f},{:.3f},{}", s.x, s.y, s.z, radius, seg), [=] {
+    return Cached(MakeKey("rbox:{:.3f},{:.3f},{:.3f},{:.3f},{}", s.x, s.y, s.z, radius, seg), [=] {
         // A sphere of `radius` split into octants and pushed out to the box's inner corners.
         Mesh m;
         const Vec3 inner = s * 0.5f - Vec3(radius);
@@ -94,7 +115,7 @@ MeshPtr RoundedBox(Vec3 s, float radius, int seg) {
 }
 
 MeshPtr Sphere(int rings, int sectors) {
-    return Cached(fmt::format("sphere:{},{}", rings, sectors), [=] {
+    return Cached(MakeKey("sphere:{},{}", rings, sectors), [=] {
         Mesh m;
         auto n = [](float u, float v) {
             const float th = u * 2 * kPi, ph = v * kPi;
@@ -106,7 +127,7 @@ MeshPtr Sphere(int rings, int sectors) {
 }
 
 MeshPtr Cylinder(int sectors, bool capped) {
-    return Cached(fmt::format("cylinder:{},{}", sectors, capped), [=] {
+    return Cached(MakeKey("cylinder:{},{}", sectors, capped), [=] {
         Mesh m;
         Grid(m, sectors, 1,
              [](float u, float v) { return Vec3(0.5f * std::cos(u * 2 * kPi), 0.5f - v, 0.5f * std::sin(u * 2 * kPi)); },
@@ -131,7 +152,7 @@ MeshPtr Cylinder(int sectors, bool capped) {
 }
 
 MeshPtr Cone(int sectors) {
-    return Cached(fmt::format("cone:{}", sectors), [=] {
+    return Cached(MakeKey("cone:{}", sectors), [=] {
         Mesh m;
         const float slope = 0.5f / std::sqrt(1.25f);
         Grid(m, sectors, 1,
@@ -156,7 +177,7 @@ MeshPtr Cone(int sectors) {
 
 MeshPtr Capsule(float height, int rings, int sectors) {
     height = std::max(1.0f, height);
-    return Cached(fmt::format("capsule:{:.3f},{},{}", height, rings, sectors), [=] {
+    return Cached(MakeKey("capsule:{:.3f},{},{}", height, rings, sectors), [=] {
         Mesh m;
         const float half = (height - 1.0f) * 0.5f;
         auto n = [](float u, float v) {
@@ -174,7 +195,7 @@ MeshPtr Capsule(float height, int rings, int sectors) {
 }
 
 MeshPtr TorusArc(float major, float minor, float arcDegrees, int segments, int sides) {
-    return Cached(fmt::format("torus:{:.3f},{:.3f},{:.1f},{},{}", major, minor, arcDegrees, segments, sides), [=] {
+    return Cached(MakeKey("torus:{:.3f},{:.3f},{:.1f},{},{}", major, minor, arcDegrees, segments, sides), [=] {
         Mesh m;
         const float arc = arcDegrees * kPi / 180.0f;
         Grid(m, segments, sides,
@@ -215,7 +236,7 @@ MeshPtr TorusArc(float major, float minor, float arcDegrees, int segments, int s
 }
 
 MeshPtr Plane(Vec2 size, Vec2 uvRepeat) {
-    return Cached(fmt::format("plane:{:.3f},{:.3f},{:.3f},{:.3f}", size.x, size.y, uvRepeat.x, uvRepeat.y), [=] {
+    return Cached(MakeKey("plane:{:.3f},{:.3f},{:.3f},{:.3f}", size.x, size.y, uvRepeat.x, uvRepeat.y), [=] {
         Mesh m;
         const float hx = size.x * 0.5f, hz = size.y * 0.5f;
         Quad(m, {-hx, 0, -hz}, {hx, 0, -hz}, {hx, 0, hz}, {-hx, 0, hz}, {0, 1, 0}, uvRepeat);

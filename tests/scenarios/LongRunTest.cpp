@@ -5,6 +5,7 @@
 #include <map>
 
 #include "app/StateDump.h"
+#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/object/SceneManager.h"
 #include "engine/prefs/Prefs.h"
@@ -14,9 +15,11 @@
 #include "game/track/BlockManager.h"
 #include "game/track/BlockScript.h"
 #include "game/track/ObjectPooling.h"
+#include "game/track/ObjectPoolingBounds.h"
 #include "game/track/ObjectPoolingManager.h"
 #include "game/track/DestroyPowerUp.h"
 #include "game/track/PlatformManager.h"
+#include "tests/AllocationCounter.h"
 #include "tests/game/GameFixture.h"
 #include "tests/scenarios/TrackBot.h"
 
@@ -43,34 +46,30 @@ size_t BlockObjects() { return BlockManager::instance->blockContainer->transform
 // Two copies of a kind can be out at once: one passed but not yet reclaimed, one just placed.
 constexpr size_t kPowerUpCopiesBound = 5 * 2;
 
-// Blocks whose items can be out at once: the ring's four and the one just passed, with one more
-// for items whose once-a-second reclaim has not come round yet.
-constexpr int kBlocksOut = 6;
-
-// The most members each pool can have out at once: its cells in the fullest block, per block out.
+// The most members each pool can have out at once, from the shipped blocks.
 std::map<std::string, size_t> PoolBounds() {
     const BlockLibrary lib = BlockLibrary::Load(BlockLibrary::ShippedPath());
     std::vector<BlockData> blocks = lib.blocks();
     blocks.push_back(lib.firstBlock());
+    const auto most = MostOutAtOnce(blocks);
     std::map<std::string, size_t> bound;
-    for (const auto& f : ObjectPoolingManager::Fields()) {
-        size_t most = 0;
-        for (const BlockData& b : blocks) {
-            size_t cells = 0;
-            for (const auto& lane : b.lanes)
-                for (ItemType kind : lane)
-                    for (const auto pool : BlockScript::PoolsFor(kind)) cells += pool == f.member;
-            most = std::max(most, cells);
-        }
-        if (most > 0) bound[f.name] = most * kBlocksOut;
-    }
+    const auto& fields = ObjectPoolingManager::Fields();
+    for (size_t f = 0; f < fields.size(); ++f)
+        if (most[f] > 0) bound[fields[f].name] = most[f];
     return bound;
 }
 
 class LongRunTest : public GameTest {
 protected:
+    struct Count {
+        uint64_t silent = 0;          // allocations in frames that played no sound
+        uint64_t sounding = 0;        // allocations in frames that did
+        uint64_t soundEvents = 0;
+        int silentFrames = 0;
+    };
     // Frames of play: before each the bot reads the runner and the track as a dump gives them.
-    void Play(double seconds) {
+    // Only the frames themselves are counted in `count`, not the bot's reading.
+    void Play(double seconds, Count* count = nullptr) {
         const int frames = static_cast<int>(seconds * 60.0 + 0.5);
         for (int i = 0; i < frames && eng::Time::timeScale() > 0.0f; ++i) {
             const PlayerScript& p = *PlayerScript::instance;
@@ -85,7 +84,21 @@ protected:
             if (command == "key right") eng::Input::QueueKeyDown(eng::Key::Right);
             if (command == "key up") eng::Input::QueueKeyDown(eng::Key::Up);
             if (command == "key down") eng::Input::QueueKeyDown(eng::Key::Down);
+            const eng::RecordingAudioBackend& sounds = *eng::Audio::Recorder();
+            const size_t eventsBefore = sounds.events.size();
+            const uint64_t before = AllocationCount();
             Frames(1);
+            if (!count) continue;
+            const uint64_t made = AllocationCount() - before;
+            // The recorder drops its older half when full; a frame that sounds always changes the size.
+            const size_t eventsAfter = sounds.events.size();
+            if (eventsAfter == eventsBefore) {
+                count->silent += made;
+                ++count->silentFrames;
+            } else {
+                count->sounding += made;
+                count->soundEvents += eventsAfter > eventsBefore ? eventsAfter - eventsBefore : 1;
+            }
         }
     }
     static size_t Pooled() { return Subtree(ObjectPoolingManager::instance->transform()); }
@@ -124,4 +137,24 @@ TEST_F(LongRunTest, TwelveMinutesOnTheRealTrackMakeNothingPerFrameAndKeepThePool
     // On foot the whole way, or faster for a while in a flight: never slower.
     EXPECT_GE(PlayerScript::instance->TrackZ(), 50.0 * 720.0 - 60.0);
     EXPECT_GT(bot_.actions(), 100) << "the track asked for nothing";
+}
+
+// Once the pools are built (at the scene's load), a run on the real track builds nothing: not a
+// model, a mesh, a log line's room or a list's. What is left comes with a sound: an event names
+// its clip and its source in strings of its own (two of the run's sources have names too long to
+// be kept in place) and the headless recorder keeps a copy; the moment a power-up is taken may
+// also start the flight's coin-trail routine or keep the power-up's copy aside.
+TEST_F(LongRunTest, AWarmRunAllocatesNothingInItsLastMinuteButWhatItsSoundsCarry) {
+    if (!AllocationsCounted()) GTEST_SKIP() << "allocations are not counted under the address sanitizer";
+    for (const char* key : {"MagnetTime", "Booster", "DoubleCoins"}) eng::Prefs::SetFloat(key, 7.0f);
+    LoadRun(Track::Blocks);
+    Tap();
+    Play(240.0);
+    ASSERT_EQ(eng::Time::timeScale(), 1.0f) << "the bot hit something at z " << PlayerScript::instance->TrackZ();
+    Count count;
+    Play(60.0, &count);
+    ASSERT_EQ(eng::Time::timeScale(), 1.0f) << "the bot hit something at z " << PlayerScript::instance->TrackZ();
+    EXPECT_EQ(count.silent, 0u) << "allocations in the " << count.silentFrames << " frames without a sound";
+    EXPECT_GT(count.silentFrames, 60 * 60 * 9 / 10);
+    EXPECT_LE(count.sounding, 3 * count.soundEvents) << "allocations in frames with " << count.soundEvents << " sound events";
 }

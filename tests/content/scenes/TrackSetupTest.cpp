@@ -5,6 +5,8 @@
 #include "game/core/GameManager.h"
 #include "engine/object/SceneManager.h"
 #include "game/core/PlayerScript.h"
+#include "game/track/BlockLibrary.h"
+#include "game/track/ObjectPoolingBounds.h"
 #include "game/track/ObjectPoolingManager.h"
 #include "game/track/PlatformManager.h"
 #include "game/track/PowerUpGenerator.h"
@@ -37,6 +39,23 @@ TEST_F(TrackSetupTest, EveryPoolFieldIsFilledWithItsTemplates) {
         EXPECT_EQ(pool->transform().parent(), &m.transform());
         EXPECT_EQ(pool->objectToPool, PoolTemplates()[i].templates);
     }
+}
+
+// Built at load to what the shipped blocks can have out at once, and all of it free.
+TEST_F(TrackSetupTest, EveryPoolHoldsTheMostItsBlocksCanTakeAtOnceAllSwitchedOff) {
+    const BlockLibrary lib = BlockLibrary::Load(BlockLibrary::ShippedPath());
+    std::vector<BlockData> blocks = lib.blocks();
+    blocks.push_back(lib.firstBlock());
+    const auto most = MostOutAtOnce(blocks);
+    const auto& fields = ObjectPoolingManager::Fields();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const ObjectPooling& pool = *((*ObjectPoolingManager::instance).*(fields[i].member));
+        EXPECT_EQ(pool.objectArrayList.size(), most[i]) << fields[i].name;
+        for (const auto& member : pool.objectArrayList) EXPECT_FALSE(member->activeSelf()) << fields[i].name;
+    }
+    // Every pool a cell draws on has room; the rainbows are laid by hand only.
+    for (size_t i = 0; i < fields.size(); ++i)
+        EXPECT_EQ(most[i] == 0, fields[i].member == &ObjectPoolingManager::rainbowPool) << fields[i].name;
 }
 
 TEST_F(TrackSetupTest, RingOfFourStartsBehindTheRunnerAndBendsWithTheWorld) {

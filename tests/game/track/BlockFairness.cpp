@@ -551,7 +551,10 @@ Shapes ReadShapes() {
         ObjectPooling& pool = *(pools.*field);
         auto [it, fresh] = byPool.try_emplace(&pool);
         if (!fresh) return it->second;
-        if (!pool.objectArrayList.empty()) throw std::runtime_error("the pools must be fresh to show every template");
+        // Members are made in template order from the first, so while none is out the next ones
+        // taken show each template once.
+        for (const auto& member : pool.objectArrayList)
+            if (member && member->activeSelf()) throw std::runtime_error("the pools must have no member out to show every template");
         std::vector<eng::GameObject*> taken;
         for (size_t t = 0; t < pool.objectToPool.size(); ++t) {
             eng::GameObject& item = *pool.GetObject();

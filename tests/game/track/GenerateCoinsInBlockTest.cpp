@@ -149,6 +149,9 @@ TEST_F(GenerateCoinsInBlockTest, RowsStandOnTheirLaneFromThreePastTheCellSixApar
              {{0, 4}, 0.3}, {{1, 4}, 0.3}, {{2, 4}, 0.3}}},
     };
     eng::Random::Seed(3);
+    // The scene built its pools ahead; the blocks below must not need a member more.
+    const size_t coinsAtLoad = ObjectPoolingManager::instance->coinPool->objectArrayList.size();
+    const size_t gemsAtLoad = ObjectPoolingManager::instance->gemPool->objectArrayList.size();
     constexpr int kBlocks = 600;
     for (const Case& c : cases) {
         const BlockLibrary lib = Library(std::vector<std::vector<K>>(static_cast<size_t>(c.rows), {o, o, o}));
@@ -175,10 +178,10 @@ TEST_F(GenerateCoinsInBlockTest, RowsStandOnTheirLaneFromThreePastTheCellSixApar
         EXPECT_NEAR(gems / double(rows), 1.0 / 3.0, 0.05) << "gem rows";
         EXPECT_NEAR(fours / double(rows), 0.5, 0.05) << "rows of four";
     }
-    // Everything was handed back after each block, so the pools hold one block's worth at most:
-    // five rows of four.
-    EXPECT_LE(ObjectPoolingManager::instance->coinPool->objectArrayList.size(), 20u);
-    EXPECT_LE(ObjectPoolingManager::instance->gemPool->objectArrayList.size(), 20u);
+    // Everything was handed back after each block, so the pools hold one block's worth at most
+    // (five rows of four) beyond what the scene built ahead.
+    EXPECT_LE(ObjectPoolingManager::instance->coinPool->objectArrayList.size(), std::max<size_t>(coinsAtLoad, 20u));
+    EXPECT_LE(ObjectPoolingManager::instance->gemPool->objectArrayList.size(), std::max<size_t>(gemsAtLoad, 20u));
 }
 
 TEST_F(GenerateCoinsInBlockTest, RowsFollowTheBlockAsMirrored) {
@@ -219,6 +222,8 @@ TEST_F(GenerateCoinsInBlockTest, SameSeedLaysTheSameRows) {
 TEST_F(GenerateCoinsInBlockTest, AMiddleRowThatFailsIsLoggedAndThePassGoesOn) {
     ExpectError("has no template to copy");
     ObjectPoolingManager::instance->gemPool->objectToPool.clear();
+    // Nor any member built ahead: every gem row has to ask for a new one.
+    ObjectPoolingManager::instance->gemPool->objectArrayList.clear();
     // Stones at both ends keep the unguarded first and last rows free of pick-ups.
     std::vector<std::vector<K>> rows(9, {o, o, o});
     rows.front() = rows.back() = {K::Stone, K::Stone, K::Stone};

@@ -130,3 +130,55 @@ TEST_F(ObjectPoolingTest, PoolWithoutTemplatesFailsLoudly) {
     ObjectPooling& pool = Pool({});
     EXPECT_THROW(pool.GetObject(), std::runtime_error);
 }
+
+namespace {
+// Counts its own wake-ups and start steps, and notes where its object stood when it woke.
+class WakeProbe : public eng::Behaviour {
+public:
+    static inline int awoken = 0;
+    static inline int started = 0;
+    static inline Vec3 wokeAt{-1.0f};
+    void Awake() override {
+        ++awoken;
+        wokeAt = transform().position();
+    }
+    void Start() override { ++started; }
+};
+} // namespace
+
+TEST_F(ObjectPoolingTest, ReservedMembersWaitAsleepInTemplateOrderAndWakeWhereTheyAreFirstPlaced) {
+    eng::Prefab a{"A", true, [](GameObject& root) { root.AddComponent<WakeProbe>(); }};
+    eng::Prefab b{"flower_arch", true, [](GameObject& root) { root.AddComponent<WakeProbe>(); }};
+    GameObject& g = GameObject::Create("pool");
+    auto& pool = g.AddComponent<ObjectPooling>();
+    pool.objectToPool = {&a, &b};
+    WakeProbe::awoken = WakeProbe::started = 0;
+    pool.Reserve(3);
+    pool.Reserve(2); // never shrinks, never makes more than asked
+    Frames(1);
+    ASSERT_EQ(pool.objectArrayList.size(), 3u);
+    const std::vector<std::string> names{pool.objectArrayList[0]->name, pool.objectArrayList[1]->name, pool.objectArrayList[2]->name};
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "flower_arch", "A"}));
+    for (const auto& m : pool.objectArrayList) {
+        EXPECT_FALSE(m->activeSelf());
+        EXPECT_EQ(m->transform().parent(), &pool.transform());
+    }
+    EXPECT_EQ(g.transform().childCount(), 3u) << "the holder they were built under is gone";
+    EXPECT_EQ(WakeProbe::awoken, 0);
+    // The arch keeps the turn its template name gives it.
+    EXPECT_EQ(pool.objectArrayList[1]->transform().localRotation, eng::QuatFromEuler({0.0f, 180.0f, 0.0f}));
+
+    // Taken as a caller takes a member: the earliest comes back, is placed, then switched on.
+    GameObject& m = *pool.GetObject();
+    EXPECT_EQ(&m, pool.objectArrayList[0].Get());
+    m.transform().SetPosition({8, 0, 120});
+    m.SetActive(true);
+    Frames(1);
+    EXPECT_EQ(WakeProbe::awoken, 1);
+    EXPECT_EQ(WakeProbe::started, 1);
+    EXPECT_EQ(WakeProbe::wokeAt, Vec3(8, 0, 120));
+    // Past the reserve, members are made on demand, still in template order.
+    for (int i = 0; i < 2; ++i) pool.GetObject()->SetActive(true);
+    EXPECT_EQ(pool.GetObject()->name, "flower_arch");
+    EXPECT_EQ(pool.objectArrayList.size(), 4u);
+}
