@@ -4,6 +4,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
 
 namespace eng {
 namespace {
@@ -29,16 +30,26 @@ Vec3 OwnShift(const GameObject& g, const Vec3& offset) {
     return (glm::inverse(parent->rotation()) * offset) / parent->lossyScale();
 }
 
+// From a root down through groups to the first object that is not one: that object moves, and
+// everything under it rides along without being visited (the pools' waiting members included).
+void ShiftTree(Transform& t, const Vec3& offset) {
+    const Vec3 own = OwnShift(t.gameObject(), offset);
+    if (own != Vec3(0.0f)) {
+        t.localPosition += own;
+        return;
+    }
+    for (Transform* c : t.children())
+        if (c->IsAlive()) ShiftTree(*c, offset);
+}
+
 } // namespace
 
 void FloatingOrigin::Shift(const Vec3& offset) {
     if (offset == Vec3(0.0f)) return;
     SceneManager::ForEachObject([&offset](GameObject& g) {
-        const Vec3 own = OwnShift(g, offset);
-        if (own != Vec3(0.0f)) g.transform().localPosition += own;
-        for (const auto& c : g.components())
-            if (auto* cc = dynamic_cast<CharacterController*>(c.get()); cc && cc->IsAlive()) cc->Carried(offset);
+        if (!g.transform().parent()) ShiftTree(g.transform(), offset);
     });
+    Physics::CarryControllers(offset);
     Tweens::ShiftPositions(offset, [&offset](const GameObject& g) { return OwnShift(g, offset); });
 }
 

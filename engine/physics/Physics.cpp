@@ -359,6 +359,11 @@ void Physics::Register(Collider& c) {
     s.colliders.push_back({Ref<Collider>(&c), cc, s.nextOrder++, kNoRank});
 }
 
+void Physics::CarryControllers(const Vec3& offset) {
+    for (const ColliderEntry& e : S().colliders)
+        if (e.controller && e.h) e.controller->Carried(offset);
+}
+
 void Physics::Unregister(Collider& c) {
     auto& s = S();
     const auto it = std::find_if(s.colliders.begin(), s.colliders.end(), [&](const ColliderEntry& e) { return e.h.Id() == c.Id(); });

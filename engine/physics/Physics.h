@@ -75,6 +75,9 @@ public:
     static void SolidsNear(const CharacterController& mover, const Bounds& region, std::vector<Bounds>& out);
     /// Number of colliders taking part (tests, diagnostics).
     static size_t ColliderCount();
+    /// The world moved by `offset` under every body (an origin shift): each registered character
+    /// controller's last-step position moves with it, so the shift is not swept as a move.
+    static void CarryControllers(const Vec3& offset);
 };
 
 } // namespace eng
