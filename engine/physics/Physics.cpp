@@ -364,6 +364,15 @@ void Physics::CarryControllers(const Vec3& offset) {
         if (e.controller && e.h) e.controller->Carried(offset);
 }
 
+void Physics::ForEachEnabledCollider(const std::function<bool(Collider&)>& fn) {
+    const auto& list = S().colliders;
+    // By index: a visitor may switch colliders on or off.
+    for (size_t i = 0; i < list.size(); ++i) {
+        Collider* c = list[i].h.Get();
+        if (c && c->isActiveAndEnabled() && !fn(*c)) return;
+    }
+}
+
 void Physics::Unregister(Collider& c) {
     auto& s = S();
     const auto it = std::find_if(s.colliders.begin(), s.colliders.end(), [&](const ColliderEntry& e) { return e.h.Id() == c.Id(); });

@@ -17,6 +17,7 @@
 // (CharacterController::Teleport, switching it back on, a shift of the world's origin) restarts
 // the sweep where the controller stands. Other bodies are tested where they stand.
 #pragma once
+#include <functional>
 #include <cstdint>
 #include <vector>
 
@@ -78,6 +79,9 @@ public:
     /// The world moved by `offset` under every body (an origin shift): each registered character
     /// controller's last-step position moves with it, so the shift is not swept as a move.
     static void CarryControllers(const Vec3& offset);
+    /// Calls `fn` with every collider the physics step would consider now (enabled, on an active
+    /// object), in registration order; `fn` returns false to stop.
+    static void ForEachEnabledCollider(const std::function<bool(Collider&)>& fn);
 };
 
 } // namespace eng

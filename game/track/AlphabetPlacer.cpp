@@ -1,5 +1,7 @@
 #include "game/track/AlphabetPlacer.h"
 
+#include "engine/physics/Physics.h"
+
 #include <array>
 #include <string_view>
 
@@ -60,25 +62,20 @@ bool AlphabetPlacer::IsClear(const eng::Bounds& box) {
         const eng::Transform* own;
         bool clear;
     } q{box, runner ? &runner->transform() : nullptr, true};
-    eng::SceneManager::ForEachObject([&q](eng::GameObject& g) {
-        const eng::Bounds& box = q.box;
-        const eng::Transform* own = q.own;
-        bool& clear = q.clear;
-        if (!clear || !g.activeInHierarchy() || g.layer == kPlatformLayer || Harmless(g.tag)) return;
-        for (const auto& b : g.components()) {
-            const auto* c = dynamic_cast<const eng::Collider*>(b.get());
-            if (!c || !c->IsAlive() || !c->isActiveAndEnabled()) continue;
-            if (own && IsUnder(g.transform(), own)) return; // the runner's own volumes travel with her
-            eng::Bounds other = c->bounds();
-            if (MovesSideways(g)) {
-                other.min.x = -kTrackHalfWidth;
-                other.max.x = kTrackHalfWidth;
-            }
-            if (box.Intersects(other)) {
-                clear = false;
-                return;
-            }
+    // Only the volumes the physics step sees: the pools' waiting members are never looked at.
+    eng::Physics::ForEachEnabledCollider([&q](eng::Collider& c) {
+        const eng::GameObject& g = c.gameObject();
+        if (g.layer == kPlatformLayer || Harmless(g.tag)) return true;
+        eng::Bounds other = c.bounds();
+        // Sideways movers sweep the whole width, so only the track's length decides for them.
+        if (other.max.z < q.box.min.z || other.min.z > q.box.max.z) return true;
+        if (q.own && IsUnder(g.transform(), q.own)) return true; // the runner's own volumes travel with her
+        if (MovesSideways(g)) {
+            other.min.x = -kTrackHalfWidth;
+            other.max.x = kTrackHalfWidth;
         }
+        if (q.box.Intersects(other)) q.clear = false;
+        return q.clear;
     });
     return q.clear;
 }
