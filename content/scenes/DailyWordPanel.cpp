@@ -9,6 +9,7 @@
 #include "engine/base/DataFile.h"
 #include "engine/base/Log.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/_DailyChallengeManager.h"
 #include "game/ui/_Timer.h"
 #include "game/ui/daily_challenge_check.h"
@@ -91,22 +92,48 @@ Words MakeWord(std::string_view letters) {
     return w;
 }
 
-DailyWordPanel BuildDailyWordPanel(eng::Transform& canvas, const std::vector<std::string>& words, bool withBack) {
+namespace {
+// Where the pieces go: the run's full-screen panel or the goals screen's card.
+struct Look {
+    bool card;
+    float titleY, titleFont, collectY, rewardY, captionFont; // anchors' y in the panel, sizes
+    float rowY;                                               // the row's offset from its panel's centre
+    eng::Vec2 timerAt;                                        // the countdown panel's anchor
+};
+constexpr Look kScreenLook{false, 0.74f, 60, 0.62f, 0.57f, 38, kRowDrop, {0.5f, 0.5f}};
+constexpr Look kCardLook{true, 0.86f, 44, 0.69f, 0.54f, 30, -70.0f, {0.5f, 0.42f}};
+
+eng::Text& Caption(eng::Transform& parent, const char* name, const char* phrase, Vec2 anchor, float font, Vec4 color,
+                   float width) {
+    eng::Text& t = ui::Label(parent, name, "", anchor, {0, 0}, font, color);
+    t.gameObject().GetComponent<eng::RectTransform>()->sizeDelta = {width, font * 1.4f};
+    t.minFontSize = 12.0f;
+    Localize(t, phrase);
+    return t;
+}
+
+DailyWordPanel Build(eng::Transform& parent, const std::vector<std::string>& words, bool withBack, const Look& look) {
     DailyWordPanel out;
-    GameObject& main = ui::Panel(canvas, "DailyWordPanel", {0.08f, 0.16f, 0.12f, 0.88f});
+    GameObject& main = ui::Panel(parent, "DailyWordPanel", look.card ? Vec4{0.0f, 0.0f, 0.0f, 0.30f}
+                                                                     : Vec4{0.08f, 0.16f, 0.12f, 0.88f});
+    if (look.card) main.GetComponent<eng::Image>()->sprite = "round";
     eng::Transform& m = main.transform();
     out.root = &main;
+    const float width = look.card ? 600.0f : 680.0f;
 
-    GameObject& title = ui::Label(m, "DailyWordTitle", DailyWordTexts::kTitle, {0.5f, 0.74f}, {0, 0}, 60, kGold).gameObject();
-    GameObject& collect =
-        ui::Label(m, "DailyWordCollect", DailyWordTexts::kCollectWord, {0.5f, 0.62f}, {0, 0}, 38, kWhite).gameObject();
-    GameObject& reward = ui::Label(m, "DailyWordReward", DailyWordTexts::kReward, {0.5f, 0.57f}, {0, 0}, 38, kGold).gameObject();
+    out.title = &Caption(m, "DailyWordTitle", DailyWordTexts::kTitle, {0.5f, look.titleY}, look.titleFont, kGold, width);
 
-    // The word panel: the letter row, laid out with margins that suit the word's length, hanging
-    // below the panel's centre (kRowDrop).
-    GameObject& wordPanel = ui::Widget(m, "DailyWordRowPanel", {0.5f, 0.5f}, {0, 0}, {720, 140});
-    eng::Image& strip = ui::Shape(wordPanel.transform(), "DailyWordRow", {0.5f, 0.5f}, {0, kRowDrop}, {500, kSlotSize + 18},
-                                  "round", {0.0f, 0.0f, 0.0f, 0.35f});
+    // The word panel: the letter row, laid out with margins that suit the word's length. On the card
+    // it holds the captions too, so the countdown takes the place of all that speaks of the word.
+    GameObject& wordPanel = look.card ? ui::Widget(m, "DailyWordRowPanel", {0.5f, 0.5f}, {0, -20}, {640, 260})
+                                      : ui::Widget(m, "DailyWordRowPanel", {0.5f, 0.5f}, {0, 0}, {720, 140});
+    eng::Transform& captions = look.card ? wordPanel.transform() : m;
+    out.collect = &Caption(captions, "DailyWordCollect", DailyWordTexts::kCollectWord, {0.5f, look.collectY},
+                           look.captionFont, kWhite, width);
+    out.reward = &Caption(captions, "DailyWordReward", DailyWordTexts::kReward, {0.5f, look.rewardY}, look.captionFont,
+                          kGold, width);
+    eng::Image& strip = ui::Shape(wordPanel.transform(), "DailyWordRow", {0.5f, 0.5f}, {0, look.rowY},
+                                  {500, kSlotSize + 18}, "round", {0.0f, 0.0f, 0.0f, 0.35f});
     GameObject& row = strip.gameObject();
     auto& layout = row.AddComponent<eng::HorizontalLayoutGroup>();
     layout.spacing = 10.0f;
@@ -115,53 +142,66 @@ DailyWordPanel BuildDailyWordPanel(eng::Transform& canvas, const std::vector<std
     for (int i = 0; i < kDailyWordSlots; ++i) {
         eng::Image& slot = ui::Shape(row.transform(), "DailyWordSlot" + std::to_string(i), {0.5f, 0.5f}, {0, 0},
                                      Vec2(kSlotSize), "round", kGreyTile);
-        ui::Label(slot.transform(), "Letter", "", {0.5f, 0.5f}, {0, 0}, 36, kGreyInk);
+        ui::Label(slot.transform(), kDailyWordLetterName, "", {0.5f, 0.5f}, {0, 0}, 36, kGreyInk);
         slot.gameObject().SetActive(false); // shown for the letters of the day's word
         slots.emplace_back(&slot);
     }
 
     // The countdown panel: shown instead of the word once it is complete.
-    GameObject& timerPanel = ui::Widget(m, "DailyWordTimerPanel", {0.5f, 0.5f}, {0, kRowDrop}, {720, 200});
-    ui::Label(timerPanel.transform(), "DailyWordTimerTitle", DailyWordTexts::kTimerTitle, {0.5f, 0.75f}, {0, 0}, 40, kWhite);
-    eng::Text& timerText = ui::Label(timerPanel.transform(), "DailyWordTimer", "", {0.5f, 0.3f}, {0, 0}, 56, kGold);
+    GameObject& timerPanel = ui::Widget(m, "DailyWordTimerPanel", look.timerAt, {0, look.card ? 0.0f : kRowDrop}, {640, 200});
+    eng::Transform& tp = timerPanel.transform();
+    Caption(tp, "DailyWordComplete", DailyWordTexts::kComplete, {0.5f, 0.86f}, 36, {0.55f, 0.95f, 0.55f, 1}, width);
+    Caption(tp, "DailyWordNextWord", DailyWordTexts::kNextWord, {0.5f, 0.56f}, 30, kWhite, width);
+    eng::Text& timerText = ui::Label(tp, "DailyWordTimer", "", {0.5f, 0.22f}, {0, 0}, 56, kGold);
     auto& timer = timerPanel.AddComponent<_Timer>();
     timer.timerText = &timerText;
     timerPanel.SetActive(false);
 
     GameObject* back = nullptr;
     if (withBack) {
-        back = &ui::ButtonWidget(m, "DailyWordBack", DailyWordTexts::kBack, {0.5f, 0.2f}, {0, 0}, {300, 90},
-                                 {0.9f, 0.55f, 0.2f, 1})
-                    .gameObject();
-        back->GetComponent<eng::Button>()->AddListener([p = eng::Ref<GameObject>(&main)] {
+        eng::Button& button = ui::ButtonWidget(m, "DailyWordBack", "", {0.5f, 0.2f}, {0, 0}, {300, 90}, {0.9f, 0.55f, 0.2f, 1});
+        Localize(*button.gameObject().GetComponentInChildren<eng::Text>(true), DailyWordTexts::kBack);
+        back = &button.gameObject();
+        button.AddListener([p = eng::Ref<GameObject>(&main)] {
             if (GameObject* g = p.Get()) g->SetActive(false);
         });
     }
 
-    // The manager and the drop-in run whether the panel is shown or not: they sit beside it.
-    GameObject& holder = GameObject::Create("DailyChallenge", &canvas);
+    // The manager (and in the run the drop-in) runs whether the panel is shown or not: beside it,
+    // and for the card, whose screen opens later, at the scene's top so it starts with the scene.
+    GameObject& holder = look.card ? GameObject::Create("DailyChallengeManager")
+                                   : GameObject::Create("DailyChallenge", &parent);
     auto& manager = holder.AddComponent<_DailyChallengeManager>();
     for (const std::string& w : words) manager._AllWords.push_back(MakeWord(w));
     manager.DailyChallengeText_Image = slots;
     manager.timerPanel = &timerPanel;
     manager.dailyChallengePanel = &wordPanel;
     manager.layoutgroup = &layout;
+    out.manager = &manager;
+    out.timer = &timer;
+    if (look.card) return out;
 
     auto& check = holder.AddComponent<daily_challenge_check>();
     check.main = &main;
     check.mainImage = main.GetComponent<eng::Image>();
-    check.dailyChallenge = &title;
+    check.dailyChallenge = &out.title->gameObject();
     check.back = back;
     check.timerPanel = &timerPanel;
-    check.collectWord = &collect;
-    check.rewardText = &reward;
+    check.collectWord = &out.collect->gameObject();
+    check.rewardText = &out.reward->gameObject();
     check.wordPanel = &wordPanel;
     check.time = 0.6f;
     check.delay = 0.0f;
-
-    out.manager = &manager;
     out.check = &check;
-    out.timer = &timer;
     main.SetActive(false);
     return out;
+}
+} // namespace
+
+DailyWordPanel BuildDailyWordPanel(eng::Transform& canvas, const std::vector<std::string>& words, bool withBack) {
+    return Build(canvas, words, withBack, kScreenLook);
+}
+
+DailyWordPanel BuildDailyWordCard(eng::Transform& card, const std::vector<std::string>& words) {
+    return Build(card, words, false, kCardLook);
 }

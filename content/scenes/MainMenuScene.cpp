@@ -45,6 +45,7 @@ struct MainMenuTexts {
     const char* upgrades = "UPGRADES";
     const char* characters = "CHARACTERS";
     const char* missions = "MISSIONS";
+    const char* dailyChallenge = "Daily Challenge";
     const char* statistics = "STATS";
     const char* languages = "LANGUAGE";
     const char* comingSoon = "Coming soon!";
@@ -215,13 +216,18 @@ void MainPanel(const Menu& m, GameObject& panel, btns_manager_mm& buttons, const
 
     eng::Button& open = MenuButton(m, p, "Settings", t.settings, {1, 1}, {-130, -70}, {210, 76}, kSkyBlue, 28);
     OpensFromMainPanel(open, settings, settingsClose, m);
+    // The word of the day's badge, across from the free coins: it opens the goals screen.
+    eng::Button& daily = MenuButton(m, p, "DailyChallenge", t.dailyChallenge, {1, 1}, {-130, -165}, {210, 70}, kViolet, 24);
+    CaptionOf(daily).minFontSize = 12.0f;
+    m.words->dailyChallenge1Text = &CaptionOf(daily);
 
     eng::Button& play = MenuButton(m, p, "GameStart", t.play, {0.5f, 0}, {0, 300}, {420, 130}, kGreen, 64);
     play.AddListener([ui = Ref<UserInterface_Manager>(m.ui)] {
         if (auto* u = ui.Get()) u->GameStart();
     });
 
-    // The screens later work fills in; until then each says so in the same popup. Languages has its panel.
+    // The screens later work fills in; until then each says so in the same popup. Languages has its
+    // panel; the others have screens of their own (menuscreens).
     struct Screen {
         const char* name;
         const char* caption;
@@ -416,13 +422,28 @@ void BuildMainMenuScene(eng::Scene&) {
     ConsentQuestion(m);
     ExitPanel(m);
     WireConsentPopup(m);
-    // The upgrade store, the characters and the statistics: screens of their own.
+    // The upgrade store, the characters, the statistics and the goals: screens of their own.
     menuscreens::BuildMenuScreens({&menu, &sound, &canvas.transform()}, panel.transform());
-    // The store screen's notice is the menu's "Not Enough Coins!" phrase.
+    // Their labels that show LocalizationScript's menu phrases are its fields too, found by name.
+    const std::pair<const char*, eng::Ref<eng::Text> LocalizationScript::*> fields[] = {
+        {"NotEnoughCoins", &LocalizationScript::notEnoughCoinsText},
+        {"DailyWordTitle", &LocalizationScript::dailyChallenge2Text},
+        {"DailyWordCollect", &LocalizationScript::statement1Text},
+        {"DailyWordReward", &LocalizationScript::statement2Text},
+        {"LifetimeTitle", &LocalizationScript::lifeTimeStatsText},
+        {"BestTitle", &LocalizationScript::bestDistanceStatsText},
+        {"totalCoinsCaption", &LocalizationScript::totalCoinsText},
+        {"totalGamesCaption", &LocalizationScript::totalGamesText},
+        {"totalDistanceCaption", &LocalizationScript::totalDistanceText},
+        {"highestScoreCaption", &LocalizationScript::highestScoreText},
+        {"bestDistanceCaption", &LocalizationScript::bestDistanceText},
+        {"highestCoinsCaption", &LocalizationScript::highestCoinsText},
+    };
     std::vector<eng::Text*> labels;
     canvas.GetComponentsInChildren(labels, true);
     for (eng::Text* label : labels)
-        if (label->gameObject().name == "NotEnoughCoins") words.notEnoughCoinsText = label;
+        for (const auto& [name, field] : fields)
+            if (label->gameObject().name == name) words.*field = label;
 
     // The sound button keeps the character's tap sound muted with the music.
     settings.card->transform().Find("Mute_Resume_Music")->gameObject().GetComponent<eng::Button>()->AddListener(

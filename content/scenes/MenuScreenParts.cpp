@@ -1,6 +1,7 @@
 #include "content/scenes/MenuScreenParts.h"
 
 #include "content/scenes/CharacterScreen.h"
+#include "content/scenes/GoalsScreen.h"
 #include "content/scenes/StatisticsScreen.h"
 #include "engine/ui/UiBuild.h"
 #include "content/scenes/UpgradeStoreScreen.h"
@@ -39,15 +40,20 @@ public:
 } // namespace
 
 bool HasOwnScreen(std::string_view buttonName) {
-    return buttonName == "Upgrades" || buttonName == "Characters" || buttonName == "Statistics";
+    return buttonName == "Upgrades" || buttonName == "Characters" || buttonName == "Statistics" ||
+           buttonName == "Missions" || buttonName == "DailyChallenge";
 }
 
 void BuildMenuScreens(const MenuScreenContext& ctx, eng::Transform& mainPanel) {
     GameObject& upgrades = BuildUpgradeStoreScreen(ctx);
     GameObject& characters = BuildCharacterScreen(ctx, upgrades);
     GameObject& statistics = BuildStatisticsScreen(ctx);
-    const std::pair<const char*, GameObject*> hooks[] = {
-        {"Upgrades", &upgrades}, {"Characters", &characters}, {"Statistics", &statistics}};
+    GameObject& goals = BuildGoalsScreen(ctx);
+    const std::pair<const char*, GameObject*> hooks[] = {{"Upgrades", &upgrades},
+                                                         {"Characters", &characters},
+                                                         {"Statistics", &statistics},
+                                                         {"Missions", &goals},
+                                                         {"DailyChallenge", &goals}};
     for (const auto& [name, screen] : hooks) {
         eng::Transform* t = mainPanel.Find(name);
         eng::Button* opener = t ? t->gameObject().GetComponent<eng::Button>() : nullptr;

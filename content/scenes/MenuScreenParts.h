@@ -23,8 +23,9 @@ struct MenuScreenContext {
     eng::Transform* canvas;
 };
 
-/// The upgrade store, the character screen and the statistics screen, each hooked to the main
-/// panel's button of the same name ("Upgrades", "Characters", "Statistics") under `mainPanel`.
+/// The upgrade store, the character screen, the statistics screen and the goals screen, each
+/// hooked to the main panel's button of the same name under `mainPanel` ("Upgrades",
+/// "Characters", "Statistics"; "Missions" and the "DailyChallenge" badge open the goals screen).
 void BuildMenuScreens(const MenuScreenContext& ctx, eng::Transform& mainPanel);
 /// True for the main panel's buttons that open one of those screens.
 bool HasOwnScreen(std::string_view buttonName);

@@ -5,6 +5,7 @@
 #include "engine/object/GameObject.h"
 #include "game/track/AlphabetPlacer.h"
 #include "game/ui/GamePlayGUI.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/MissionProgress.h"
 #include "game/ui/Missions.h"
 #include "game/ui/_DailyChallengeManager.h"
@@ -45,6 +46,16 @@ public:
     }
 };
 
+// A label of `width` that shrinks its text to fit; `phrase` (if any) shown in the player's language.
+eng::Text& Line(eng::Transform& parent, const char* name, const char* phrase, Vec2 anchor, float font, Vec4 color,
+                float width) {
+    eng::Text& t = ui::Label(parent, name, "", anchor, {0, 0}, font, color);
+    t.gameObject().GetComponent<eng::RectTransform>()->sizeDelta = {width, font * 1.4f};
+    t.minFontSize = 12.0f;
+    if (*phrase) Localize(t, phrase);
+    return t;
+}
+
 void BuildObjectives(GamePlayGUI& gui) {
     GameObject& holder = GameObject::Create("Objectives");
     auto& objectives = holder.AddComponent<_ObjectiveManager>();
@@ -55,10 +66,10 @@ void BuildObjectives(GamePlayGUI& gui) {
     GameObject& box = ui::Widget(hint->transform(), "ObjectivesPanel", {0.5f, 1.0f}, {0, 700}, {680, 210});
     box.AddComponent<eng::Image>().color = kBox;
     eng::Transform& b = box.transform();
-    ui::Label(b, "ObjectivesTitle", Texts::kObjectives, {0.5f, 0.86f}, {0, 0}, 30, kGold);
-    objectives.mission1Text = &ui::Label(b, "Objective1", "", {0.5f, 0.62f}, {0, 0}, 28, kWhite);
-    objectives.mission2Text = &ui::Label(b, "Objective2", "", {0.5f, 0.40f}, {0, 0}, 24, kWhite);
-    objectives.mission3Text = &ui::Label(b, "Objective3", "", {0.5f, 0.18f}, {0, 0}, 24, kWhite);
+    Line(b, "ObjectivesTitle", Texts::kObjectives, {0.5f, 0.86f}, 30, kGold, 640);
+    objectives.mission1Text = &Line(b, "Objective1", "", {0.5f, 0.62f}, 28, kWhite, 650);
+    objectives.mission2Text = &Line(b, "Objective2", "", {0.5f, 0.40f}, 24, kWhite, 650);
+    objectives.mission3Text = &Line(b, "Objective3", "", {0.5f, 0.18f}, 24, kWhite, 650);
 }
 
 eng::Toggle& TickBox(eng::Transform& parent, const char* name, Vec2 anchor) {
@@ -85,10 +96,10 @@ void BuildMissions(GamePlayGUI& gui) {
     GameObject& panel = ui::Widget(root.transform(), "MissionsBox", {0.5f, 1.0f}, {0, -46}, {700, 84});
     panel.AddComponent<eng::Image>().color = {0.08f, 0.06f, 0.16f, 0.92f};
     eng::Transform& p = panel.transform();
-    ui::Label(p, "MissionsTitle", Texts::kMissions, {0.12f, 0.5f}, {0, 0}, 20, kGold);
+    Line(p, "MissionsTitle", Texts::kMissions, {0.12f, 0.5f}, 20, kGold, 150);
     auto& missions = root.AddComponent<Missions>();
-    missions.Mission1Text = &ui::Label(p, "Mission1", "", {0.53f, 0.72f}, {0, 0}, 26, kWhite);
-    missions.Mission2Text = &ui::Label(p, "Mission2", "", {0.53f, 0.27f}, {0, 0}, 22, {0.85f, 0.85f, 0.85f, 1});
+    missions.Mission1Text = &Line(p, "Mission1", "", {0.53f, 0.72f}, 26, kWhite, 420);
+    missions.Mission2Text = &Line(p, "Mission2", "", {0.53f, 0.27f}, 22, {0.85f, 0.85f, 0.85f, 1}, 420);
     missions.MissionToggle = {&TickBox(p, "Mission1Tick", {0.93f, 0.72f}), &TickBox(p, "Mission2Tick", {0.93f, 0.27f})};
     missions.currentMissionActive = 0;
     panel.SetActive(false);

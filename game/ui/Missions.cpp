@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
+#include "game/ui/GoalText.h"
 
 namespace {
 constexpr const char* kLadder[Missions::kMissionCount] = {
@@ -42,8 +43,9 @@ void Missions::Awake() {
 
 void Missions::ShowLabels() {
     const size_t i = static_cast<size_t>(currentMissionActive);
-    if (eng::Text* t = Mission1Text.Get()) t->text = _Missions[i];
-    if (eng::Text* t = Mission2Text.Get()) t->text = _Missions[i + 1];
+    // CheckCoins matches the English texts; the labels show them in the player's language.
+    if (eng::Text* t = Mission1Text.Get()) ShowGoal(*t, "", _Missions[i]);
+    if (eng::Text* t = Mission2Text.Get()) ShowGoal(*t, "", _Missions[i + 1]);
 }
 
 std::string_view Missions::ActiveMission() const {

@@ -46,7 +46,11 @@ void _DailyChallengeManager::Start() {
     }
     if (lastDay < 0 || lastDay > 366)
         eng::Log::Warningf("daily word: the stored day {} is not a day of the year; a new word starts", lastDay);
+    const bool completeBefore = isChallengeComplete;
     Init_Challenge();
+    // The first start of a new day chose the panel from yesterday's finished word: that would count
+    // down to a word that is already here, and hide the one whose letters the track now offers.
+    if (completeBefore != isChallengeComplete) ShowPanel();
     const int32_t count = static_cast<int32_t>(_AllWords.size());
     if (currentChallenge < 0 || currentChallenge >= count) {
         // Only a shorter list than the one the word was chosen from (or an edited profile) gets here.

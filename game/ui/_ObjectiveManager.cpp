@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "game/profile/DataPresistance.h"
+#include "game/ui/GoalText.h"
 
 namespace {
 constexpr int32_t kFirstPosition = 1; // a new player starts on the gem objective
@@ -101,7 +102,8 @@ void _ObjectiveManager::UpdateUI() {
         eng::Text* t = label.Get();
         if (!t) return;
         const int32_t i = ((currentIndex + step) % c + c) % c;
-        t->text = fmt::format("{}. {}", i, _objectivesList[static_cast<size_t>(i)]);
+        // The English text stays the objective's own; the label shows it in the player's language.
+        ShowGoal(*t, fmt::format("{}. ", i), _objectivesList[static_cast<size_t>(i)]);
     };
     show(mission1Text, 0);
     show(mission2Text, 1);

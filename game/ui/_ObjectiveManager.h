@@ -51,7 +51,8 @@ public:
     void GetDataFromPrefs();
     /// Appends the seven texts built from the current targets.
     void InitObjectives();
-    /// The current objective and the two after it, each as "position. text".
+    /// The current objective and the two after it, each as "position. text", the text in the
+    /// player's language (GoalText) and rewritten when the language changes.
     void UpdateUI();
     /// Writes the seven targets and the position to the profile.
     void SetDataToPrefs();

@@ -1,8 +1,8 @@
 #include "game/ui/_Timer.h"
 
-#include <fmt/format.h>
 
 #include "engine/services/Clock.h"
+#include "engine/services/Localization.h"
 
 _Timer::_Timer() { Expose("UpdateTimer", &_Timer::UpdateTimer); }
 
@@ -21,7 +21,7 @@ std::string _Timer::TimeLeft(int32_t h, int32_t m, int32_t s) {
     constexpr int32_t kDay = 24 * 3600;
     int32_t left = kDay - ((h * 3600 + m * 60 + s) % kDay + kDay) % kDay;
     if (left == kDay) left = 0; // exactly midnight: the new word is here
-    return fmt::format("{} : {:02} : {:02}", left / 3600, left / 60 % 60, left % 60);
+    return eng::Localization::FormatCountdown(left / 3600, left / 60 % 60, left % 60);
 }
 
 void _Timer::UpdateTimer() {

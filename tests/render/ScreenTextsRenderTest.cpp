@@ -2,7 +2,8 @@
 // panels, the consent screens, the run's HUD, pause, save-me and game-over screens, and the house
 // ads. (A GL suite: its name holds "Render", which keeps the leak checker off, see CMakeLists.txt.)
 // Each label on screen stays inside its box (shrunk or wrapped as the label allows), and in
-// Arabic, Hindi and Japanese no English is left on screen but names and numbers.
+// Arabic, Hindi and Japanese no English is left on screen but names, numbers and the daily word's
+// letter tiles (the word is an English word in every language).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "content/scenes/DailyWordPanel.h"
 #include "content/scenes/SplashScene.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/services/Clock.h"
 #include "engine/services/Localization.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/Web.h"
@@ -23,6 +26,7 @@
 #include "game/core/GameManager.h"
 #include "game/ui/GameOverPopupScript.h"
 #include "game/ui/GamePlayGUI.h"
+#include "game/ui/_DailyChallengeManager.h"
 #include "platform/sdl/OffscreenContext.h"
 #include "platform/sdl/TextRenderer.h"
 #include "tests/game/ui/MenuFixture.h"
@@ -95,7 +99,7 @@ protected:
             if (t->text.empty()) continue;
             ++labels;
             const std::string what = language + ", " + where + ", " + t->gameObject().name + ": \"" + t->text + "\"";
-            if (ownScript) {
+            if (ownScript && t->gameObject().name != kDailyWordLetterName) {
                 EXPECT_FALSE(HasLatinLetter(t->text, language)) << what << " is left in English";
             }
             const eng::Rect box = t->GetComponent<eng::RectTransform>()->CanvasRect();
@@ -145,9 +149,8 @@ TEST_F(ScreenTextsRender, TheSplashAndTheMainMenuWithItsPanels) {
         Click("SettingsClose");
         Advance(0.6);
         Click("Missions");
-        Check(language, "coming soon");
-        Click("ComingSoonClose");
-        Advance(0.6);
+        Check(language, "goals");
+        Click("GoalsScreenBack");
         Click("Languages");
         Check(language, "languages panel");
         Click("LanguagesBack");
@@ -162,6 +165,33 @@ TEST_F(ScreenTextsRender, TheSplashAndTheMainMenuWithItsPanels) {
         Check(language, "not enough coins");
         Advance(0.6);
         Click("UpgradeStoreBack");
+    }
+}
+
+// The goals screen with the word still to collect, then with the word complete and the objectives
+// and missions further on (longer amounts, other goals).
+TEST_F(ScreenTextsRender, TheGoalsScreenWithTheWordAndWithTheCountdown) {
+    int day = 1;
+    for (const std::string& language : Languages()) {
+        Choose(language);
+        eng::Clock::SetDate({2026, 3, day++}); // a new day: the next word, none of it picked yet
+        eng::Prefs::DeleteKey("Obj_CurrentIndex");
+        LoadMenu();
+        Click("DailyChallenge");
+        ASSERT_TRUE(Shown("DailyWordRow")) << language;
+        Check(language, "goals, the word");
+        Click("GoalsScreenBack");
+
+        for (int position = 0; position < 7; ++position) {
+            eng::Prefs::SetInt("Obj_CurrentIndex", position);
+            eng::Prefs::SetInt("Obj_Score", 2048000); // a long run of completions: a long amount
+            _DailyChallengeManager& word = *_DailyChallengeManager::Instance;
+            for (size_t i = 0; i < word.word.Alphabets.size(); ++i) word.UpdateIndexValue(static_cast<int>(i));
+            LoadMenu();
+            Click("Missions");
+            ASSERT_TRUE(Shown("DailyWordTimerPanel")) << language;
+            Check(language, "goals, objective " + std::to_string(position) + " and the countdown");
+        }
     }
 }
 

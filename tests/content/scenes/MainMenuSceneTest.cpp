@@ -1,5 +1,5 @@
-// The main menu scene's wiring: the screens that come later say so, the settings panel holds the
-// sound and the links, and the pages out of the app are named in the log.
+// The main menu scene's wiring: the settings panel holds the sound and the links, and the pages out
+// of the app are named in the log. (The screens' own hooks have tests of their own.)
 #include "content/scenes/MainMenuScene.h"
 
 #include <gmock/gmock.h>
@@ -20,20 +20,6 @@ protected:
         MenuTest::TearDown();
     }
 };
-
-TEST_F(MainMenuSceneTest, EachScreenStillToComeOpensAPanelThatSaysSoAndClosesBackToTheMenu) {
-    for (const char* screen : {"Missions"}) {
-        LoadMenu();
-        Click(screen);
-        EXPECT_TRUE(Shown("ComingSoonPanel")) << screen;
-        EXPECT_FALSE(Shown("MainMenu")) << screen << ": the back key waits while the panel is up";
-        EXPECT_FALSE(Widget("ComingSoonTitle").GetComponent<eng::Text>()->text.empty());
-        Click("ComingSoonClose");
-        EXPECT_TRUE(Shown("MainMenu"));
-        Advance(0.6);
-        EXPECT_FALSE(Shown("ComingSoonPanel")) << screen;
-    }
-}
 
 TEST_F(MainMenuSceneTest, TheLanguagesButtonOpensTheTogglesAndAChoiceRewritesTheMenuAtOnce) {
     LoadMenu();

@@ -105,6 +105,11 @@ TEST_F(DailyWordTest, TheLastLetterPaysFiveHundredOnceAndTheCountdownTakesOver) 
     EXPECT_TRUE(later.manager->timerPanel->activeSelf());
     EXPECT_EQ(later.manager->GetAlphabet(), nullptr);
     EXPECT_EQ(Data().TotalCoins(), 1500);
+    // The next day's first start shows the new word, not a countdown to it.
+    DailyWordPanel tomorrow = Open({2026, 3, 11});
+    EXPECT_FALSE(tomorrow.manager->timerPanel->activeSelf());
+    EXPECT_TRUE(tomorrow.manager->dailyChallengePanel->activeSelf());
+    EXPECT_EQ(Row(*tomorrow.manager), "C L O V E R - - ");
 }
 
 TEST_F(DailyWordTest, TheSupplyCyclesAndALandingOnAPickedLetterGivesNothing) {

@@ -38,8 +38,10 @@ class MissionsRunTest : public GameTest {};
 TEST_F(MissionsTest, ThePanelShowsTheActiveMissionAndTheNext) {
     Missions& m = Make(0);
     ASSERT_EQ(m._Missions.size(), 36u);
-    EXPECT_EQ(m.Mission1Text->text, "Collect 0200 Coins");
-    EXPECT_EQ(m.Mission2Text->text, "Score 1000 Points");
+    // The ladder keeps its own texts; the labels write the amounts as the player's language does.
+    EXPECT_EQ(m._Missions[0], "Collect 0200 Coins");
+    EXPECT_EQ(m.Mission1Text->text, "Collect 200 Coins");
+    EXPECT_EQ(m.Mission2Text->text, "Score 1,000 Points");
     EXPECT_EQ(m._Missions[35], "Score 50000 Points");
     EXPECT_EQ(Missions::Amount("Collect 0200 Coins"), 200);
     EXPECT_EQ(Missions::Amount("Pick Up 2 2x Magnets"), 2);
@@ -78,7 +80,7 @@ TEST_F(MissionsTest, ACountTicksOnlyWhenItReachesTheActiveMissionsAmount) {
 TEST_F(MissionsTest, AnActiveMissionOutsideTheLadderShowsTheFirstWithOneLine) {
     Missions& m = Make(35);
     EXPECT_EQ(m.currentMissionActive, 0);
-    EXPECT_EQ(m.Mission1Text->text, "Collect 0200 Coins");
+    EXPECT_EQ(m.Mission1Text->text, "Collect 200 Coins");
     EXPECT_EQ(eng::Log::Lines().size(), 1u);
 }
 
