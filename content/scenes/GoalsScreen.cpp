@@ -9,7 +9,7 @@
 #include "content/scenes/GoalsScreen.h"
 
 #include "content/scenes/DailyWordPanel.h"
-#include "content/scenes/UiBuild.h"
+#include "engine/ui/UiBuild.h"
 #include "game/profile/DataPresistance.h"
 #include "game/ui/LocalizedText.h"
 #include "game/ui/Missions.h"
