@@ -6,76 +6,18 @@
 #include <cstdio>
 #include <string>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/scenarios/PipeSession.h"
 #include "tests/scenarios/TrackBot.h"
 
-extern char** environ;
-
 namespace {
-
-// meadowrun with a script read from our end of one pipe and its dumps written to another.
-class Session {
-public:
-    Session() {
-        int in[2], out[2];
-        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::string args[] = {MR_MEADOWRUN_EXE, "--headless", "--prefs", ":memory:", "--script", "-"};
-        char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), args[4].data(), args[5].data(), nullptr};
-        const bool started = posix_spawn(&pid_, MR_MEADOWRUN_EXE, &actions, nullptr, argv, environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(in[0]);
-        close(out[1]);
-        if (!started) {
-            close(in[1]);
-            close(out[0]);
-            pid_ = -1;
-            return;
-        }
-        to_ = fdopen(in[1], "w");
-        from_ = fdopen(out[0], "r");
-    }
-    ~Session() {
-        if (to_) fclose(to_);
-        if (from_) fclose(from_);
-        if (pid_ > 0) waitpid(pid_, nullptr, 0);
-    }
-    bool ok() const { return to_ && from_; }
-    void Send(const std::string& lines) {
-        fputs(lines.c_str(), to_);
-        fflush(to_);
-    }
-    /// Sends `lines`, which must end in one `dump`, and reads that dump.
-    nlohmann::json Dump(const std::string& lines) {
-        Send(lines);
-        char* line = nullptr;
-        size_t size = 0;
-        const ssize_t n = getline(&line, &size, from_);
-        std::string text = n > 0 ? std::string(line, static_cast<size_t>(n)) : std::string();
-        free(line);
-        return text.empty() ? nlohmann::json() : nlohmann::json::parse(text);
-    }
-
-private:
-    pid_t pid_ = -1;
-    FILE* to_ = nullptr;
-    FILE* from_ = nullptr;
-};
 
 } // namespace
 
 TEST(TrackBot, PlaysAMinuteOfTheRealTrackFromTheDumpAlone) {
-    Session s;
+    PipeSession s;
     ASSERT_TRUE(s.ok()) << "cannot start " << MR_MEADOWRUN_EXE;
     bot::TrackBot bot;
     nlohmann::json d = s.Dump("scene Game Play\nframes 1\ntap 360 640\ndump\n");
@@ -100,7 +42,7 @@ TEST(TrackBot, PlaysAMinuteOfTheRealTrackFromTheDumpAlone) {
 // The same bot, a minute on the real track, looking at the letters of the day's word: they show in
 // the track ahead, never where a hazard is, and some of them are taken.
 TEST(TrackBot, MeetsLettersOfTheDaysWordAndNoneSitsOnAHazard) {
-    Session s;
+    PipeSession s;
     ASSERT_TRUE(s.ok()) << "cannot start " << MR_MEADOWRUN_EXE;
     bot::TrackBot bot;
     nlohmann::json d = s.Dump("scene Game Play\nframes 1\ntap 360 640\ndump\n");
