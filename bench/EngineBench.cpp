@@ -1,7 +1,7 @@
 // Frame cost of the run scene and of the engine's timed calls.
 #include <benchmark/benchmark.h>
 
-#include "bench/AllocationCounter.h"
+#include "tests/AllocationCounter.h"
 #include "content/scenes/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/base/Log.h"

@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include "bench/AllocationCounter.h"
+#include "tests/AllocationCounter.h"
 #include "content/scenes/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"

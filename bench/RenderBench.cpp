@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include "bench/AllocationCounter.h"
+#include "tests/AllocationCounter.h"
 #include "engine/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/object/GameObject.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/StateDump.h"
-#include "bench/AllocationCounter.h"
+#include "tests/AllocationCounter.h"
 #include "content/scenes/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/base/Log.h"
@@ -24,7 +24,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameStatics.h"
 #include "game/core/PlayerScript.h"
-#include "tests/scenarios/TrackBot.h"
+#include "tests/scenarios/InProcessBot.h"
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
@@ -33,20 +33,6 @@ constexpr int kFrames = 10 * 60 * 60;     // ten minutes of game time
 // copies are made as each kind first comes up.
 constexpr int kWarmFrames = 2 * 60 * 60;
 
-void Steer(bot::TrackBot& bot) {
-    const PlayerScript& p = *PlayerScript::instance;
-    nlohmann::ordered_json view;
-    view["runner"] = {{"x", StateDump::Round3(p.transform().position().x)},
-                      {"z", StateDump::Round3(p.TrackZ())},
-                      {"lane", p.currentLane},
-                      {"grounded", p.controller->isGrounded}};
-    view["track"] = StateDump::Track();
-    const std::string command = bot.Decide(view);
-    if (command == "key left") eng::Input::QueueKeyDown(eng::Key::Left);
-    if (command == "key right") eng::Input::QueueKeyDown(eng::Key::Right);
-    if (command == "key up") eng::Input::QueueKeyDown(eng::Key::Up);
-    if (command == "key down") eng::Input::QueueKeyDown(eng::Key::Down);
-}
 
 // What the save-me panel's "continue" does, without the panel: the runner steps past what she hit.
 void Revive() {
@@ -77,7 +63,7 @@ void BM_GamePlaySoakDoubleSpeed(benchmark::State& state) {
         uint64_t warmAllocs = 0;
         int revives = 0;
         for (int i = 0; i < kFrames; ++i) {
-            Steer(bot);
+            bot::SteerInProcess(bot);
             const uint64_t before = AllocationCount();
             const auto t0 = std::chrono::steady_clock::now();
             eng::Engine::Frame(kFrame);

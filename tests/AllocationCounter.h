@@ -1,4 +1,4 @@
-// Heap allocations made by the test binary so far: the binary's own operator new counts them, so
+// Heap allocations made by the test or benchmark binary so far: its own operator new counts them, so
 // a test can check that a warm run allocates nothing. Address-sanitizer builds keep the
 // sanitizer's operator new, which finds the faults the count could not: there is no count there.
 #pragma once

@@ -21,7 +21,7 @@
 #include "game/track/PlatformManager.h"
 #include "tests/AllocationCounter.h"
 #include "tests/game/GameFixture.h"
-#include "tests/scenarios/TrackBot.h"
+#include "tests/scenarios/InProcessBot.h"
 
 namespace {
 size_t Subtree(const eng::Transform& t) {
@@ -72,18 +72,7 @@ protected:
     void Play(double seconds, Count* count = nullptr) {
         const int frames = static_cast<int>(seconds * 60.0 + 0.5);
         for (int i = 0; i < frames && eng::Time::timeScale() > 0.0f; ++i) {
-            const PlayerScript& p = *PlayerScript::instance;
-            nlohmann::ordered_json view;
-            view["runner"] = {{"x", StateDump::Round3(p.transform().position().x)},
-                              {"z", StateDump::Round3(p.TrackZ())},
-                              {"lane", p.currentLane},
-                              {"grounded", p.controller->isGrounded}};
-            view["track"] = StateDump::Track();
-            const std::string command = bot_.Decide(view);
-            if (command == "key left") eng::Input::QueueKeyDown(eng::Key::Left);
-            if (command == "key right") eng::Input::QueueKeyDown(eng::Key::Right);
-            if (command == "key up") eng::Input::QueueKeyDown(eng::Key::Up);
-            if (command == "key down") eng::Input::QueueKeyDown(eng::Key::Down);
+            bot::SteerInProcess(bot_);
             const eng::RecordingAudioBackend& sounds = *eng::Audio::Recorder();
             const size_t eventsBefore = sounds.events.size();
             const uint64_t before = AllocationCount();
