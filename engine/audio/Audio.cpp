@@ -1,5 +1,7 @@
 #include "engine/audio/Audio.h"
 
+#include <unordered_set>
+
 #include "engine/time/Time.h"
 
 namespace eng {
@@ -26,8 +28,21 @@ void Audio::SetListenerVolume(float v) {
     S().backend->OnListenerVolume(S().listenerVolume);
 }
 
+std::string_view AudioName(std::string_view name) {
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
+    };
+    // Node-based: a name keeps its address while others join.
+    static std::unordered_set<std::string, Hash, std::equal_to<>> names;
+    auto it = names.find(name);
+    if (it == names.end()) it = names.emplace(name).first;
+    return *it;
+}
+
 void AudioSource::Emit(AudioEventKind kind, const AudioClipPtr& c) {
-    Audio::Backend().OnEvent(*this, {kind, c ? c->name : std::string(), gameObject().name, Time::frameCount()}, c);
+    Audio::Backend().OnEvent(*this, {kind, c ? AudioName(c->name) : std::string_view(), AudioName(gameObject().name),
+                                     Time::frameCount()}, c);
 }
 
 void AudioSource::SetMute(bool on) {

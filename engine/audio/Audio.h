@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/object/Behaviour.h"
@@ -24,12 +25,17 @@ using AudioClipPtr = std::shared_ptr<const AudioClip>;
 class AudioSource;
 
 enum class AudioEventKind { Play, PlayOneShot, Stop, Mute, Unmute };
+/// What a source did. The names point into the process's table of audio names, which only grows,
+/// so an event stays valid for the whole run and recording one allocates nothing once warm.
 struct AudioEvent {
     AudioEventKind kind;
-    std::string clip;   // clip name ("" when none)
-    std::string source; // name of the source's object
+    std::string_view clip;   // clip name ("" when none)
+    std::string_view source; // name of the source's object
     int64_t frame;
 };
+
+/// The lasting copy of `name` in the audio name table (made on first use).
+std::string_view AudioName(std::string_view name);
 
 class AudioBackend {
 public:

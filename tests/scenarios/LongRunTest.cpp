@@ -129,10 +129,9 @@ TEST_F(LongRunTest, TwelveMinutesOnTheRealTrackMakeNothingPerFrameAndKeepThePool
 }
 
 // Once the pools are built (at the scene's load), a run on the real track builds nothing: not a
-// model, a mesh, a log line's room or a list's. What is left comes with a sound: an event names
-// its clip and its source in strings of its own (two of the run's sources have names too long to
-// be kept in place) and the headless recorder keeps a copy; the moment a power-up is taken may
-// also start the flight's coin-trail routine or keep the power-up's copy aside.
+// model, a mesh, a log line's room, a list's or a sound event's names (they point into the audio
+// name table). What is left comes with taking a power-up, which is heard: it may start the
+// flight's coin-trail routine or keep a kind's first copy aside. A minute holds a few of those.
 TEST_F(LongRunTest, AWarmRunAllocatesNothingInItsLastMinuteButWhatItsSoundsCarry) {
     if (!AllocationsCounted()) GTEST_SKIP() << "allocations are not counted under the address sanitizer";
     for (const char* key : {"MagnetTime", "Booster", "DoubleCoins"}) eng::Prefs::SetFloat(key, 7.0f);
@@ -145,5 +144,5 @@ TEST_F(LongRunTest, AWarmRunAllocatesNothingInItsLastMinuteButWhatItsSoundsCarry
     ASSERT_EQ(eng::Time::timeScale(), 1.0f) << "the bot hit something at z " << PlayerScript::instance->TrackZ();
     EXPECT_EQ(count.silent, 0u) << "allocations in the " << count.silentFrames << " frames without a sound";
     EXPECT_GT(count.silentFrames, 60 * 60 * 9 / 10);
-    EXPECT_LE(count.sounding, 3 * count.soundEvents) << "allocations in frames with " << count.soundEvents << " sound events";
+    EXPECT_LE(count.sounding, 4u) << "allocations in frames with " << count.soundEvents << " sound events";
 }
