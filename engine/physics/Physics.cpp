@@ -20,10 +20,9 @@ namespace {
 struct ColliderEntry {
     Ref<Collider> h;
     CharacterController* controller; // set when the collider is one
+    const GameObject* object;        // the collider's own, fixed from the moment it is added
     uint64_t order;                  // registration order; switching back on registers anew
-    uint32_t rank;                   // place in the previous step's z order, kNoRank if it had none
 };
-constexpr uint32_t kNoRank = UINT32_MAX;
 
 // A pair by the identity of its two colliders, smaller key first, so either side finds it.
 struct PairKey {
@@ -77,10 +76,9 @@ struct State {
     std::vector<Item> items;
     std::vector<ZKey> byZ;
     std::vector<uint32_t> longOnes;
-    std::vector<uint32_t> rankSlots; // item by its previous rank, while the order is rebuilt
-    size_t rankedLastStep = 0;
     float maxShortZ = 0.0f;
     std::vector<const GameObject*> bodyObjects;
+    std::vector<uint32_t> bodyEntries; // indices into `colliders`, ascending
     std::vector<Candidate> candidates;
     std::vector<Found> found;
     std::vector<PairKey> current, previous; // sorted
@@ -118,26 +116,11 @@ bool Finite(const Bounds& b) {
     return true;
 }
 
-// Sorts a run that is nearly in order already: most colliders keep their place from one step to
-// the next, and only a few (a pooled item put back ahead, a new block) jump. Should the input turn
-// out far from sorted (the first step after a load), it gives up and sorts outright; the key is a
-// strict total order, so either way the result is the same.
-void SortNearlySorted(std::vector<ZKey>& a) {
-    size_t budget = 8 * a.size() + 64;
-    for (size_t i = 1; i < a.size(); ++i) {
-        const ZKey key = a[i];
-        size_t j = i;
-        while (j > 0 && key < a[j - 1]) {
-            a[j] = a[j - 1];
-            --j;
-            if (--budget == 0) {
-                a[j] = key;
-                std::sort(a.begin(), a.end());
-                return;
-            }
-        }
-        a[j] = key;
-    }
+// What a body may touch this step: its box now, and for a controller the whole way from where the
+// previous step saw it.
+Bounds BodyRegion(const Bounds& box, const CharacterController* cc, Vec3& travel) {
+    travel = cc ? cc->transform().position() - cc->stepPosition_ : Vec3(0.0f);
+    return box.Translated(-travel).Union(box);
 }
 
 void CollectItems(State& s) {
@@ -145,42 +128,56 @@ void CollectItems(State& s) {
     s.byZ.clear();
     s.longOnes.clear();
     s.bodyObjects.clear();
+    s.bodyEntries.clear();
     for (const auto& k : s.bodies)
         if (const KinematicBody* b = k.Get(); b && b->isActiveAndEnabled()) s.bodyObjects.push_back(&b->gameObject());
+    // The bodies first, so that the stretch of track they can reach this step is known before the
+    // rest is read: a collider wholly ahead of or behind every body cannot overlap any of them, so
+    // it needs no place in the z order (the track holds thousands, the bodies reach a few dozen).
+    float reachLo = std::numeric_limits<float>::infinity();
+    float reachHi = -std::numeric_limits<float>::infinity();
+    for (uint32_t ei = 0; ei < s.colliders.size(); ++ei) {
+        const ColliderEntry& e = s.colliders[ei];
+        // Bodies are a handful; a plain scan beats any search.
+        if (!e.controller && std::find(s.bodyObjects.begin(), s.bodyObjects.end(), e.object) == s.bodyObjects.end())
+            continue;
+        s.bodyEntries.push_back(ei);
+        const Collider* live = e.h.Get();
+        if (!live || !live->isActiveAndEnabled()) continue;
+        const Bounds box = live->cachedBounds();
+        if (!Finite(box)) continue;
+        Vec3 travel;
+        const Bounds region = BodyRegion(box, e.controller, travel);
+        // A region with no number in z meets nothing (every comparison with it fails).
+        if (std::isnan(region.min.z) || std::isnan(region.max.z)) continue;
+        reachLo = std::min(reachLo, region.min.z);
+        reachHi = std::max(reachHi, region.max.z);
+    }
     // Boxes are read afresh every step: nothing tells us when a transform moved (pool reuse and the
-    // origin shift write positions directly), so only the order of last step is carried over.
-    s.rankSlots.assign(s.rankedLastStep, kNoRank);
+    // origin shift write positions directly).
+    size_t nextBody = 0;
     for (uint32_t ei = 0; ei < s.colliders.size(); ++ei) {
         ColliderEntry& e = s.colliders[ei];
-        const uint32_t rank = e.rank;
-        e.rank = kNoRank;
+        const bool body = nextBody < s.bodyEntries.size() && s.bodyEntries[nextBody] == ei;
+        if (body) ++nextBody;
         Collider* live = e.h.Get();
         if (!live || !live->isActiveAndEnabled()) continue;
         Collider& c = *live;
         const Bounds box = c.cachedBounds();
         // A broken transform (NaN) would break the z order for everyone; such a collider sits out.
         if (!Finite(box)) continue;
-        // Bodies are a handful; a plain scan beats any search.
-        const bool body = e.controller || std::find(s.bodyObjects.begin(), s.bodyObjects.end(), &c.gameObject()) != s.bodyObjects.end();
+        if (!body && (box.max.z < reachLo || box.min.z > reachHi)) continue;
         const auto i = static_cast<uint32_t>(s.items.size());
         s.items.push_back({&c, e.controller, box, e.order, e.h.Id().Key(), ei, c.isTrigger, body});
         if (box.max.z - box.min.z > kLongZ) s.longOnes.push_back(i);
-        else if (rank < s.rankSlots.size()) s.rankSlots[rank] = i;
-        else s.byZ.push_back({box.min.z, i}); // new to the order: goes after the ranked ones
+        else s.byZ.push_back({box.min.z, i});
     }
-    // Last step's order first, then the newcomers; the sort below then has little left to do.
-    const size_t newcomers = s.byZ.size();
-    for (uint32_t i : s.rankSlots)
-        if (i != kNoRank) s.byZ.push_back({s.items[i].box.min.z, i});
-    std::rotate(s.byZ.begin(), s.byZ.begin() + static_cast<std::ptrdiff_t>(newcomers), s.byZ.end());
-    SortNearlySorted(s.byZ);
+    std::sort(s.byZ.begin(), s.byZ.end());
     s.maxShortZ = 0.0f;
-    for (uint32_t r = 0; r < s.byZ.size(); ++r) {
-        const Item& it = s.items[s.byZ[r].item];
-        s.colliders[it.entry].rank = r;
+    for (const ZKey& k : s.byZ) {
+        const Item& it = s.items[k.item];
         s.maxShortZ = std::max(s.maxShortZ, it.box.max.z - it.box.min.z);
     }
-    s.rankedLastStep = s.byZ.size();
 }
 
 // Finds what `bi` overlaps this step, appending to `found` in delivery order.
@@ -193,6 +190,7 @@ void ProbeBody(State& s, uint32_t bi) {
         cc->stepPosition_ = now;
     }
     const bool swept = travel != Vec3(0.0f);
+    // The same region as BodyRegion gives, which chose what is in the z order.
     const Bounds start = body.box.Translated(-travel);
     const Bounds region = start.Union(body.box);
     s.candidates.clear();
@@ -288,9 +286,8 @@ void Physics::Reset() {
     s.items.clear();
     s.byZ.clear();
     s.longOnes.clear();
-    s.rankSlots.clear();
-    s.rankedLastStep = 0;
     s.bodyObjects.clear();
+    s.bodyEntries.clear();
     s.candidates.clear();
     s.found.clear();
     s.current.clear();
@@ -356,7 +353,7 @@ void Physics::Register(Collider& c) {
         if (e.h.Id() == c.Id()) return;
     auto* cc = dynamic_cast<CharacterController*>(&c);
     if (cc) cc->stepPosition_ = cc->transform().position(); // its first step starts where it is
-    s.colliders.push_back({Ref<Collider>(&c), cc, s.nextOrder++, kNoRank});
+    s.colliders.push_back({Ref<Collider>(&c), cc, &c.gameObject(), s.nextOrder++});
 }
 
 void Physics::CarryControllers(const Vec3& offset) {

@@ -464,6 +464,37 @@ TEST_F(PhysicsTest, DeepChainsAndPooledItemsAreSeenWhereTheyAreNow) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"deep<runner", "coin<runner"}));
 }
 
+// Bodies far apart along the track each find what is around them, whatever lies between, and a
+// trigger or a body placed from far away is met on the step it arrives.
+TEST_F(PhysicsTest, BodiesFarApartEachFindTheirOwnNeighbours) {
+    Controller("runner", {0, 0, 0});
+    BoxCollider& sensor = Box("sensor", {0, 1, 5000}, Vec3(1), true);
+    KinematicBody& sensorBody = sensor.gameObject().AddComponent<KinematicBody>();
+    Rec(Box("nearRunner", {0, 1, 0}, Vec3(1), true));
+    Rec(Box("nearSensor", {0, 1, 5000}, Vec3(1), true));
+    Rec(Box("between", {0, 1, 2500}, Vec3(1), true));
+    BoxCollider& visitor = Box("visitor", {0, 1, -9000}, Vec3(1), true);
+    Rec(visitor);
+    BoxCollider& late = Box("late", {0, 1, 7000}, Vec3(1), true);
+    KinematicBody& lateBody = late.gameObject().AddComponent<KinematicBody>();
+    lateBody.SetEnabled(false);
+    Rec(Box("nearLate", {0, 1, 7000}, Vec3(1), true));
+    Frames(2);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"nearRunner<runner", "nearSensor<sensor"}));
+
+    Journal().clear();
+    visitor.transform().localPosition = {0, 1, 5000}; // from far behind onto the sensor
+    lateBody.SetEnabled(true);
+    sensorBody.SetEnabled(false); // no longer a body: "visitor" meets a plain trigger
+    Frames(2);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"nearLate<late"}));
+
+    Journal().clear();
+    visitor.transform().localPosition = {0, 1, 0}; // onto the runner
+    Frames(2);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"visitor<runner"}));
+}
+
 TEST_F(PhysicsTest, RaycastFindsTheNearestBox) {
     BoxCollider& near = Box("near", {0, 0, 11}, Vec3(2), false); // z 10..12
     Box("far", {0, 0, 21}, Vec3(2), false);                      // z 20..22
