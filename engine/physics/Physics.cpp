@@ -21,6 +21,7 @@ struct ColliderEntry {
     Ref<Collider> h;
     CharacterController* controller; // set when the collider is one
     const GameObject* object;        // the collider's own, fixed from the moment it is added
+    const Collider* raw;             // for prefetching only: valid only while `h` answers
     uint64_t order;                  // registration order; switching back on registers anew
 };
 
@@ -38,7 +39,6 @@ struct Item {
     Bounds box;
     uint64_t order;
     uint64_t key;
-    uint32_t entry; // index into State::colliders for this step
     bool trigger;
     bool body;
 };
@@ -66,6 +66,8 @@ struct Event {
 // Colliders longer than this in z (ground strips) stay out of the z-sorted list, where they would
 // widen every search window to the whole world; they are few and are checked against every body.
 constexpr float kLongZ = 64.0f;
+// How many colliders ahead the step asks for memory.
+constexpr uint32_t kAhead = 4;
 
 struct State {
     std::vector<ColliderEntry> colliders; // registration order
@@ -116,6 +118,10 @@ bool Finite(const Bounds& b) {
     return true;
 }
 
+// isActiveAndEnabled for a collider already known to be alive (its Ref answered), without asking
+// the handle table a second time: the step asks this of every collider.
+bool Switched(const Collider& c) { return c.enabled() && c.gameObject().activeInHierarchy(); }
+
 // What a body may touch this step: its box now, and for a controller the whole way from where the
 // previous step saw it.
 Bounds BodyRegion(const Bounds& box, const CharacterController* cc, Vec3& travel) {
@@ -143,7 +149,7 @@ void CollectItems(State& s) {
             continue;
         s.bodyEntries.push_back(ei);
         const Collider* live = e.h.Get();
-        if (!live || !live->isActiveAndEnabled()) continue;
+        if (!live || !Switched(*live)) continue;
         const Bounds box = live->cachedBounds();
         if (!Finite(box)) continue;
         Vec3 travel;
@@ -154,24 +160,36 @@ void CollectItems(State& s) {
         reachHi = std::max(reachHi, region.max.z);
     }
     // Boxes are read afresh every step: nothing tells us when a transform moved (pool reuse and the
-    // origin shift write positions directly).
+    // origin shift write positions directly). The same pass drops the entries of destroyed colliders.
     size_t nextBody = 0;
+    size_t kept = 0;
     for (uint32_t ei = 0; ei < s.colliders.size(); ++ei) {
-        ColliderEntry& e = s.colliders[ei];
+        // The colliders and their objects lie all over the heap, and little else of them stays in
+        // the cache from one frame to the next: ask for a later one's memory while this one is read.
+        if (ei + kAhead < s.colliders.size()) {
+            const ColliderEntry& next = s.colliders[ei + kAhead];
+            const auto* c = reinterpret_cast<const char*>(next.raw);
+            for (size_t line = 0; line < sizeof(Collider); line += 64) __builtin_prefetch(c + line);
+            __builtin_prefetch(&next.object->transform());
+            __builtin_prefetch(next.object);
+        }
         const bool body = nextBody < s.bodyEntries.size() && s.bodyEntries[nextBody] == ei;
         if (body) ++nextBody;
-        Collider* live = e.h.Get();
-        if (!live || !live->isActiveAndEnabled()) continue;
+        Collider* live = s.colliders[ei].h.Get();
+        if (!live) continue; // destroyed: dropped from the list here
+        const ColliderEntry& e = s.colliders[kept++] = s.colliders[ei];
+        if (!Switched(*live)) continue;
         Collider& c = *live;
         const Bounds box = c.cachedBounds();
         // A broken transform (NaN) would break the z order for everyone; such a collider sits out.
         if (!Finite(box)) continue;
         if (!body && (box.max.z < reachLo || box.min.z > reachHi)) continue;
         const auto i = static_cast<uint32_t>(s.items.size());
-        s.items.push_back({&c, e.controller, box, e.order, e.h.Id().Key(), ei, c.isTrigger, body});
+        s.items.push_back({&c, e.controller, box, e.order, e.h.Id().Key(), c.isTrigger, body});
         if (box.max.z - box.min.z > kLongZ) s.longOnes.push_back(i);
         else s.byZ.push_back({box.min.z, i});
     }
+    s.colliders.resize(kept);
     std::sort(s.byZ.begin(), s.byZ.end());
     s.maxShortZ = 0.0f;
     for (const ZKey& k : s.byZ) {
@@ -241,7 +259,6 @@ void DeliverSide(GameObject& g, const Ref<Collider>& about) {
 
 void Physics::Step(float /*dt*/) {
     auto& s = S();
-    std::erase_if(s.colliders, [](const ColliderEntry& e) { return !e.h; });
     std::erase_if(s.bodies, [](const Ref<KinematicBody>& b) { return !b; });
     CollectItems(s);
     s.found.clear();
@@ -353,7 +370,7 @@ void Physics::Register(Collider& c) {
         if (e.h.Id() == c.Id()) return;
     auto* cc = dynamic_cast<CharacterController*>(&c);
     if (cc) cc->stepPosition_ = cc->transform().position(); // its first step starts where it is
-    s.colliders.push_back({Ref<Collider>(&c), cc, &c.gameObject(), s.nextOrder++});
+    s.colliders.push_back({Ref<Collider>(&c), cc, &c.gameObject(), &c, s.nextOrder++});
 }
 
 void Physics::CarryControllers(const Vec3& offset) {
