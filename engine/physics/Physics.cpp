@@ -139,7 +139,7 @@ void CollectItems(State& s) {
         if (const KinematicBody* b = k.Get(); b && b->isActiveAndEnabled()) s.bodyObjects.push_back(&b->gameObject());
     // The bodies first, so that the stretch of track they can reach this step is known before the
     // rest is read: a collider wholly ahead of or behind every body cannot overlap any of them, so
-    // it needs no place in the z order (the track holds thousands, the bodies reach a few dozen).
+    // it needs no place in the z order (most of the track's colliders are out of every body's reach).
     float reachLo = std::numeric_limits<float>::infinity();
     float reachHi = -std::numeric_limits<float>::infinity();
     for (uint32_t ei = 0; ei < s.colliders.size(); ++ei) {
@@ -167,11 +167,12 @@ void CollectItems(State& s) {
         // The colliders and their objects lie all over the heap, and little else of them stays in
         // the cache from one frame to the next: ask for a later one's memory while this one is read.
         if (ei + kAhead < s.colliders.size()) {
+            // Addresses only, never read: the collider may have been destroyed since.
             const ColliderEntry& next = s.colliders[ei + kAhead];
             const auto* c = reinterpret_cast<const char*>(next.raw);
             for (size_t line = 0; line < sizeof(Collider); line += 64) __builtin_prefetch(c + line);
-            __builtin_prefetch(&next.object->transform());
-            __builtin_prefetch(next.object);
+            const auto* g = reinterpret_cast<const char*>(next.object); // its flags and its transform
+            for (size_t line = 0; line < sizeof(GameObject); line += 64) __builtin_prefetch(g + line);
         }
         const bool body = nextBody < s.bodyEntries.size() && s.bodyEntries[nextBody] == ei;
         if (body) ++nextBody;
