@@ -24,6 +24,7 @@ struct State {
     std::string current{Localization::kSourceLanguage};
     int currentIndex = -1; // into table.languages; -1 when the table does not know it
     uint64_t revision = 1;
+    void (*changed)() = nullptr;
     std::set<std::string, std::less<>> reportedPhrases; // each missing phrase is logged once
 };
 
@@ -148,6 +149,7 @@ bool Localization::LoadText(std::string_view json, std::string_view name, std::s
     s.currentIndex = IndexOf(s.table, s.current);
     s.reportedPhrases.clear();
     ++s.revision;
+    if (s.changed) s.changed();
     return true;
 }
 
@@ -161,6 +163,7 @@ void Localization::SetCurrentLanguage(std::string_view language) {
     ++s.revision;
     if (s.currentIndex < 0 && Loaded())
         Log::Warningf("Localization: no language \"{}\"; texts show in {}", language, kSourceLanguage);
+    if (s.changed) s.changed();
 }
 
 const std::string& Localization::CurrentLanguage() { return S().current; }
@@ -226,6 +229,7 @@ std::string Localization::FormatCountdown(int hours, int minutes, int seconds) {
 }
 
 uint64_t Localization::Revision() { return S().revision; }
+void Localization::SetChangeHook(void (*hook)()) { S().changed = hook; }
 
 void Localization::Reset() {
     State& s = S();
@@ -234,6 +238,7 @@ void Localization::Reset() {
     s.currentIndex = -1;
     s.reportedPhrases.clear();
     ++s.revision;
+    if (s.changed) s.changed();
 }
 
 } // namespace eng

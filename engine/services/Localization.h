@@ -60,9 +60,11 @@ public:
     /// A time left as "h : mm : ss" (hours without a leading zero); negative parts count as 0.
     static std::string FormatCountdown(int hours, int minutes, int seconds);
 
-    /// Changes whenever the current language or the table changes: texts shown compare it to
-    /// know when to write themselves again.
+    /// Changes whenever the current language or the table changes.
     static uint64_t Revision();
+    /// Called (on the game thread) right after every such change, so texts shown rewrite
+    /// themselves once then instead of checking every frame. One hook; nullptr for none.
+    static void SetChangeHook(void (*hook)());
     /// An empty table, the source language current, nothing logged yet (as at process start).
     static void Reset();
 };

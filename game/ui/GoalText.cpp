@@ -34,14 +34,9 @@ std::string LocalizedGoal(std::string_view english) {
 }
 
 void GoalLabel::Refresh() {
-    shown_ = eng::Localization::Revision();
     auto* text = GetComponent<eng::Text>();
     if (!text || english.empty()) return;
     text->text = prefix + LocalizedGoal(english);
-}
-
-void GoalLabel::Update() {
-    if (shown_ != eng::Localization::Revision()) Refresh();
 }
 
 void ShowGoal(eng::Text& label, std::string prefix, std::string english) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/object/Behaviour.h"
+#include "game/ui/LocalizedText.h"
 #include "engine/ui/Widgets.h"
 
 /// A goal's English text split into its phrase and its amount: the first whole number becomes
@@ -24,18 +25,12 @@ GoalPhrase GoalPhraseOf(std::string_view english);
 std::string LocalizedGoal(std::string_view english);
 
 /// On a label's object: shows `prefix` then the goal, written again whenever the language changes.
-class GoalLabel : public eng::Behaviour {
+class GoalLabel : public LanguageFollower {
 public:
     std::string prefix;  // shown as it is before the goal ("1. " for an objective's place)
     std::string english; // the goal's own text
 
-    void Refresh();
-    void OnEnable() override { Refresh(); }
-    /// Compares one number per frame; writes only when the language changed.
-    void Update() override;
-
-private:
-    uint64_t shown_ = 0;
+    void Refresh() override;
 };
 
 /// Makes `label` show the goal `english` after `prefix` (adding or reusing its GoalLabel).

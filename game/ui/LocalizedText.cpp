@@ -14,8 +14,35 @@ void LocalizedText::SetArgs(std::vector<std::string> newArgs) {
     Refresh();
 }
 
+namespace {
+// The followers switched on now. Refs, so a follower freed without its switch-off (a test's
+// engine reset) reads as gone instead of dangling.
+std::vector<eng::Ref<LanguageFollower>>& Followers() {
+    static std::vector<eng::Ref<LanguageFollower>> list;
+    return list;
+}
+} // namespace
+
+void LanguageFollower::OnEnable() {
+    EnsurePhraseTable();
+    eng::Localization::SetChangeHook(&LanguageFollower::RefreshAll);
+    Followers().emplace_back(this);
+    Refresh();
+}
+
+void LanguageFollower::OnDisable() {
+    std::erase_if(Followers(), [this](const eng::Ref<LanguageFollower>& r) { return !r || r.Get() == this; });
+}
+
+void LanguageFollower::RefreshAll() {
+    auto& list = Followers();
+    std::erase_if(list, [](const eng::Ref<LanguageFollower>& r) { return !r; });
+    // By index: a refresh writes text only, but stays safe if it ever switches a follower.
+    for (size_t i = 0; i < list.size(); ++i)
+        if (LanguageFollower* f = list[i].Get()) f->Refresh();
+}
+
 void LocalizedText::Refresh() {
-    shown_ = eng::Localization::Revision();
     if (phrase.empty()) return;
     auto* text = GetComponent<eng::Text>();
     if (!text) return;
@@ -23,10 +50,6 @@ void LocalizedText::Refresh() {
     if (oneLine)
         for (char& c : text->text)
             if (c == '\n') c = ' ';
-}
-
-void LocalizedText::Update() {
-    if (shown_ != eng::Localization::Revision()) Refresh();
 }
 
 LocalizedText& Localize(eng::Text& text, std::string phrase, std::vector<std::string> args) {

@@ -5,14 +5,25 @@
 //     Localize(ui::Label(panel, "Title", "", ...), "GAME OVER");
 //     Localize(coinsLabel, "{0} coins", {eng::Localization::FormatNumber(price)});
 #pragma once
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/object/Behaviour.h"
 #include "engine/ui/Widgets.h"
 
-class LocalizedText : public eng::Behaviour {
+/// A component that writes its text from the phrase table: when it is switched on, and once at
+/// every change of the language or the table (nothing per frame).
+class LanguageFollower : public eng::Behaviour {
+public:
+    /// Writes the text now.
+    virtual void Refresh() = 0;
+    void OnEnable() override;
+    void OnDisable() override;
+    /// Every follower switched on writes itself again (the change hook of the localization).
+    static void RefreshAll();
+};
+
+class LocalizedText : public LanguageFollower {
 public:
     std::string phrase;
     std::vector<std::string> args; // placeholder values, "{0}" is args[0]
@@ -22,15 +33,7 @@ public:
     void Set(std::string newPhrase, std::vector<std::string> newArgs = {});
     /// New placeholder values for the same phrase (a countdown, a price), written at once.
     void SetArgs(std::vector<std::string> newArgs);
-    /// Writes the text now.
-    void Refresh();
-
-    void OnEnable() override { Refresh(); }
-    /// Compares one number per frame; writes only when the language changed.
-    void Update() override;
-
-private:
-    uint64_t shown_ = 0; // the table revision last written
+    void Refresh() override;
 };
 
 /// Adds (or reuses) the LocalizedText of `text`'s object, showing `phrase`; returns it.

@@ -136,9 +136,11 @@ void _ObjectiveManager::IsObjectiveComplete(int32_t value, std::string_view word
     int32_t kind = -1;
     for (int32_t p = 0; p < kCount; ++p)
         if (kWords[static_cast<size_t>(p)] == word) kind = p;
-    if (kind < 0 || !GetCurrentObjective(word)) return;
+    if (kind < 0) return;
     int32_t& target = TargetRef(kind);
-    if (value < target) return;
+    // The distance is reported every frame: the cheap test first, the text search only once the
+    // count has reached the target.
+    if (value < target || !GetCurrentObjective(word)) return;
     target = Grown(target, IsPickUpKind(kind));
     const int32_t c = static_cast<int32_t>(_objectivesList.size());
     currentIndex = (currentIndex + 1) % c;
