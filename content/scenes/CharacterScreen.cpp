@@ -179,9 +179,7 @@ void DressButton(const MenuScreenContext& ctx, eng::Transform& panel, PlayerSele
 
 void MainButton(const MenuScreenContext& ctx, eng::Transform& s, PlayerSelection& sel) {
     eng::Button& buy = ScreenButton(ctx, s, "BuyPlayer", "START", {0.5f, 0}, {0, 110}, {440, 124}, kGreen, 56);
-    buy.AddListener([p = Ref<PlayerSelection>(&sel)] {
-        if (auto* ps = p.Get()) ps->BuyPlayer();
-    });
+    ui::OnClick(buy, sel, &PlayerSelection::BuyPlayer);
     eng::Text& label = Caption(buy);
     label.gameObject().GetComponent<eng::RectTransform>()->sizeDelta = {300, 100};
     sel.PriceButtonText = &label;
@@ -251,14 +249,10 @@ GameObject& BuildCharacterScreen(const MenuScreenContext& ctx, GameObject& store
 
     eng::Button& previous = ScreenButton(ctx, s, "Previous", "", {0, 0.5f}, {70, 40}, {100, 120}, kPink, 56);
     Caption(previous).text = "\u25C0"; // an arrow, the same in every language
-    previous.AddListener([p = Ref<PlayerSelection>(&sel)] {
-        if (auto* ps = p.Get()) ps->Previous();
-    });
+    ui::OnClick(previous, sel, &PlayerSelection::Previous);
     eng::Button& next = ScreenButton(ctx, s, "Next", "", {1, 0.5f}, {-70, 40}, {100, 120}, kPink, 56);
     Caption(next).text = "\u25B6";
-    next.AddListener([p = Ref<PlayerSelection>(&sel)] {
-        if (auto* ps = p.Get()) ps->Next();
-    });
+    ui::OnClick(next, sel, &PlayerSelection::Next);
 
     MainButton(ctx, s, sel);
 

@@ -184,15 +184,9 @@ GdprPopupRefs BuildGdprPopup(eng::Transform& canvas) {
         if (auto* t = ageText.Get()) t->text = std::to_string(static_cast<int>(v));
         if (auto* c = callbacks.Get()) c->SetAge();
     });
-    accept.AddListener([callbacks] {
-        if (auto* c = callbacks.Get()) c->AcceptedButtonClicked();
-    });
-    ok.AddListener([callbacks] {
-        if (auto* c = callbacks.Get()) c->OnOkButtonClicked();
-    });
-    privacy.AddListener([callbacks] {
-        if (auto* c = callbacks.Get()) c->OnPrivacyButtonClicked();
-    });
+    ui::OnClick(accept, callbacks.Get(), &GDRPPopupCallbacks::AcceptedButtonClicked);
+    ui::OnClick(ok, callbacks.Get(), &GDRPPopupCallbacks::OnOkButtonClicked);
+    ui::OnClick(privacy, callbacks.Get(), &GDRPPopupCallbacks::OnPrivacyButtonClicked);
 
     refs.AccetptButton = cb.AccetptButton;
     refs.AfterAccetpt = cb.AfterAccetpt;
@@ -235,15 +229,9 @@ ConsentDialogRefs BuildConsentDialog(eng::Transform& canvas) {
     consent.Heading = &heading;
 
     const Ref<Consent> c = &consent;
-    accept.AddListener([c] {
-        if (auto* p = c.Get()) p->ConsentAccepted();
-    });
-    decline.AddListener([c] {
-        if (auto* p = c.Get()) p->ConsentDeclined();
-    });
-    privacy.AddListener([c] {
-        if (auto* p = c.Get()) p->PrivacyPolicy();
-    });
+    ui::OnClick(accept, c.Get(), &Consent::ConsentAccepted);
+    ui::OnClick(decline, c.Get(), &Consent::ConsentDeclined);
+    ui::OnClick(privacy, c.Get(), &Consent::PrivacyPolicy);
     for (eng::Button* b : {&accept, &decline, &privacy}) b->gameObject().SetActive(false);
 
     refs.AcceptButton = consent.AcceptButton;

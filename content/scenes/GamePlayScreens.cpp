@@ -21,6 +21,7 @@ using eng::Ref;
 using eng::Vec2;
 using eng::Vec3;
 using eng::Vec4;
+using ui::OnClick;
 
 namespace screens {
 namespace {
@@ -89,12 +90,6 @@ eng::Text& CaptionOf(eng::Button& b) { return *b.gameObject().transform().Find("
 
 // How wide a game-over caption may grow: the rest of the card's row is its number's.
 constexpr float kCaptionWidth = 340.0f;
-
-template <class T> void OnClick(eng::Button& b, T& target, void (T::*method)()) {
-    b.AddListener([ref = Ref<T>(&target), method] {
-        if (T* t = ref.Get()) (t->*method)();
-    });
-}
 
 void BuildPauseButton(eng::Transform& hud, PauseScreenScript& pause) {
     const HudWords words;

@@ -101,9 +101,7 @@ eng::Button& MenuButton(const Menu& m, eng::Transform& parent, const char* name,
         label->fontSize = fontSize;
         if (*caption) Localize(*label, caption, std::move(args));
     }
-    b.AddListener([s = Ref<_SoundManager>(m.sound)] {
-        if (auto* sound = s.Get()) sound->Play_One_Shot_Clip();
-    });
+    ui::OnClick(b, m.sound, &_SoundManager::Play_One_Shot_Clip);
     return b;
 }
 
@@ -222,9 +220,7 @@ void MainPanel(const Menu& m, GameObject& panel, btns_manager_mm& buttons, const
     m.words->dailyChallenge1Text = &CaptionOf(daily);
 
     eng::Button& play = MenuButton(m, p, "GameStart", t.play, {0.5f, 0}, {0, 300}, {420, 130}, kGreen, 64);
-    play.AddListener([ui = Ref<UserInterface_Manager>(m.ui)] {
-        if (auto* u = ui.Get()) u->GameStart();
-    });
+    ui::OnClick(play, m.ui, &UserInterface_Manager::GameStart);
 
     // The screens later work fills in; until then each says so in the same popup. Languages has its
     // panel; the others have screens of their own (menuscreens).
@@ -264,9 +260,7 @@ void SettingsCard(const Menu& m, const Popup& settings, eng::Button*& close) {
     m.sound->MusicOnImage = &icon;
     m.sound->MusicOnSprite = {"round", {0.18f, 0.50f, 0.18f, 1}, t.soundOn};
     m.sound->MusicOffSprite = {"round", {0.45f, 0.45f, 0.45f, 1}, t.soundOff};
-    sound.AddListener([s = Ref<_SoundManager>(m.sound)] {
-        if (auto* sm = s.Get()) sm->Mute_Resume_Music();
-    });
+    ui::OnClick(sound, m.sound, &_SoundManager::Mute_Resume_Music);
 
     struct Row {
         const char* name;
@@ -323,14 +317,10 @@ void ExitPanel(const Menu& m) {
     words.exitMenuText = &Said(card, "ExitTitle", t.exitTitle, {0.5f, 1}, {0, -70}, 52, kInk);
     words.exitStatementText = &Said(card, "ExitQuestion", t.exitQuestion, {0.5f, 0.5f}, {0, 20}, 34, kInk);
     eng::Button& yes = MenuButton(m, card, "GameExit", t.yes, {0.5f, 0}, {-110, 80}, {180, 84}, kRed, 36);
-    yes.AddListener([ui = Ref<UserInterface_Manager>(m.ui)] {
-        if (auto* u = ui.Get()) u->GameExit();
-    });
+    ui::OnClick(yes, m.ui, &UserInterface_Manager::GameExit);
     words.yesText = &CaptionOf(yes);
     eng::Button& no = MenuButton(m, card, "ExitNo", t.no, {0.5f, 0}, {110, 80}, {180, 84}, kGreen, 36);
-    no.AddListener([ui = Ref<UserInterface_Manager>(m.ui)] {
-        if (auto* u = ui.Get()) u->ExitNo();
-    });
+    ui::OnClick(no, m.ui, &UserInterface_Manager::ExitNo);
     words.noText = &CaptionOf(no);
     m.ui->ExitMenu = exit.layer;
 }

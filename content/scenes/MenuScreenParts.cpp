@@ -82,9 +82,7 @@ eng::Button& ScreenButton(const MenuScreenContext& ctx, eng::Transform& parent, 
     caption.minFontSize = 12.0f;
     caption.gameObject().GetComponent<eng::RectTransform>()->sizeDelta = {size.x - 24.0f, size.y - 12.0f};
     if (phrase && *phrase) Localize(caption, phrase);
-    b.AddListener([s = Ref<_SoundManager>(ctx.sound)] {
-        if (auto* sound = s.Get()) sound->Play_One_Shot_Clip();
-    });
+    ui::OnClick(b, ctx.sound, &_SoundManager::Play_One_Shot_Clip);
     return b;
 }
 

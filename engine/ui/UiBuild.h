@@ -18,4 +18,13 @@ eng::Text& Label(eng::Transform& parent, std::string name, std::string text, eng
 eng::Button& ButtonWidget(eng::Transform& parent, std::string name, std::string caption, eng::Vec2 anchor,
                           eng::Vec2 offset, eng::Vec2 size, eng::Vec4 color);
 
+/// Clicking `button` calls `method` on `target` as long as `target` lives (none: nothing).
+template <class T> void OnClick(eng::Button& button, T* target, void (T::*method)()) {
+    button.AddListener([ref = eng::Ref<T>(target), method] {
+        if (T* t = ref.Get()) (t->*method)();
+    });
+}
+/// The same for a target that is surely there.
+template <class T> void OnClick(eng::Button& button, T& target, void (T::*method)()) { OnClick(button, &target, method); }
+
 } // namespace ui
