@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 #include <chrono>
-#include <epoxy/gl.h>
+#include "platform/sdl/Gl.h"
 #include <filesystem>
 #include <fmt/format.h>
 #include <iostream>

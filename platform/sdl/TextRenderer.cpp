@@ -6,7 +6,7 @@
 #include <optional>
 #include <strings.h>
 
-#include <epoxy/gl.h>
+#include "platform/sdl/Gl.h"
 #include <fontconfig/fontconfig.h>
 #include <raqm.h>
 
