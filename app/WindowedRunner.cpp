@@ -151,6 +151,8 @@ void WindowedRunner::ScriptFrame(double seconds) {
 
 std::string WindowedRunner::Screenshot(const std::string& path) { return TheView()->Screenshot(path); }
 
+void WindowedRunner::SetVisible(bool visible) { TheView()->window.SetVisible(visible); }
+
 HouseAdsSdk& WindowedRunner::Ads() { return *TheAds(); }
 
 void WindowedRunner::Close() {

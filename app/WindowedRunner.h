@@ -33,6 +33,8 @@ public:
     /// The game view at the canvas size (720 x 1280), offscreen, written as a PNG at `path` (its
     /// folder made). Returns "" or why it failed.
     static std::string Screenshot(const std::string& path);
+    /// The page showing the window was hidden or shown again (see SdlWindow::SetVisible).
+    static void SetVisible(bool visible);
     /// The house ads the `ads` commands drive; only between Open and Close.
     static HouseAdsSdk& Ads();
     /// Ends the session (OnApplicationQuit, the store's last commit) and closes everything Open made.
