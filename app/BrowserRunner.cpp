@@ -18,8 +18,6 @@
 #include "engine/services/UrlOpener.h"
 #include "game/ads/HouseAdsSdk.h"
 
-namespace {
-
 // The page's side (platform/web/page.js): each call reaches a function it put on Module.
 EM_JS(void, mr_page_first_frame, (), { Module.mrFirstFrame(); });
 EM_JS(void, mr_page_save_profile, (), { Module.mrSaveProfile(); });
@@ -27,6 +25,9 @@ EM_JS(void, mr_page_run_done, (int id, const char* replies, const char* notes, c
     Module.mrRunDone(id, UTF8ToString(replies), UTF8ToString(notes), error ? UTF8ToString(error) : null);
 });
 EM_JS(void, mr_page_ended, (int code), { Module.mrEnded(code); });
+
+namespace {
+
 
 struct PageRun {
     int id = 0;

@@ -3,9 +3,7 @@
 #include "engine/services/SystemLinkHandler.h"
 
 #include <emscripten/em_js.h>
-
-namespace eng::detail {
-namespace {
+#include <emscripten/emscripten.h>
 
 // 0 when the browser took the link, else 1. With "noopener" window.open always answers null, so a
 // popup blocker cannot be told apart from success; only a thrown error counts as a failure.
@@ -18,7 +16,7 @@ EM_JS(int, mr_open_tab, (const char* link), {
     }
 });
 
-} // namespace
+namespace eng::detail {
 
 bool OpenWithSystemHandler(const std::string& link, std::string& error) {
     if (mr_open_tab(link.c_str()) == 0) return true;

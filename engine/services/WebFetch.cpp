@@ -21,24 +21,6 @@
 #include <map>
 #include <vector>
 
-namespace eng {
-namespace {
-
-using FinishFn = void (*)(WebDownload&, std::string, std::string);
-
-struct Registry {
-    std::map<int, std::shared_ptr<WebDownload>> live;
-    int nextId = 1;
-    bool reachable = true;
-    bool polling = false;
-    FinishFn finish = nullptr;
-};
-
-Registry& R() {
-    static Registry registry;
-    return registry;
-}
-
 // Starts fetch() of `url`; the page calls mr_web_fetch_done(id, error, bytes, size) once, later.
 EM_JS(void, mr_fetch_start, (int id, const char* urlPtr, int maxBytes, int connectMs, int totalMs), {
     const url = UTF8ToString(urlPtr);
@@ -122,6 +104,26 @@ EM_JS(void, mr_fetch_abort, (int id), {
         abort("cancelled");
     }
 });
+
+namespace eng {
+namespace {
+
+using FinishFn = void (*)(WebDownload&, std::string, std::string);
+
+struct Registry {
+    std::map<int, std::shared_ptr<WebDownload>> live;
+    int nextId = 1;
+    bool reachable = true;
+    bool polling = false;
+    FinishFn finish = nullptr;
+};
+
+Registry& R() {
+    static Registry registry;
+    return registry;
+}
+
+
 
 void Finish(int id, std::string error, std::string text) {
     Registry& r = R();
