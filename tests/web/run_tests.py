@@ -39,6 +39,13 @@ def check(condition: bool, message: str) -> None:
         raise GameError(message)
 
 
+# Where a player's finger goes, in canvas pixels (origin bottom left): the consent popup's accept
+# button, the main panel's Upgrades button and the coin magnet's buy button in the upgrade store.
+# Each tap is checked by what it closed, opened or bought, so a moved button fails with that said.
+ACCEPT_BUTTON = (360, 415)
+UPGRADES_BUTTON = (88, 150)
+BUY_MAGNET_BUTTON = (580, 910)
+
 # A returning player, past both consent gates, so that a test about something else meets no popup.
 PAST_CONSENT = "prefs set GDRPEnable int 1\nprefs set ConsentValue int 2\n"
 
@@ -85,12 +92,14 @@ def test_main_menu_and_consent(ctx: Context) -> str:
         check(d["prefs"].get("GDRPEnable", 0) != 1, "a new profile has consent before it was asked")
         check(d["ads"] is None or not d["ads"].get("initialized"), "the ads started before the consent")
         check(d["menu"]["coins"] == 0, f"a new player has {d['menu']['coins']} coins")
-        game.run("click AccetptButton\nwait 0.5")
-        d = game.wait_dump(lambda d: not shows(d, "GDPRPopup"), "the consent popup to close", timeout=5)
+        game.run("wait 1")  # the popup's entrance
+        game.touch_tap(*ACCEPT_BUTTON)
+        d = game.wait_dump(lambda d: not shows(d, "GDPRPopup"),
+                           f"the consent popup to close after a tap on its accept button at {ACCEPT_BUTTON}", timeout=5)
         check(d["prefs"].get("GDRPEnable") == 1, f"the accepted consent is not stored: {d['prefs'].get('GDRPEnable')}")
         check(shows(d, "GameStart"), "the main menu's play button is not there after the consent")
         check(bool(d["ads"] and d["ads"].get("initialized")), "the consent did not start the ads")
-        return f"consent popup first, accepted and stored, PLAY showing (language {d['menu']['language']})"
+        return f"consent popup first, accepted by touch and stored, PLAY showing (language {d['menu']['language']})"
 
 
 def test_touch_swipe_changes_lane(ctx: Context) -> str:
@@ -115,10 +124,15 @@ def test_touch_swipe_changes_lane(ctx: Context) -> str:
 def test_profile_survives_reload(ctx: Context) -> str:
     with ctx.open() as game:
         game.load()
-        game.run(PAST_CONSENT + "prefs set TotalCoins int 1700\nscene Main Menu\nwait 0.5\nclick Upgrades\nframes 5")
+        game.run(PAST_CONSENT + "prefs set TotalCoins int 1700\nscene Main Menu\nwait 0.5")
+        game.touch_tap(*UPGRADES_BUTTON)
+        game.wait_dump(lambda d: shows(d, "BuyMagnet"), f"the upgrade store after a tap at {UPGRADES_BUTTON}",
+                       timeout=3)
         before = game.dump()["menu"]
-        game.run("click BuyMagnet\nframes 5")
-        bought = game.dump()["menu"]
+        game.touch_tap(*BUY_MAGNET_BUTTON)
+        bought = game.wait_dump(lambda d: d["menu"]["coins"] != before["coins"],
+                                f"a purchase after a tap on the magnet's buy button at {BUY_MAGNET_BUTTON}",
+                                timeout=3)["menu"]
         check(bought["coins"] == before["coins"] - 500,
               f"the magnet's first step cost {before['coins'] - bought['coins']} coins, not 500")
         check(bought["durations"]["magnet"] == before["durations"]["magnet"] + 5,
@@ -131,7 +145,7 @@ def test_profile_survives_reload(ctx: Context) -> str:
             check(after["menu"][key] == bought[key],
                   f"after the reload the menu's {key} are {after['menu'][key]}, before it {bought[key]}")
         check(after["prefs"].get("GDRPEnable") == 1, "the consent was lost in the reload")
-        return (f"bought a magnet step (1700 -> {bought['coins']} coins, {bought['durations']['magnet']} s); "
+        return (f"bought a magnet step by touch (1700 -> {bought['coins']} coins, {bought['durations']['magnet']} s); "
                 f"after the reload {after['menu']['coins']} coins, {after['menu']['durations']['magnet']} s")
 
 
@@ -204,12 +218,14 @@ def test_arabic_and_hindi_text(ctx: Context) -> str:
     folder = tempfile.mkdtemp(prefix="meadowrun-text-")
     try:
         english = desktop_picture(ctx, "englishToggle", folder)
+        desktops = {t: desktop_picture(ctx, t, folder) for t in ("arabicToggle", "hindiToggle")}
         notes = []
         with ctx.open() as game:
             game.load()
             _, _, e = game.decode(english, SMALL_W, SMALL_H)
-            for language, toggle in (("Arabic", "arabicToggle"), ("Hindi", "hindiToggle")):
-                desktop = desktop_picture(ctx, toggle, folder)
+            small = {t: game.decode(p, SMALL_W, SMALL_H)[2] for t, p in desktops.items()}
+            for language, toggle, other in (("Arabic", "arabicToggle", "hindiToggle"),
+                                            ("Hindi", "hindiToggle", "arabicToggle")):
                 game.run(LANGUAGE_SCRIPT.format(toggle=toggle))
                 d = game.dump()
                 check(d["menu"]["language"] == language, f"the language is {d['menu']['language']}, not {language}")
@@ -219,15 +235,16 @@ def test_arabic_and_hindi_text(ctx: Context) -> str:
                 shutil.copy(os.path.join(folder, f"desktop-{toggle}.png"),
                             os.path.join(ctx.results, f"text-{language.lower()}-desktop.png"))
                 sw, sh, b = game.decode(shot, SMALL_W, SMALL_H)
-                _, _, a = game.decode(desktop, SMALL_W, SMALL_H)
+                a = small[toggle]
                 dist = picture_distance(b, a, e)
                 why = judge(dist)
                 check(why is None, f"{language}: {why}")
-                # The same yardstick must turn down what is plainly wrong, or it proves nothing.
-                wrong_language = judge(picture_distance(e, a, e))
-                blank = judge(picture_distance(bytes([b[0], b[1], b[2], 255]) * (SMALL_W * SMALL_H), a, e))
-                check(wrong_language is not None and blank is not None,
-                      f"{language}: the tolerance would pass the English picture or a blank one")
+                # The same yardstick must turn down what is plainly wrong, or it proves nothing: the
+                # English screen, the other script's screen and a blank picture.
+                for wrong, picture in (("the English", e), ("the other script's", small[other]),
+                                       ("a blank", bytes([b[0], b[1], b[2], 255]) * (SMALL_W * SMALL_H))):
+                    check(judge(picture_distance(picture, a, e)) is not None,
+                          f"{language}: the tolerance would pass {wrong} picture")
                 notes.append(f"{language} {sw}x{sh}: letters {dist['ba']:.1f} off "
                              f"({dist['ba'] / dist['ae']:.0%} of the languages' {dist['ae']:.1f}), whole {dist['whole']:.1f}")
         return "; ".join(notes)
@@ -244,7 +261,7 @@ def test_sound_unlocks_on_first_touch(ctx: Context) -> str:
         check(states == ["suspended"] * len(states),
               f"before any input the audio contexts are {states}; a phone's browser keeps them suspended")
         check(game.page.evaluate("window.__mrTest.peak") == 0, "sound came out before any input")
-        game.touch_tap(360, 200)  # on the meadow, clear of the menu's buttons
+        game.touch_tap(620, 640)  # on the meadow right of the girl, clear of the menu's buttons
         game.page.wait_for("window.__mrTest.audio.every(a => a.state === 'running')",
                            "the audio context to run after the first touch", timeout=5)
         peak = game.page.wait_for("window.__mrTest.peak > 0.001 && window.__mrTest.peak",
