@@ -22,6 +22,7 @@ import statistics
 import sys
 import time
 
+sys.dont_write_bytecode = True  # the checkout stays as it was
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(REPO, "tests", "web"))
