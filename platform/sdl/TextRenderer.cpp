@@ -3,12 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <optional>
-#include <strings.h>
 
-#include <epoxy/gl.h>
-#include <fontconfig/fontconfig.h>
-#include <raqm.h>
+#include "platform/sdl/Gl.h"
 
 #include "engine/base/Log.h"
 #include "platform/sdl/Utf8Text.h"
@@ -31,47 +27,6 @@ int RasterPx(float px) {
     return p;
 }
 
-struct Match {
-    std::string family, file;
-    int index = 0;
-};
-
-/// Asks fontconfig for `family` (bold where the family has it). With `exact`, only a face of that
-/// very family counts: fontconfig always answers with something, often DejaVu.
-std::optional<Match> FindFont(FcConfig* config, const char* family, const char* lang, bool exact) {
-    FcPattern* pat = FcPatternCreate();
-    if (!pat) return std::nullopt;
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    if (lang) FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
-    FcPatternAddInteger(pat, FC_WEIGHT, FC_WEIGHT_BOLD);
-    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(config, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result = FcResultNoMatch;
-    FcPattern* found = FcFontMatch(config, pat, &result);
-    FcPatternDestroy(pat);
-    if (!found) return std::nullopt;
-    std::optional<Match> m;
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file) {
-        Match candidate;
-        candidate.file = reinterpret_cast<const char*>(file);
-        FcPatternGetInteger(found, FC_INDEX, 0, &candidate.index);
-        FcChar8* fam = nullptr;
-        bool familyOk = !exact;
-        for (int i = 0; FcPatternGetString(found, FC_FAMILY, i, &fam) == FcResultMatch; ++i) {
-            if (i == 0) candidate.family = reinterpret_cast<const char*>(fam);
-            if (strcasecmp(reinterpret_cast<const char*>(fam), family) == 0) {
-                candidate.family = family;
-                familyOk = true;
-            }
-        }
-        if (familyOk) m = std::move(candidate);
-    }
-    FcPatternDestroy(found);
-    return m;
-}
-
 const char* RoleName(FontRole r) {
     static const char* const kNames[] = {"Latin", "Arabic", "Devanagari", "CJK", "fallback"};
     return kNames[static_cast<int>(r)];
@@ -79,79 +34,96 @@ const char* RoleName(FontRole r) {
 
 } // namespace
 
-TextRenderer::TextRenderer() = default;
+TextRenderer::TextRenderer(TextConfig config) : config_(std::move(config)) {}
 
 TextRenderer::~TextRenderer() {
     // The atlas belongs to a GL context that may be gone by now; ReleaseGl() is the owner's job.
+    shaper_.reset(); // it may hold references to the faces
     for (FontFace& f : faces_) FT_Done_Face(f.face);
     if (ft_) FT_Done_FreeType(ft_);
 }
 
 bool TextRenderer::Init(std::string* error) {
     if (ft_) return !faces_.empty();
+    shaper_ = MakeTextShaper(config_.shaper);
+    if (!shaper_) {
+        if (error) *error = fmt::format("this build has no {} text shaper", ShaperName(config_.shaper));
+        return false;
+    }
+    std::unique_ptr<FontSource> source = MakeFontSource(config_.fonts, config_.fontFolder);
+    if (!source) {
+        if (error) *error = fmt::format("this build has no {} font source", FontSourceName(config_.fonts));
+        return false;
+    }
+    if (!source->Open(error)) return false;
     if (FT_Init_FreeType(&ft_) != 0) {
         ft_ = nullptr;
         if (error) *error = "FreeType could not start";
         return false;
     }
-    struct Want {
-        FontRole role;
-        std::vector<const char*> families; // tried by exact name, in order
-        const char* lang;                  // then the best face fontconfig has for this language
-        char32_t probe;                    // a character the face must have
+    // The character a role's face must have to be taken for it.
+    auto probe = [](FontRole role) -> char32_t {
+        switch (role) {
+        case FontRole::Latin: return U'A';
+        case FontRole::Arabic: return 0x0645;
+        case FontRole::Devanagari: return 0x0928;
+        case FontRole::Cjk: return 0x4F60;
+        case FontRole::Fallback: return 0xFFFD;
+        }
+        return U'A';
     };
-    const Want wants[] = {
-        {FontRole::Latin, {"Noto Sans", "DejaVu Sans"}, "en", U'A'},
-        {FontRole::Arabic, {"Noto Sans Arabic"}, "ar", 0x0645},
-        {FontRole::Devanagari, {"Noto Sans Devanagari"}, "hi", 0x0928},
-        {FontRole::Cjk, {"WenQuanYi Micro Hei", "Noto Sans CJK SC"}, "zh-cn", 0x4F60},
-        {FontRole::Fallback, {"DejaVu Sans"}, nullptr, 0xFFFD},
-    };
-    // A configuration of our own, dropped once the faces are open: nothing of fontconfig stays loaded.
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) {
-        if (error) *error = "fontconfig could not load its configuration";
-        return false;
-    }
-    std::string summary;
-    for (const Want& w : wants) {
-        std::vector<Match> candidates;
-        for (const char* fam : w.families)
-            if (auto m = FindFont(config, fam, nullptr, true)) candidates.push_back(*m);
-        if (w.lang)
-            if (auto m = FindFont(config, "sans-serif", w.lang, false)) candidates.push_back(*m);
-        bool placed = false;
-        for (const Match& m : candidates) {
+    std::string summary, latinFault;
+    for (const FontRole role : kFontRoles) {
+        const char32_t want = probe(role);
+        bool placed = false, faulted = false;
+        for (const FontCandidate& m : source->Candidates(role)) {
             const bool known = std::any_of(faces_.begin(), faces_.end(),
                                            [&](const FontFace& f) { return f.file == m.file && f.index == m.index; });
             if (known) {
                 // An earlier face already covers this script when it has the probe character.
                 placed = std::any_of(faces_.begin(), faces_.end(), [&](const FontFace& f) {
-                    return f.file == m.file && FT_Get_Char_Index(f.face, w.probe) != 0;
+                    return f.file == m.file && FT_Get_Char_Index(f.face, want) != 0;
                 });
                 if (placed) break;
                 continue;
             }
             FT_Face face = nullptr;
-            if (FT_New_Face(ft_, m.file.c_str(), m.index, &face) != 0) continue;
-            if (!FT_IS_SCALABLE(face) || FT_Get_Char_Index(face, w.probe) == 0) {
-                FT_Done_Face(face);
+            const char* fault = nullptr;
+            if (FT_New_Face(ft_, m.file.c_str(), m.index, &face) != 0) {
+                face = nullptr;
+                fault = "it is missing or not a font FreeType can open";
+            } else if (!FT_IS_SCALABLE(face)) {
+                fault = "it is not a scalable font";
+            } else if (FT_Get_Char_Index(face, want) == 0) {
+                fault = "it lacks the characters of its role";
+            }
+            if (fault) {
+                if (face) FT_Done_Face(face);
+                // A face the manifest names is part of the game: its loss is a fault, not a search miss.
+                if (m.listed) {
+                    const std::string what = fmt::format("the {} font {} cannot be used: {}", RoleName(role), m.file, fault);
+                    if (role == FontRole::Latin) latinFault = what; // Init fails with it
+                    else eng::Log::Error("Text: " + what);
+                    faulted = true;
+                }
                 continue;
             }
-            faces_.push_back({w.role, m.family, m.file, m.index, face});
-            summary += fmt::format("{}{} ({})", summary.empty() ? "" : ", ", m.family, RoleName(w.role));
+            faces_.push_back({role, m.family, m.file, m.index, face});
+            summary += fmt::format("{}{} ({})", summary.empty() ? "" : ", ", m.family, RoleName(role));
             placed = true;
             break;
         }
-        if (!placed && w.role != FontRole::Fallback)
-            eng::Log::Warningf("Text: no {} font found; such text shows empty boxes", RoleName(w.role));
+        if (!placed && !faulted && role != FontRole::Fallback)
+            eng::Log::Warningf("Text: no {} font found; such text shows empty boxes", RoleName(role));
         if (faces_.empty()) {
-            if (error) *error = "no Latin font found with fontconfig";
-            FcConfigDestroy(config);
+            if (error)
+                *error = !latinFault.empty() ? latinFault : fmt::format("no Latin font found with {}", FontSourceName(config_.fonts));
+            source->Close();
             return false;
         }
     }
-    FcConfigDestroy(config);
+    source->Close();
+    for (const FontFace& f : faces_) ftFaces_.push_back(f.face);
     eng::Log::Infof("Text fonts: {}", summary);
     return true;
 }
@@ -176,42 +148,20 @@ float TextRenderer::ShapeClean(std::string_view clean, int px, std::vector<Shape
     out.clear();
     if (clean.empty() || faces_.empty() || px <= 0) return 0.0f;
     SetPixelSize(px);
-    raqm_t* rq = raqm_create();
-    if (!rq) return 0.0f;
-    bool ok = raqm_set_text_utf8(rq, clean.data(), clean.size()) && raqm_set_par_direction(rq, RAQM_DIRECTION_DEFAULT) &&
-              raqm_set_freetype_load_flags(rq, FT_LOAD_TARGET_LIGHT);
-    // Runs of characters that share a face; ranges are in UTF-8 bytes because the text was set as UTF-8.
-    size_t runStart = 0;
-    int runFace = -1, previous = -1;
-    for (size_t i = 0; ok && i < clean.size();) {
+    // Runs of characters that share a face, in UTF-8 bytes; both shapers take the same runs.
+    faceRuns_.clear();
+    int previous = -1;
+    for (size_t i = 0; i < clean.size();) {
         char32_t cp;
         const size_t len = Decode(clean, i, cp);
         const int f = FaceFor(cp, previous);
-        if (f != runFace) {
-            if (runFace >= 0) ok = raqm_set_freetype_face_range(rq, faces_[static_cast<size_t>(runFace)].face, runStart, i - runStart);
-            runFace = f;
-            runStart = i;
-        }
+        if (faceRuns_.empty() || f != faceRuns_.back().face)
+            faceRuns_.push_back({static_cast<uint32_t>(i), 0, f});
+        faceRuns_.back().length += static_cast<uint32_t>(len);
         previous = f;
         i += len;
     }
-    if (ok && runFace >= 0)
-        ok = raqm_set_freetype_face_range(rq, faces_[static_cast<size_t>(runFace)].face, runStart, clean.size() - runStart);
-    size_t count = 0;
-    const raqm_glyph_t* glyphs = ok && raqm_layout(rq) ? raqm_get_glyphs(rq, &count) : nullptr;
-    float pen = 0.0f;
-    for (size_t i = 0; glyphs && i < count; ++i) {
-        const raqm_glyph_t& g = glyphs[i];
-        int face = 0;
-        for (size_t k = 0; k < faces_.size(); ++k)
-            if (faces_[k].face == g.ftface) face = static_cast<int>(k);
-        const float advance = static_cast<float>(g.x_advance) / 64.0f;
-        out.push_back({g.index, face, pen + static_cast<float>(g.x_offset) / 64.0f, static_cast<float>(g.y_offset) / 64.0f,
-                       advance, g.cluster});
-        pen += advance;
-    }
-    raqm_destroy(rq);
-    return pen;
+    return shaper_->Shape(clean, faceRuns_, ftFaces_, px, out);
 }
 
 ShapedLine TextRenderer::Shape(std::string_view utf8, float pixelSize) {

@@ -1,11 +1,13 @@
-// TextRenderer: shapes UTF-8 text with raqm (FriBidi + HarfBuzz) over faces found with fontconfig,
-// and rasterises the glyphs with FreeType into one R8 texture atlas for the UI renderer.
+// TextRenderer: shapes UTF-8 text (with raqm, or our own FriBidi + HarfBuzz shaper) over faces found
+// with fontconfig or read from a folder of bundled fonts, and rasterises the glyphs with FreeType into
+// one R8 texture atlas for the UI renderer. The build option picks the default shaper and source.
 //
 // Shaping and measuring need no GL context; Layout() fills the atlas, so it needs the UI's GL
 // context current. Any byte string is accepted: invalid UTF-8 becomes U+FFFD, control characters
 // other than '\n' are dropped, and a character no face has is drawn as the first face's .notdef box.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,28 +17,18 @@
 #include FT_FREETYPE_H
 
 #include "engine/ui/Widgets.h"
+#include "platform/sdl/FontSource.h"
+#include "platform/sdl/TextShaper.h"
 
 namespace platform {
-
-/// What a face is in the fallback chain for (Latin and Cyrillic first, a wide-coverage face last).
-enum class FontRole { Latin, Arabic, Devanagari, Cjk, Fallback };
 
 /// One face opened by Init(), in fallback order.
 struct FontFace {
     FontRole role;
-    std::string family; // the family fontconfig matched
+    std::string family; // the family the font source named
     std::string file;
     int index = 0;      // face index inside the file (collections)
     FT_Face face = nullptr;
-};
-
-/// One glyph of a shaped line, in visual order (left to right).
-struct ShapedGlyph {
-    uint32_t glyph = 0;   // glyph id in faces()[face]; 0 is .notdef
-    int face = 0;
-    float x = 0, y = 0;   // pen position in pixels from the line start (y up)
-    float advance = 0;
-    uint32_t cluster = 0; // byte offset of the glyph's first character in the sanitised text
 };
 
 struct ShapedLine {
@@ -51,17 +43,28 @@ struct GlyphQuad {
     float u0, v0, u1, v1;
 };
 
+/// How a TextRenderer shapes and where it finds its faces; the defaults are the build's choice.
+struct TextConfig {
+    ShaperKind shaper = DefaultShaperKind();
+    FontSourceKind fonts = DefaultFontSourceKind();
+    std::string fontFolder = DefaultFontFolder(); // the bundled fonts' folder (holds fonts.json)
+};
+
 class TextRenderer {
 public:
     /// Empty border, in atlas texels, around every glyph so an outline can spread into it.
     static constexpr int kPadding = 4;
 
-    TextRenderer();
+    explicit TextRenderer(TextConfig config = {});
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
-    /// Finds and opens the faces (no GL needed). False with `error` when not even a Latin face exists.
+    /// Where bundled fonts are read from; before Init() (the browser keeps them in "/fonts").
+    void SetFontFolder(std::string folder) { config_.fontFolder = std::move(folder); }
+    const TextConfig& config() const { return config_; }
+    /// Finds and opens the faces (no GL needed). False with `error` when not even a Latin face
+    /// exists, or when the shaper or font source asked for is not part of this build.
     bool Init(std::string* error);
     /// The faces in fallback order; valid after Init().
     const std::vector<FontFace>& faces() const { return faces_; }
@@ -147,8 +150,12 @@ private:
     void ResetAtlas();
     void Upload(int x, int y, int w, int h, const uint8_t* pixels);
 
+    TextConfig config_;
+    std::unique_ptr<TextShaper> shaper_;
     FT_Library ft_ = nullptr;
     std::vector<FontFace> faces_;
+    std::vector<FT_Face> ftFaces_;  // faces_' handles, as the shaper takes them
+    std::vector<FaceRun> faceRuns_; // reused while shaping
     int currentPx_ = 0;
 
     unsigned atlas_ = 0;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include <epoxy/gl.h>
+#include "platform/sdl/Gl.h"
 
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"

@@ -1,9 +1,12 @@
 // Every phrase of the shipped table in every language, as the text renderer shapes it: a real
-// glyph for every character, Arabic right to left and joined, Devanagari conjuncts formed, and
-// the longest translations shrunk or wrapped until they fit the boxes the screens give them.
+// glyph for every character, Arabic right to left and joined, Devanagari conjuncts formed, the
+// longest translations shrunk or wrapped until they fit the boxes the screens give them, and our
+// own FriBidi + HarfBuzz shaper giving the very glyphs raqm gives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -177,6 +180,72 @@ TEST_F(PhraseShaping, TheLongestTranslationShrinksIntoTheBoxMadeForTheEnglish) {
         shrunk += size < 36.0f;
     }
     EXPECT_GT(shrunk, 0) << "some translation is longer than its English: the test must reach the shrinking";
+}
+
+/// A renderer like Renderer() (the same faces) whose shaper is `kind`; null when this build lacks it.
+TextRenderer* RendererWith(platform::ShaperKind kind) {
+    static std::unique_ptr<TextRenderer> renderers[2];
+    auto& r = renderers[static_cast<int>(kind)];
+    if (!r && platform::MakeTextShaper(kind)) {
+        platform::TextConfig config = Renderer().config();
+        config.shaper = kind;
+        r = std::make_unique<TextRenderer>(config);
+        std::string error;
+        EXPECT_TRUE(r->Init(&error)) << error;
+    }
+    return r.get();
+}
+
+/// Where two shapings of `text` differ, or "" when they give the same glyphs, faces, clusters and
+/// (to a hundredth of a pixel) the same positions.
+std::string Difference(const ShapedLine& a, const ShapedLine& b) {
+    if (a.glyphs.size() != b.glyphs.size())
+        return "glyph counts " + std::to_string(a.glyphs.size()) + " and " + std::to_string(b.glyphs.size());
+    constexpr float kTolerance = 0.01f;
+    for (size_t i = 0; i < a.glyphs.size(); ++i) {
+        const auto &g = a.glyphs[i], &h = b.glyphs[i];
+        if (g.glyph != h.glyph || g.face != h.face || g.cluster != h.cluster || std::abs(g.x - h.x) > kTolerance ||
+            std::abs(g.y - h.y) > kTolerance || std::abs(g.advance - h.advance) > kTolerance)
+            return "glyph " + std::to_string(i) + ": id " + std::to_string(g.glyph) + "/" + std::to_string(h.glyph) +
+                   ", face " + std::to_string(g.face) + "/" + std::to_string(h.face) + ", cluster " +
+                   std::to_string(g.cluster) + "/" + std::to_string(h.cluster) + ", x " + std::to_string(g.x) + "/" +
+                   std::to_string(h.x) + ", advance " + std::to_string(g.advance) + "/" + std::to_string(h.advance);
+    }
+    return std::abs(a.width - b.width) > kTolerance ? "widths differ" : "";
+}
+
+TEST_F(PhraseShaping, OurHarfBuzzShaperGivesTheGlyphsRaqmGives) {
+    TextRenderer* raqm = RendererWith(platform::ShaperKind::Raqm);
+    TextRenderer* ours = RendererWith(platform::ShaperKind::HarfBuzz);
+    ASSERT_NE(ours, nullptr);
+    if (!raqm) GTEST_SKIP() << "this build has no raqm to compare with";
+    std::vector<std::string> texts;
+    for (const std::string& phrase : Phrases())
+        for (const std::string& language : Localization::Languages()) texts.push_back(Localization::Get(phrase, language));
+    // Lines that mix directions and scripts, where run splitting and reordering show.
+    texts.insert(texts.end(), {
+        "مرحبا Anna، لديك 250 عملة و 3 جواهر!",       // Latin name and digits inside Arabic
+        "النتيجة: 1,250 (أفضل: 980)",                  // brackets mirror, numbers stay left to right
+        "Score: 120 — مستوى ٣ «ممتاز»",               // Arabic inside a Latin line, Arabic-Indic digit
+        "क्षत्रिय श्रृंखला द्वार हृदय 2x बूस्टर",         // Devanagari conjuncts, reph, Latin digits
+        "ゲームオーバー！スコア 1200 点 (Best: 980)",      // kana, Han, Latin, full-width and ASCII brackets
+        "「ユニコーン」で走ろう — Meadow Run",            // CJK brackets, Latin after Japanese
+        "  ,.!  مرحبا  ",                              // leading neutrals, trailing spaces
+        "(abc) [مرحبا] {中文}",                         // brackets around three scripts
+        "abc \u202Bمرحبا 12   ",                       // an embedding left open: its last spaces
+                                                       // return to the paragraph's level
+    });
+    int compared = 0;
+    for (float px : {40.0f, 17.0f}) { // two sizes: the HarfBuzz fonts must follow the faces' size
+        for (const std::string& text : texts) {
+            const ShapedLine a = raqm->Shape(text, px), b = ours->Shape(text, px);
+            ASSERT_EQ(a.text, b.text);
+            const std::string diff = Difference(a, b);
+            EXPECT_EQ(diff, "") << text << " at " << px << " px";
+            compared += diff.empty();
+        }
+    }
+    EXPECT_GT(compared, 1300);
 }
 
 } // namespace
