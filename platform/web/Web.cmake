@@ -121,6 +121,7 @@ function(mr_web_page target)
     "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS"
     -lidbfs.js
     -sENVIRONMENT=web
+    -sMINIFY_HTML=0 # the shell is small, and its minifier is no Debian package
     --shell-file ${web}/shell.html
     --pre-js ${web}/page.js
     "SHELL:--preload-file ${fonts}@/fonts"
