@@ -196,11 +196,14 @@ def picture_distance(b: bytes, a: bytes, e: bytes) -> dict:
     return {"mask": len(mask) / n, "whole": whole / (3 * n), "ba": mean(b, a), "be": mean(b, e), "ae": mean(a, e)}
 
 
-# What a right picture keeps within, measured by this test on this machine: see the README.
-TEXT_LIMIT = 0.45  # the browser's letters differ from the desktop's by at most this share of how
-#                    much the two languages' letters differ from each other
-WHOLE_LIMIT = 12.0  # mean difference per channel over the whole picture (0-255): the meadow's
-#                     motion between a real-time page and a fixed-step desktop run, GL's rounding
+# What a right picture keeps within. Measured here (chromium's SwiftShader at 540 x 960 against the
+# desktop's llvmpipe at 720 x 1280, both scaled to 180 x 320): the right Arabic and Hindi menus are
+# 10-11% of the languages' difference off in the letters and about 2 per channel off as a whole
+# (the smaller glyph size, GL's rounding, the meadow's motion). Arabic in another face (DejaVu's)
+# measures 37%, the other script's menu 59-64%, the English menu 100%; a blank picture is far off
+# as a whole.
+TEXT_LIMIT = 0.25  # share of the languages' own difference the browser's letters may differ by
+WHOLE_LIMIT = 8.0  # mean difference per channel (0-255) over the whole picture
 
 
 def judge(dist: dict) -> str | None:
