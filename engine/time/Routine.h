@@ -24,10 +24,11 @@
 
 namespace eng {
 
+// Where the coroutine types are: std, or std::experimental in the browser build's library.
 namespace coro {
 #if __has_include(<coroutine>)
-using coro::coroutine_handle;
-using coro::suspend_always;
+using std::coroutine_handle;
+using std::suspend_always;
 #else
 using std::experimental::coroutine_handle;
 using std::experimental::suspend_always;

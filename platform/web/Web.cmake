@@ -79,8 +79,8 @@ endfunction()
 
 # Every object file: exceptions (a missing reference throws and the engine catches it at the
 # callback), and no threads (pthreads would need cross-origin isolation headers on every host).
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 # The browser's pieces of the platform layer, added to its libraries once CMakeLists.txt made them.
 function(mr_web_platform)
