@@ -14,6 +14,7 @@ from __future__ import annotations
 import argparse
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -117,9 +118,12 @@ def test_touch_swipe_changes_lane(ctx: Context) -> str:
                            timeout=2)
         left_x = d["runner"]["x"]
         game.touch_swipe(240, 640, 460, 640)
-        d = game.wait_dump(lambda d: d["runner"]["lane"] == 1, "a change back to the middle after a right swipe",
-                           timeout=2)
-        return f"lane 1 -> 0 (x {left_x}) -> 1 on DevTools touch strokes"
+        game.wait_dump(lambda d: d["runner"]["lane"] == 1, "a change back to the middle after a right swipe",
+                       timeout=2)
+        game.page.key("Right")  # a phone with a keyboard, or the desktop browser
+        game.wait_dump(lambda d: d["runner"]["lane"] == 2, "a change to the right lane after the Right key",
+                       timeout=2)
+        return f"lane 1 -> 0 (x {left_x}) -> 1 on DevTools touch strokes, -> 2 on the Right key"
 
 
 def test_profile_survives_reload(ctx: Context) -> str:
@@ -314,6 +318,8 @@ def main(argv: list[str]) -> int:
     results = args.results or os.path.join(REPO, "build", "web-tests", time.strftime("%Y%m%d-%H%M%S"))
     os.makedirs(results, exist_ok=True)
 
+    # A CI's timeout ends the run with SIGTERM: unwinding closes each browser and its profile.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     failed = 0
     started = time.monotonic()
     with SiteServer(args.site) as server:
