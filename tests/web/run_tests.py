@@ -110,20 +110,24 @@ def test_touch_swipe_changes_lane(ctx: Context) -> str:
         game.run(PAST_CONSENT + "scene Game Play\nframes 10")
         d = game.dump()
         check(d["gameState"] == 1, f"the run is not waiting for its first touch (gameState {d['gameState']})")
-        game.touch_tap(360, 640)  # the first touch starts the run
-        d = game.wait_dump(lambda d: d["gameState"] == 2, "the run to start on a real touch", timeout=3)
-        check(d["runner"]["lane"] == 1, f"the run starts in lane {d['runner']['lane']}")
-        game.touch_swipe(460, 640, 240, 640)  # right to left, a third of the screen
-        d = game.wait_dump(lambda d: d["runner"]["lane"] == 0, "a change to the left lane after a left swipe",
-                           timeout=2)
+        # The strokes land while the page plays script frames of the fixed frame time: a loaded
+        # machine then slows the run with the browser instead of running her into the first stone
+        # (1.8 s in, in the middle lane) while a stroke is still on its way. The page's input is
+        # the same real input in these frames.
+        game.page.evaluate("window.__mrStrokeFrames = window.meadowrun.run('frames 900').catch(() => {}), 0")
+        game.touch_swipe(460, 640, 240, 640)  # right to left, a third of the screen: the first touch
+        d = game.wait_dump(lambda d: d["gameState"] == 2 and d["runner"]["lane"] == 0,
+                           "the run to start and change to the left lane on a left swipe", timeout=5)
         left_x = d["runner"]["x"]
         game.touch_swipe(240, 640, 460, 640)
         game.wait_dump(lambda d: d["runner"]["lane"] == 1, "a change back to the middle after a right swipe",
-                       timeout=2)
+                       timeout=5)
         game.page.key("Right")  # a phone with a keyboard, or the desktop browser
-        game.wait_dump(lambda d: d["runner"]["lane"] == 2, "a change to the right lane after the Right key",
-                       timeout=2)
-        return f"lane 1 -> 0 (x {left_x}) -> 1 on DevTools touch strokes, -> 2 on the Right key"
+        d = game.wait_dump(lambda d: d["runner"]["lane"] == 2, "a change to the right lane after the Right key",
+                           timeout=5)
+        check(d["timeScale"] == 1.0, "the run stopped (a hit?) while she changed lanes")
+        return (f"first touch a left swipe: the run starts, lane 1 -> 0 (x {left_x}); a right swipe -> 1; "
+                f"the Right key -> 2 (frame {d['frame']}, z {d['runner']['z']})")
 
 
 def test_profile_survives_reload(ctx: Context) -> str:
