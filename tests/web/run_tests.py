@@ -79,7 +79,9 @@ def test_page_loads(ctx: Context) -> str:
         check(first.get("scene") in ("Splash", "Main Menu"), f"the first dump is in scene {first.get('scene')!r}")
         menu = game.wait_dump(lambda d: d.get("scene") == "Main Menu", "the main menu after the splash", timeout=30)
         menu_ms = game.now_ms()
-        check(not game.page.errors, "console errors while loading: " + " | ".join(game.page.errors[:5]))
+        # The game's own log reaches the console as warnings; its error lines say "error: " first.
+        errors = game.page.errors + [line for line in game.page.console if "] error: " in line]
+        check(not errors, "console errors while loading: " + " | ".join(errors[:5]))
         return (f"ready {ready / 1000:.2f} s after navigation, main menu at {menu_ms / 1000:.2f} s "
                 f"(frame {menu.get('frame')}), no console error")
 
