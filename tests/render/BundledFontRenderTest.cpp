@@ -81,7 +81,9 @@ protected:
         bundled.fontFolder = folder_;
         TextConfig system;
         system.fonts = FontSourceKind::Fontconfig;
+        const bool haveSystem = platform::MakeFontSource(FontSourceKind::Fontconfig, {}) != nullptr;
         for (auto [text, ui, config] : {std::tuple{&bundled_, &bundledUi_, bundled}, std::tuple{&system_, &systemUi_, system}}) {
+            if (text == &system_ && !haveSystem) break; // a build like the browser's: nothing to compare with
             *text = new TextRenderer(config);
             *ui = new platform::UiRenderer(**text);
             std::string error;
@@ -135,14 +137,18 @@ protected:
 };
 
 TEST_F(BundledFontRender, EveryPhraseOfEveryLanguageShapesFromTheSubsetFontsAsFromTheSystemFonts) {
+    ASSERT_EQ(bundled_->faces().size(), std::size(platform::kFontRoles)) << "a face for every role";
+    // Without fontconfig in this build, the subset fonts are compared with themselves: every
+    // character still needs its glyph.
+    TextRenderer& system = system_ ? *system_ : *bundled_;
     // The same roles in the same order: a face index means the same script in both.
-    ASSERT_EQ(bundled_->faces().size(), system_->faces().size());
-    for (size_t i = 0; i < bundled_->faces().size(); ++i) EXPECT_EQ(bundled_->faces()[i].role, system_->faces()[i].role);
+    ASSERT_EQ(bundled_->faces().size(), system.faces().size());
+    for (size_t i = 0; i < bundled_->faces().size(); ++i) EXPECT_EQ(bundled_->faces()[i].role, system.faces()[i].role);
     int lines = 0;
     for (const std::string& phrase : Phrases()) {
         for (const std::string& language : Localization::Languages()) {
             const std::string text = Localization::Get(phrase, language);
-            const ShapedLine ours = bundled_->Shape(text, 40.0f), full = system_->Shape(text, 40.0f);
+            const ShapedLine ours = bundled_->Shape(text, 40.0f), full = system.Shape(text, 40.0f);
             // Glyph ids differ (the subset renumbers them), but every character has its glyph, from
             // the face the full fonts take it from, and the line is as wide.
             ASSERT_EQ(ours.glyphs.size(), full.glyphs.size()) << language << ": " << text;
@@ -163,6 +169,7 @@ TEST_F(BundledFontRender, EveryPhraseOfEveryLanguageShapesFromTheSubsetFontsAsFr
 }
 
 TEST_F(BundledFontRender, PhrasesOfEveryScriptAndTheLanguagesPanelDrawAsWithTheSystemFonts) {
+    if (!system_) GTEST_SKIP() << "this build has no fontconfig to compare with";
     eng::GameObject& root = eng::GameObject::Create("Canvas");
     root.AddComponent<eng::Canvas>();
     auto& rootRect = root.AddComponent<eng::RectTransform>();
