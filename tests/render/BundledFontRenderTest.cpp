@@ -101,7 +101,10 @@ protected:
             *text = nullptr;
         }
         std::error_code ec;
-        if (!folder_.empty()) fs::remove_all(folder_, ec);
+        if (!folder_.empty()) {
+            fs::remove_all(folder_, ec);
+            fs::remove(fs::path(folder_).parent_path() / ("." + fs::path(folder_).filename().string() + ".lock"), ec);
+        }
         GlTest::TearDownTestSuite();
     }
     void SetUp() override {
