@@ -214,10 +214,10 @@ TEST_F(BundledFontRender, PhrasesOfEveryScriptAndTheLanguagesPanelDrawAsWithTheS
 
     for (auto [a, b, what] : {std::tuple{&ours, &full, "phrases"}, std::tuple{&oursPanel, &fullPanel, "languages panel"}}) {
         ASSERT_EQ(a->size(), b->size());
-        // Letters hint exactly as in the full fonts (the subset keeps outlines, hints and the letters
-        // FreeType's light auto-hinter measures a script by). A few glyphs it sorts by the whole
-        // glyph set, such as the "fi" ligature, sit a pixel differently at some sizes: a few
-        // hundred pixels of a whole screen, never a missing or different glyph.
+        // The subset keeps the outlines and the characters FreeType's light auto-hinter measures
+        // each script by, so today the pictures are equal. The slack is for glyphs the hinter
+        // sorts by the whole glyph set (superscripts, spacing accents) should a phrase take one
+        // up: a pixel's shift in a few places, never a missing or different glyph.
         size_t inked = 0, differing = 0;
         int worst = 0;
         for (size_t i = 0; i < a->size(); i += 4) {
@@ -229,7 +229,7 @@ TEST_F(BundledFontRender, PhrasesOfEveryScriptAndTheLanguagesPanelDrawAsWithTheS
             differing += d > 16;
         }
         EXPECT_GT(inked, 20000u) << what << ": the texts must be drawn at all";
-        EXPECT_LE(differing, inked / 200) << what << ": " << differing << " of " << inked << " pixels differ (worst by " << worst << ")";
+        EXPECT_LE(differing, inked / 2000) << what << ": " << differing << " of " << inked << " pixels differ (worst by " << worst << ")";
     }
 }
 
