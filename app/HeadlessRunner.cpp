@@ -233,7 +233,10 @@ bool HeadlessRunner::LoadSettings(const std::string& path, const HeadlessOptions
 void HeadlessRunner::BeginSession(uint64_t seed, const std::string& platformName) {
     eng::Random::Seed(seed);
     eng::App::SetPlatformName(platformName);
-    eng::Engine::SetInputHook([] { eng::UIRouter::RoutePointer(); });
+    eng::Engine::SetInputHook([] {
+        eng::UIRouter::RoutePointer();
+        AdsModel::TakeKeysWhileFullScreen();
+    });
     DesktopNativeUtility::Register();
     // Before any scene, so whatever a scene's first steps ask of the ads finds the service.
     eng::GameObject::Create("AdsProvider").AddComponent<AdsProvider>();

@@ -57,6 +57,10 @@ void Input::BeginFrame() {
     }
 }
 
+void Input::ConsumeKeys() {
+    for (bool& k : keys_) k = false;
+}
+
 void Input::Reset() {
     std::lock_guard lock(Q().mutex);
     Q().events.clear();

@@ -35,6 +35,9 @@ public:
     /// UI routing: the press/release of this frame was taken by a widget, the game does not see it.
     static void ConsumePointer() { consumed_ = true; }
     static bool PointerConsumed() { return consumed_; }
+    /// An overlay that owns the keys (a full-screen ad) took this frame's keys: nothing after it
+    /// sees them.
+    static void ConsumeKeys();
     static void Reset();
 
 private:

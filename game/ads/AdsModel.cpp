@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/Log.h"
+#include "engine/input/Input.h"
 #include "engine/time/Time.h"
 
 using eng::Log;
@@ -126,6 +127,17 @@ bool AdsModel::CloseShowing(std::string& why) {
     if (!why.empty()) return false;
     CloseFullScreen();
     return true;
+}
+
+void AdsModel::TakeKeysWhileFullScreen() {
+    auto* model = dynamic_cast<AdsModel*>(eng::AdsSdk::Current());
+    if (!model || (model->interstitial_ != AdState::Showing && model->rewarded_ != AdState::Showing)) return;
+    if (eng::Input::GetKeyDown(eng::Key::Back)) {
+        std::string why;
+        // An interstitial whose close button is not up yet keeps the screen, as the button would.
+        model->CloseShowing(why);
+    }
+    eng::Input::ConsumeKeys();
 }
 
 void AdsModel::CloseFullScreen() {

@@ -55,6 +55,11 @@ public:
     /// False, with `why`, when nothing is showing or the ad cannot be closed yet.
     bool CloseShowing(std::string& why);
 
+    /// While a full-screen ad is on screen the keys are its own, as a phone's ad takes the back key:
+    /// Back closes it where its close button would (a video closed early earns nothing) and no key
+    /// reaches the screens under it. For the session's input step, before any behaviour runs.
+    static void TakeKeysWhileFullScreen();
+
     AdsStatus status() const { return {initialized_, banner_, interstitial_, rewarded_}; }
     /// Which creative the current banner, interstitial or video shows; each load takes the next one.
     int bannerCreative() const { return bannerCreative_; }

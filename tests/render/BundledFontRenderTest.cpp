@@ -81,7 +81,9 @@ protected:
         bundled.fontFolder = folder_;
         TextConfig system;
         system.fonts = FontSourceKind::Fontconfig;
+        const bool haveSystem = platform::MakeFontSource(FontSourceKind::Fontconfig, {}) != nullptr;
         for (auto [text, ui, config] : {std::tuple{&bundled_, &bundledUi_, bundled}, std::tuple{&system_, &systemUi_, system}}) {
+            if (text == &system_ && !haveSystem) break; // a build like the browser's: nothing to compare with
             *text = new TextRenderer(config);
             *ui = new platform::UiRenderer(**text);
             std::string error;
@@ -99,7 +101,10 @@ protected:
             *text = nullptr;
         }
         std::error_code ec;
-        if (!folder_.empty()) fs::remove_all(folder_, ec);
+        if (!folder_.empty()) {
+            fs::remove_all(folder_, ec);
+            fs::remove(fs::path(folder_).parent_path() / ("." + fs::path(folder_).filename().string() + ".lock"), ec);
+        }
         GlTest::TearDownTestSuite();
     }
     void SetUp() override {
@@ -135,14 +140,18 @@ protected:
 };
 
 TEST_F(BundledFontRender, EveryPhraseOfEveryLanguageShapesFromTheSubsetFontsAsFromTheSystemFonts) {
+    ASSERT_EQ(bundled_->faces().size(), std::size(platform::kFontRoles)) << "a face for every role";
+    // Without fontconfig in this build, the subset fonts are compared with themselves: every
+    // character still needs its glyph.
+    TextRenderer& system = system_ ? *system_ : *bundled_;
     // The same roles in the same order: a face index means the same script in both.
-    ASSERT_EQ(bundled_->faces().size(), system_->faces().size());
-    for (size_t i = 0; i < bundled_->faces().size(); ++i) EXPECT_EQ(bundled_->faces()[i].role, system_->faces()[i].role);
+    ASSERT_EQ(bundled_->faces().size(), system.faces().size());
+    for (size_t i = 0; i < bundled_->faces().size(); ++i) EXPECT_EQ(bundled_->faces()[i].role, system.faces()[i].role);
     int lines = 0;
     for (const std::string& phrase : Phrases()) {
         for (const std::string& language : Localization::Languages()) {
             const std::string text = Localization::Get(phrase, language);
-            const ShapedLine ours = bundled_->Shape(text, 40.0f), full = system_->Shape(text, 40.0f);
+            const ShapedLine ours = bundled_->Shape(text, 40.0f), full = system.Shape(text, 40.0f);
             // Glyph ids differ (the subset renumbers them), but every character has its glyph, from
             // the face the full fonts take it from, and the line is as wide.
             ASSERT_EQ(ours.glyphs.size(), full.glyphs.size()) << language << ": " << text;
@@ -163,6 +172,7 @@ TEST_F(BundledFontRender, EveryPhraseOfEveryLanguageShapesFromTheSubsetFontsAsFr
 }
 
 TEST_F(BundledFontRender, PhrasesOfEveryScriptAndTheLanguagesPanelDrawAsWithTheSystemFonts) {
+    if (!system_) GTEST_SKIP() << "this build has no fontconfig to compare with";
     eng::GameObject& root = eng::GameObject::Create("Canvas");
     root.AddComponent<eng::Canvas>();
     auto& rootRect = root.AddComponent<eng::RectTransform>();
@@ -204,10 +214,10 @@ TEST_F(BundledFontRender, PhrasesOfEveryScriptAndTheLanguagesPanelDrawAsWithTheS
 
     for (auto [a, b, what] : {std::tuple{&ours, &full, "phrases"}, std::tuple{&oursPanel, &fullPanel, "languages panel"}}) {
         ASSERT_EQ(a->size(), b->size());
-        // Letters hint exactly as in the full fonts (the subset keeps outlines, hints and the letters
-        // FreeType's light auto-hinter measures a script by). A few glyphs it sorts by the whole
-        // glyph set, such as the "fi" ligature, sit a pixel differently at some sizes: a few
-        // hundred pixels of a whole screen, never a missing or different glyph.
+        // The subset keeps the outlines and the characters FreeType's light auto-hinter measures
+        // each script by, so today the pictures are equal. The slack is for glyphs the hinter
+        // sorts by the whole glyph set (superscripts, spacing accents) should a phrase take one
+        // up: a pixel's shift in a few places, never a missing or different glyph.
         size_t inked = 0, differing = 0;
         int worst = 0;
         for (size_t i = 0; i < a->size(); i += 4) {
@@ -219,7 +229,7 @@ TEST_F(BundledFontRender, PhrasesOfEveryScriptAndTheLanguagesPanelDrawAsWithTheS
             differing += d > 16;
         }
         EXPECT_GT(inked, 20000u) << what << ": the texts must be drawn at all";
-        EXPECT_LE(differing, inked / 200) << what << ": " << differing << " of " << inked << " pixels differ (worst by " << worst << ")";
+        EXPECT_LE(differing, inked / 2000) << what << ": " << differing << " of " << inked << " pixels differ (worst by " << worst << ")";
     }
 }
 

@@ -497,15 +497,31 @@ TEST_F(UiTextRender, EveryScriptDrawsLegibleText) {
     }
 }
 
+/// The first `n` kana and ideographs the CJK face has, each as UTF-8 (a font cut down to the game's
+/// text has a few hundred, the full one thousands).
+std::vector<std::string> CjkCharacters(size_t n) {
+    std::vector<std::string> out;
+    for (const auto& f : Text().faces()) {
+        if (f.role != FontRole::Cjk) continue;
+        for (char32_t cp = 0x3041; cp < 0xA000 && out.size() < n; ++cp)
+            if (FT_Get_Char_Index(f.face, cp) != 0)
+                out.push_back({static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                               static_cast<char>(0x80 | (cp & 0x3F))});
+    }
+    EXPECT_EQ(out.size(), n) << "the CJK face has too few characters for this test";
+    return out;
+}
+
 TEST_F(UiTextRender, AFullAtlasStartsOverAndTextStillDraws) {
     // Big distinct ideographs fill the atlas several times over.
     const uint32_t generation = Text().atlasGeneration();
+    const std::vector<std::string> ideographs = CjkCharacters(350);
     std::vector<platform::GlyphQuad> quads;
-    for (char32_t cp = 0x4E00; cp < 0x4E00 + 400; ++cp) {
-        const std::string s = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
-                               static_cast<char>(0x80 | (cp & 0x3F))};
-        quads.clear();
-        Text().Layout(s, 200, {0, 0, 720, 300}, eng::TextAlign::Center, 1.0f, quads);
+    for (const float size : {200.0f, 184.0f}) { // two raster sizes: twice the glyphs
+        for (size_t i = 0; i < 200; ++i) {
+            quads.clear();
+            Text().Layout(ideographs[i], size, {0, 0, 720, 300}, eng::TextAlign::Center, 1.0f, quads);
+        }
     }
     EXPECT_GT(Text().atlasGeneration(), generation + 1);
 
@@ -513,9 +529,7 @@ TEST_F(UiTextRender, AFullAtlasStartsOverAndTextStillDraws) {
     Label(root, "Title", {360, 700}, {600, 140}, "HELLO", 96);
     // One text too big for the atlas in one frame must not take the others with it.
     std::string wall;
-    for (char32_t cp = 0x5000; cp < 0x5000 + 200; ++cp)
-        wall += {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
-                 static_cast<char>(0x80 | (cp & 0x3F))};
+    for (size_t i = 200; i < 350; ++i) wall += ideographs[i];
     eng::Text& huge = Label(root, "Wall", {360, 200}, {700, 300}, wall, 250);
     Draw();
     huge.gameObject().SetActive(false);

@@ -496,3 +496,24 @@ TEST_F(HeadlessBinary, TheMenuKeyTellsTheProfileAsTheMenusShowIt) {
     EXPECT_TRUE(m["daily"]["word"].is_string()) << "the day's word from the list";
 }
 } // namespace
+
+namespace {
+// On a phone the back key under a full-screen ad belongs to the ad. Before, it reached the menu under
+// the video: the exit panel opened behind it and an interstitial was asked for over the video.
+TEST_F(HeadlessBinary, TheBackKeyUnderAFullScreenAdClosesTheAdAndNothingUnderIt) {
+    const auto r = Run({"--headless", "--prefs", ":memory:", "--script",
+                        Script("adkeys.txt", "wait 8.5\nclick AccetptButton\nwait 0.5\n"
+                                             "click FreeCoins_Video\nframes 1\nclick FreeCoins_Video\nframes 1\ndump\n"
+                                             "key left\nkey back\nwait 1\ndump\n"
+                                             "key back\nwait 1\ndump\n")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto d = Dumps(r.out);
+    ASSERT_EQ(d.size(), 3u);
+    ASSERT_EQ(d[0]["ads"]["rewarded"], "showing");
+    EXPECT_EQ(d[1]["ads"]["rewarded"], "none") << "back skips the video, as its skip button does";
+    EXPECT_EQ(d[1]["menu"]["coins"], 0) << "a video skipped earns nothing";
+    EXPECT_FALSE(Shows(d[1], "ExitMenu")) << "the menu under the ad never saw the key";
+    EXPECT_TRUE(Shows(d[1], "MainMenu"));
+    EXPECT_TRUE(Shows(d[2], "ExitMenu")) << "with the ad gone, back is the menu's again";
+}
+} // namespace
