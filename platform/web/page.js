@@ -71,12 +71,13 @@ Module.mrScreenshotDataUrl = function () {
     if (Module.calledRun) Module.ccall("mr_web_set_hidden", null, ["number"], [hidden ? 1 : 0]);
     const ctx = audio();
     if (!ctx) return;
-    if (hidden && ctx.state === "running") ctx.suspend();
-    else if (!hidden && ctx.state === "suspended") ctx.resume();
+    // A context closed meanwhile (the game ended) refuses; that is no fault of the page.
+    if (hidden && ctx.state === "running") ctx.suspend().catch(() => {});
+    else if (!hidden && ctx.state === "suspended") ctx.resume().catch(() => {});
   });
   function resumeOnGesture() {
     const ctx = audio();
-    if (ctx && ctx.state === "suspended" && !document.hidden) ctx.resume();
+    if (ctx && ctx.state === "suspended" && !document.hidden) ctx.resume().catch(() => {});
   }
   for (const type of ["touchstart", "touchend", "mousedown", "keydown"])
     document.addEventListener(type, resumeOnGesture, {capture: true, passive: true});
