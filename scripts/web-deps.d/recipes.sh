@@ -1,13 +1,16 @@
 # How each library becomes a static WebAssembly library in $stage. Sourced by scripts/web-deps, which
 # sets $stage (the prefix being built), $work/src/<source package> (unpacked, Debian's patches
-# applied) and $jobs, and runs each build_<package> in a subshell with its output in a log.
+# applied) and $jobs, and runs each build_<package> in a shell of its own with its output in a log.
 # No threads anywhere: the browser build runs on the page's one thread, and pthreads would need
 # cross-origin isolation headers from whoever serves the page.
 
-# -O2 everywhere; web_opt names a library that is smaller at -Oz without being slower where the game
-# uses it.
+# -O2, except where -Oz was measured to shrink the linked wasm without slowing the library down
+# (best of six runs under node): SQLite (390 KB less wasm, 115 KB less gzipped, same query time) and
+# zlib (11 KB less, same speed within noise). At -Oz HarfBuzz shaped 4x slower, fmt 3.5x, FriBidi 20%,
+# Vorbis decoding 12% and FreeType rendering 7%; SDL's size did not change.
 web_opt() {
   case "$1" in
+    sqlite3 | zlib) echo "-Oz" ;;
     *) echo "-O2" ;;
   esac
 }

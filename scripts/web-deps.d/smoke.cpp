@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -49,6 +50,32 @@ void sqlite() {
     sqlite3_finalize(st);
     sqlite3_close(db);
     check(sqlite3_threadsafe() == 0, "sqlite is built without threads");
+
+    // The game keeps its saves in write-ahead-log mode; the log lives in the page's file system.
+    const char* path = "/tmp/prefs.db";
+    sqlite3_open(path, &db);
+    std::string mode;
+    sqlite3_exec(
+        db, "PRAGMA journal_mode=WAL",
+        [](void* out, int, char** v, char**) {
+            *static_cast<std::string*>(out) = v[0] ? v[0] : "";
+            return 0;
+        },
+        &mode, nullptr);
+    rc = sqlite3_exec(db, "CREATE TABLE prefs(k TEXT PRIMARY KEY, v INTEGER); INSERT INTO prefs VALUES('runs', 3);",
+                      nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    sqlite3_open(path, &db);
+    int runs = -1;
+    sqlite3_exec(
+        db, "SELECT v FROM prefs WHERE k = 'runs'",
+        [](void* out, int, char** v, char**) {
+            *static_cast<int*>(out) = std::atoi(v[0]);
+            return 0;
+        },
+        &runs, nullptr);
+    sqlite3_close(db);
+    check(mode == "wal" && rc == SQLITE_OK && runs == 3, "sqlite keeps a file in WAL mode and reads it back after reopening");
 }
 
 void zlib() {
@@ -239,12 +266,12 @@ void bidi() {
     FriBidiParType dir = FRIBIDI_PAR_ON;
     FriBidiLevel max = fribidi_get_par_embedding_levels_ex(types, brackets, len, &dir, levels);
     for (FriBidiStrIndex i = 0; i < len; ++i) map[i] = i;
-    fribidi_reorder_line(FRIBIDI_FLAG_REORDER_NSM, types, len, 0, dir, levels, nullptr, map);
+    FriBidiLevel reordered = fribidi_reorder_line(FRIBIDI_FLAG_REORDER_NSM, types, len, 0, dir, levels, nullptr, map);
     for (FriBidiStrIndex i = 0; i < len; ++i) out[i] = in[map[i]];
     char visual[256];
     fribidi_unicode_to_charset(FRIBIDI_CHAR_SET_UTF8, out, len, visual);
     // The return value is the highest level plus one.
-    check(max == 2 && dir == FRIBIDI_PAR_LTR && levels[3] == 1 && levels[0] == 0 &&
+    check(max == 2 && reordered == 2 && dir == FRIBIDI_PAR_LTR && levels[3] == 1 && levels[0] == 0 &&
               std::string(visual) == "Go \xD9\x85\xD8\xA7\xD9\x84\xD8\xB3 now!",
           fmt::format("FriBidi reorders an Arabic word inside a Latin line: \"{}\"", visual));
 }
