@@ -275,12 +275,15 @@ def test_sound_unlocks_on_first_touch(ctx: Context) -> str:
         check(states == ["suspended"] * len(states),
               f"before any input the audio contexts are {states}; a phone's browser keeps them suspended")
         check(game.page.evaluate("window.__mrTest.peak") == 0, "sound came out before any input")
+        check(game.page.evaluate("!!(window.Module && Module.SDL2 && window.__mrTest.audio.includes(Module.SDL2.audioContext))"),
+              "SDL's audio context (Module.SDL2.audioContext) is not among the contexts the page made")
         game.touch_tap(620, 640)  # on the meadow right of the girl, clear of the menu's buttons
         game.page.wait_for("window.__mrTest.audio.every(a => a.state === 'running')",
                            "the audio context to run after the first touch", timeout=5)
         peak = game.page.wait_for("window.__mrTest.peak > 0.001 && window.__mrTest.peak",
                                   "the menu's music in the audio output", timeout=5)
-        return f"{len(states)} context(s) suspended before input, running after one touch; output peak {peak:.3f}"
+        return (f"{len(states)} context(s), SDL's among them, suspended before input, running after one touch; "
+                f"output peak {peak:.3f}")
 
 
 TESTS = [
