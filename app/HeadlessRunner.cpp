@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "app/AdsFake.h"
+#include "app/ParseDouble.h"
 #include "app/ScriptInterpreter.h"
 #include "content/scenes/Scenes.h"
 #include "engine/Engine.h"
@@ -63,10 +64,9 @@ bool ParseSeed(std::string_view s, uint64_t& out) {
 }
 
 bool ParseFrameSeconds(std::string_view s, double& out) {
-    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     // Longer frames than the engine's clamp would silently run slower than the script says; shorter
     // ones than a tenth of a millisecond turn `wait 1` into more frames than any session can run.
-    return !s.empty() && ec == std::errc() && ptr == s.data() + s.size() && std::isfinite(out) &&
+    return ParseDouble(s, out) && std::isfinite(out) &&
            out >= HeadlessRunner::kMinFrameSeconds && out <= eng::Time::kMaxFrameTime;
 }
 

@@ -92,54 +92,70 @@ void ScriptInterpreter::RunLine(std::string_view text, int line) {
     if (auto c = ScriptParser::Parse(text, line)) Execute(*c);
 }
 
-void ScriptInterpreter::RunFrames(int64_t count) {
-    for (int64_t i = 0; i < count && !stopped_; ++i) {
-        hooks_.frame(frameSeconds_);
-        stopped_ = eng::App::QuitRequested();
-    }
+void ScriptInterpreter::Begin(Gesture gesture, int64_t frames, eng::Vec2 from, eng::Vec2 to) {
+    gesture_ = gesture;
+    next_ = 0;
+    total_ = frames;
+    from_ = from;
+    to_ = to;
 }
 
-void ScriptInterpreter::Tap(eng::Vec2 point) {
-    eng::Input::QueuePointerDown(point);
-    RunFrames(1);
-    eng::Input::QueuePointerUp(point);
-    RunFrames(1);
-}
-
-void ScriptInterpreter::Swipe(eng::Vec2 direction) {
-    const eng::Vec2 start{kSwipeStartX, kSwipeStartY};
-    const eng::Vec2 end = start + direction * kSwipeLength;
-    // The drag is spread over the frames of 0.1 s; the release comes with the last step.
-    const int64_t steps = std::max<int64_t>(1, ClampFrames(std::round(kSwipeSeconds / frameSeconds_)));
-    eng::Input::QueuePointerDown(start);
-    RunFrames(1);
-    for (int64_t i = 1; i <= steps && !stopped_; ++i) {
+void ScriptInterpreter::StepFrame() {
+    if (!pending()) return;
+    const int64_t i = next_++;
+    switch (gesture_) {
+    case Gesture::None: break;
+    case Gesture::Tap:
+        if (i == 0) eng::Input::QueuePointerDown(from_);
+        else eng::Input::QueuePointerUp(from_);
+        break;
+    case Gesture::Swipe: {
+        // The press has a frame of its own; the drag is spread over the rest, the release comes
+        // with the last step.
+        if (i == 0) {
+            eng::Input::QueuePointerDown(from_);
+            break;
+        }
+        const int64_t steps = total_ - 1;
         const float t = static_cast<float>(i) / static_cast<float>(steps);
-        eng::Input::QueuePointerMove(start + (end - start) * t);
-        if (i == steps) eng::Input::QueuePointerUp(end);
-        RunFrames(1);
+        eng::Input::QueuePointerMove(from_ + (to_ - from_) * t);
+        if (i == steps) eng::Input::QueuePointerUp(to_);
+        break;
     }
+    }
+    hooks_.frame(frameSeconds_);
+    stopped_ = eng::App::QuitRequested();
 }
 
 void ScriptInterpreter::Execute(const ScriptCommand& c) {
+    Start(c);
+    while (pending()) StepFrame();
+}
+
+void ScriptInterpreter::Start(const ScriptCommand& c) {
+    Begin(Gesture::None, 0);
     switch (c.op) {
     case ScriptOp::Scene:
         eng::SceneManager::LoadSceneNow(c.sceneIndex);
         return;
-    case ScriptOp::Wait:
-        RunFrames(FramesFor(c.seconds, frameSeconds_));
-        return;
-    case ScriptOp::Frames: RunFrames(c.frames); return;
+    case ScriptOp::Wait: Begin(Gesture::None, FramesFor(c.seconds, frameSeconds_)); return;
+    case ScriptOp::Frames: Begin(Gesture::None, c.frames); return;
     case ScriptOp::Press: eng::Input::QueuePointerDown(c.point); return;
     case ScriptOp::Release: eng::Input::QueuePointerUp(c.point); return;
-    case ScriptOp::Tap: Tap(c.point); return;
-    case ScriptOp::Swipe: Swipe(c.direction); return;
+    case ScriptOp::Tap: Begin(Gesture::Tap, 2, c.point); return;
+    case ScriptOp::Swipe: {
+        // The drag takes the frames of 0.1 s (at least one) after the press's own frame.
+        const eng::Vec2 start{kSwipeStartX, kSwipeStartY};
+        const int64_t steps = std::max<int64_t>(1, ClampFrames(std::round(kSwipeSeconds / frameSeconds_)));
+        Begin(Gesture::Swipe, 1 + steps, start, start + c.direction * kSwipeLength);
+        return;
+    }
     case ScriptOp::Key: eng::Input::QueueKeyDown(c.key); return;
     case ScriptOp::Click: {
         eng::GameObject* widget = eng::UIRouter::FindWidget(c.text);
         const auto* rect = widget ? widget->GetComponent<eng::RectTransform>() : nullptr;
         if (!rect) throw ScriptError(c.line, fmt::format("no active widget named \"{}\"", c.text));
-        Tap(rect->CanvasRect().center());
+        Begin(Gesture::Tap, 2, rect->CanvasRect().center());
         return;
     }
     case ScriptOp::PrefsSet: eng::Prefs::Store().Set(c.text, c.value); return;

@@ -5,6 +5,9 @@
 // Commands run between frames. `press`, `release` and `key` only queue input for the next frame;
 // `tap`, `swipe` and `click` run the frames of their gesture, release included, so a `dump` right
 // after them already sees what the gesture did. `dump` lines go to `out`, everything else to `err`.
+// Execute runs a command's frames back to back; a loop that must give each frame back to its host
+// (a browser draws between animation frames) starts the command and steps its frames one by one,
+// with the very same input in the very same frames.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -50,13 +53,25 @@ public:
     /// Runs one parsed command; throws ScriptError (`click` on a missing widget).
     void Execute(const ScriptCommand& command);
 
+    /// Starts one parsed command: whatever takes no frame happens at once, and the frames of
+    /// `wait`, `frames`, `tap`, `swipe` and `click` are left pending for StepFrame. Throws
+    /// ScriptError as Execute does. Only when nothing is pending.
+    void Start(const ScriptCommand& command);
+    /// Runs the next pending frame, with the input its gesture gives that frame. Does nothing when
+    /// nothing is pending.
+    void StepFrame();
+    /// True while the started command has frames left (never once the game asked to quit).
+    bool pending() const { return next_ < total_ && !stopped_; }
+
     /// True once the game asked to quit; the rest of the script is skipped from then on.
     bool stopped() const { return stopped_; }
 
 private:
-    void RunFrames(int64_t count);
-    void Swipe(eng::Vec2 direction);
-    void Tap(eng::Vec2 point);
+    // What the pending frames of a command do besides running: nothing (wait, frames), a tap's
+    // press and release, or a swipe's press, drag and release.
+    enum class Gesture { None, Tap, Swipe };
+
+    void Begin(Gesture gesture, int64_t frames, eng::Vec2 from = {}, eng::Vec2 to = {});
     bool CheckQuit(int line);
     int Report(const ScriptError& e);
 
@@ -66,4 +81,7 @@ private:
     AdsModel& ads_;
     ScriptHooks hooks_;
     bool stopped_ = false;
+    Gesture gesture_ = Gesture::None;
+    int64_t next_ = 0, total_ = 0; // the next pending frame and how many the command has
+    eng::Vec2 from_{0.0f}, to_{0.0f};
 };

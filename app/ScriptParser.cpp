@@ -1,5 +1,7 @@
 #include "app/ScriptParser.h"
 
+#include "app/ParseDouble.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -122,9 +124,7 @@ std::string RestOfLine(std::string_view text, const std::vector<Token>& tokens, 
 
 double ParseNumber(const Token& t, std::string_view what, int line) {
     double v = 0.0;
-    const char* end = t.text.data() + t.text.size();
-    const auto [ptr, ec] = std::from_chars(t.text.data(), end, v);
-    if (t.quoted || ec != std::errc() || ptr != end || !std::isfinite(v))
+    if (t.quoted || !ParseDouble(t.text, v) || !std::isfinite(v))
         Fail(line, fmt::format("{} must be a number, not \"{}\"", what, t.text));
     return v;
 }

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 #include <chrono>
-#include <epoxy/gl.h>
+#include "platform/sdl/Gl.h"
 #include <filesystem>
 #include <fmt/format.h>
 #include <iostream>
@@ -75,33 +75,36 @@ std::string ScreenshotPath() {
     return fmt::format("screenshots/meadowrun-{}.png", ms);
 }
 
+std::unique_ptr<View>& TheView() {
+    static std::unique_ptr<View> view;
+    return view;
+}
+std::shared_ptr<HouseAdsSdk>& TheAds() {
+    static std::shared_ptr<HouseAdsSdk> ads;
+    return ads;
+}
+
 } // namespace
 
-int WindowedRunner::Run(const HeadlessOptions& options) {
-    std::string scriptText, why;
-    if (!options.script.empty() && options.script != "-" && !HeadlessRunner::ReadScript(options.script, scriptText, why)) {
-        std::cerr << fmt::format("meadowrun: cannot read the script {}: {}\n", options.script, why);
-        return HeadlessRunner::kUsageError;
-    }
-
+int WindowedRunner::Open(const HeadlessOptions& options, const std::string& platformName) {
     std::string error;
     if (!HeadlessRunner::LoadSettings(HeadlessRunner::SettingsPath(), options, error)) {
         std::cerr << "meadowrun: " << error << "\n";
         return HeadlessRunner::kUsageError;
     }
 
-    View view;
-    if (!view.window.Open(540, 960, &error)) {
+    auto view = std::make_unique<View>();
+    if (!view->window.Open(540, 960, &error)) {
         std::cerr << "meadowrun: cannot open the game window: " << error
                   << "\n(run `meadowrun --headless` to play a scripted session without a display)\n";
         return kWindowError;
     }
-    if (!view.scene.Init(error) || !view.text.Init(&error)) {
+    if (!view->scene.Init(error) || !view->text.Init(&error)) {
         std::cerr << "meadowrun: cannot start the renderer: " << error << "\n";
         return kWindowError;
     }
-    view.ui = std::make_unique<platform::UiRenderer>(view.text);
-    if (!view.ui->Init(&error)) {
+    view->ui = std::make_unique<platform::UiRenderer>(view->text);
+    if (!view->ui->Init(&error)) {
         std::cerr << "meadowrun: cannot start the UI renderer: " << error << "\n";
         return kWindowError;
     }
@@ -111,57 +114,92 @@ int WindowedRunner::Run(const HeadlessOptions& options) {
 
     // The window shows the studio's house ads, also in scripted runs, where the `ads` commands
     // drive them as the fake is driven headless. Scripted runs open no links: they are for pictures.
-    auto ads = std::make_shared<HouseAdsSdk>();
-    eng::AdsSdk::Use(ads);
+    TheAds() = std::make_shared<HouseAdsSdk>();
+    eng::AdsSdk::Use(TheAds());
     eng::UrlOpener::SetMode(options.script.empty() ? eng::UrlOpener::Mode::System : eng::UrlOpener::Mode::Record);
 
     HeadlessRunner::UsePrefs(options.prefs);
     HeadlessRunner::UseDate(options.date, false);
     RegisterScenes();
-    HeadlessRunner::BeginSession(options.seed, "Linux");
+    HeadlessRunner::BeginSession(options.seed, platformName);
     HouseAdsSdk::BuildView();
-    eng::Engine::SetRenderHook([&view] { view.DrawToWindow(); });
-    view.window.SetFocusCallback([](bool focused) { eng::Engine::SetApplicationFocus(focused); });
+    View* v = view.get();
+    eng::Engine::SetRenderHook([v] { v->DrawToWindow(); });
+    view->window.SetFocusCallback([](bool focused) { eng::Engine::SetApplicationFocus(focused); });
+    TheView() = std::move(view);
+    return HeadlessRunner::kOk;
+}
+
+bool WindowedRunner::PumpEvents() { return TheView()->window.PumpEvents() && !eng::Engine::QuitRequested(); }
+
+void WindowedRunner::PlayFrame(double seconds) {
+    View& view = *TheView();
+    eng::Engine::Frame(seconds);
+    view.window.Swap();
+    if (eng::Input::GetKeyDown(eng::Key::Screenshot)) {
+        const std::string path = ScreenshotPath();
+        if (auto e = view.Screenshot(path); !e.empty()) eng::Log::Errorf("Screenshot failed: {}", e);
+    }
+}
+
+void WindowedRunner::ScriptFrame(double seconds) {
+    View& view = *TheView();
+    view.window.PumpEvents();
+    eng::Engine::Frame(seconds);
+    view.window.Swap();
+}
+
+std::string WindowedRunner::Screenshot(const std::string& path) { return TheView()->Screenshot(path); }
+
+void WindowedRunner::SetVisible(bool visible) { TheView()->window.SetVisible(visible); }
+
+HouseAdsSdk& WindowedRunner::Ads() { return *TheAds(); }
+
+void WindowedRunner::Close() {
+    HeadlessRunner::EndSession();
+    eng::Engine::SetRenderHook(nullptr);
+    eng::Audio::UseBackend(nullptr);
+    TheAds().reset();
+    TheView().reset();
+}
+
+int WindowedRunner::Run(const HeadlessOptions& options) {
+    std::string scriptText, why;
+    if (!options.script.empty() && options.script != "-" && !HeadlessRunner::ReadScript(options.script, scriptText, why)) {
+        std::cerr << fmt::format("meadowrun: cannot read the script {}: {}\n", options.script, why);
+        return HeadlessRunner::kUsageError;
+    }
+    if (const int opened = Open(options, "Linux"); opened != HeadlessRunner::kOk) return opened;
 
     int code = 0;
     if (!options.script.empty()) {
         // Scripted: fixed frame time for repeatable pictures; the window still shows every frame.
         ScriptHooks hooks;
-        hooks.frame = [&view](double seconds) {
-            view.window.PumpEvents();
-            eng::Engine::Frame(seconds);
-            view.window.Swap();
-        };
-        hooks.screenshot = [&view](const std::string& path) { return view.Screenshot(path); };
-        ScriptInterpreter interpreter(options.frameSeconds, std::cout, std::cerr, *ads, hooks);
+        hooks.frame = ScriptFrame;
+        hooks.screenshot = Screenshot;
+        ScriptInterpreter interpreter(options.frameSeconds, std::cout, std::cerr, Ads(), hooks);
         code = options.script == "-" ? interpreter.RunStream(std::cin) : interpreter.RunText(scriptText);
     } else {
         // Played: real frame times (the engine clamps long ones), at most the display's rate. With
         // vsync the swap keeps that rate; the pacer then only stops a driver that accepts vsync
         // but does not wait from running unbounded, so it allows a little more than the rate.
-        const double rate = view.window.RefreshRate() * (view.window.vsync() ? kVsyncSlack : 1.0);
+        const platform::SdlWindow& window = TheView()->window;
+        const double rate = window.RefreshRate() * (window.vsync() ? kVsyncSlack : 1.0);
         FramePacer pacer(rate);
         const auto start = std::chrono::steady_clock::now();
         const auto seconds = [start] {
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         };
         double last = seconds();
-        while (view.window.PumpEvents() && !eng::Engine::QuitRequested()) {
+        while (PumpEvents()) {
             const double now = seconds();
-            eng::Engine::Frame(now - last);
+            PlayFrame(now - last);
             last = now;
-            view.window.Swap();
-            if (eng::Input::GetKeyDown(eng::Key::Screenshot)) {
-                const std::string path = ScreenshotPath();
-                if (auto e = view.Screenshot(path); !e.empty()) eng::Log::Errorf("Screenshot failed: {}", e);
-            }
             if (const double wait = pacer.WaitAfterFrame(seconds()); wait > 0.0)
                 std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         }
     }
 
-    HeadlessRunner::EndSession();
-    eng::Engine::SetRenderHook(nullptr);
-    eng::Audio::UseBackend(nullptr);
+    Close();
     return code;
 }

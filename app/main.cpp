@@ -1,5 +1,11 @@
 // meadowrun: the game. Without options it opens the window; `--headless` runs it without one from
-// a session script; `--script FILE` drives the window with the same commands.
+// a session script; `--script FILE` drives the window with the same commands. In a browser page
+// there are no options: the page starts the game, and drives it with scripts of its own.
+#ifdef __EMSCRIPTEN__
+#include "app/BrowserRunner.h"
+
+int main() { return BrowserRunner::Start(); }
+#else
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -22,3 +28,4 @@ int main(int argc, char** argv) {
     if (options->headless) return HeadlessRunner::Run(*options);
     return WindowedRunner::Run(*options);
 }
+#endif

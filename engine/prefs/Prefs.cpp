@@ -16,6 +16,15 @@ std::unique_ptr<PrefsStore>& Current() {
     return store;
 }
 
+uint64_t& Stored() {
+    static uint64_t count = 0;
+    return count;
+}
+
+void CommitCurrent() {
+    if (Current()->Commit()) ++Stored();
+}
+
 template <class T> const T* FindAs(std::string_view key) {
     const PrefValue* v = Current()->Find(key);
     return v ? std::get_if<T>(v) : nullptr;
@@ -24,8 +33,8 @@ template <class T> const T* FindAs(std::string_view key) {
 } // namespace
 
 void Prefs::Use(std::unique_ptr<PrefsStore> store) {
+    CommitCurrent();
     auto& current = Current();
-    current->Commit();
     current = store ? std::move(store) : std::make_unique<MemoryPrefsStore>();
 }
 
@@ -55,6 +64,7 @@ void Prefs::SetString(std::string_view key, std::string_view v) {
 bool Prefs::HasKey(std::string_view key) { return Current()->Find(key) != nullptr; }
 void Prefs::DeleteKey(std::string_view key) { Current()->Delete(key); }
 void Prefs::DeleteAll() { Current()->DeleteAll(); }
-void Prefs::CommitFrame() { Current()->Commit(); }
+void Prefs::CommitFrame() { CommitCurrent(); }
+uint64_t Prefs::StoredCommits() { return Stored(); }
 
 } // namespace eng

@@ -31,7 +31,9 @@ public:
     /// Every key and value, sorted by key (for `dump` and tests).
     virtual std::vector<std::pair<std::string, PrefValue>> All() const = 0;
     /// Makes every write since the last commit durable, as one transaction. No-op for memory.
-    virtual void Commit() {}
+    /// True when it wrote to lasting storage (a platform that must copy the file elsewhere to keep
+    /// it, as a browser does, acts on that).
+    virtual bool Commit() { return false; }
 };
 
 class Prefs {
@@ -57,6 +59,9 @@ public:
     static void DeleteAll();
     /// Called by the frame loop after end-of-frame destruction, and at quit.
     static void CommitFrame();
+    /// How many commits so far wrote to lasting storage (CommitFrame, and the commit of a store
+    /// replaced by Use). A platform compares it between frames to learn that the profile changed.
+    static uint64_t StoredCommits();
 };
 
 } // namespace eng

@@ -413,16 +413,16 @@ void SqlitePrefsStore::DeleteAll() {
 
 std::vector<std::pair<std::string, PrefValue>> SqlitePrefsStore::All() const { return values_.All(); }
 
-void SqlitePrefsStore::Commit() {
-    if (pending_.empty() && !pendingDeleteAll_) return;
+bool SqlitePrefsStore::Commit() {
+    if (pending_.empty() && !pendingDeleteAll_) return false;
     // In memory only: every commit with something to save is a chance that the place was fixed.
-    if (!db_ && !(keepsFile_ && Reconnect())) return;
+    if (!db_ && !(keepsFile_ && Reconnect())) return false;
     std::string reason;
     int code = SQLITE_OK;
     bool saved = WritePending(reason, code);
     // Everything is still in memory, so a file damaged under us loses nothing if it is replaced now.
     if (!saved && IsDamage(code) && SetAside(reason, false)) saved = WritePending(reason, code);
-    if (!db_) return; // the damage left nowhere to write; SetAside said so
+    if (!db_) return false; // the damage left nowhere to write; SetAside said so
     const size_t changes = pending_.size() + (pendingDeleteAll_ ? 1 : 0);
     if (!saved) {
         lastError_ = reason;
@@ -430,7 +430,7 @@ void SqlitePrefsStore::Commit() {
         if (failedCommits_++ == 0)
             Log::Errorf("prefs: could not save {} changes to {} ({}); keeping them to retry on the next commit",
                         changes, path_, reason);
-        return;
+        return false;
     }
     if (saidDetached_)
         Log::Infof("prefs: {} can be written again; saved the {} changes kept in memory", path_, changes);
@@ -440,6 +440,7 @@ void SqlitePrefsStore::Commit() {
     failedCommits_ = 0;
     pending_.clear();
     pendingDeleteAll_ = false;
+    return keepsFile_;
 }
 
 bool SqlitePrefsStore::WritePending(std::string& reason, int& code) {

@@ -45,8 +45,9 @@ public:
     /// Any time; served from memory.
     std::vector<std::pair<std::string, PrefValue>> All() const override;
     /// Once per frame; a failure is logged once and the writes stay queued for the next call, which
-    /// also tries to reach the file again when the store is in memory only.
-    void Commit() override;
+    /// also tries to reach the file again when the store is in memory only. True when the file took
+    /// the writes.
+    bool Commit() override;
 
     /// The file this store was opened on.
     const std::string& Path() const { return path_; }

@@ -1,16 +1,9 @@
 #include "engine/services/UrlOpener.h"
 
-#include <cerrno>
-#include <cstring>
 #include <mutex>
-#include <thread>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "engine/base/Log.h"
-
-extern char** environ;
+#include "engine/services/SystemLinkHandler.h"
 
 namespace eng {
 namespace {
@@ -91,22 +84,12 @@ bool UrlOpener::Open(std::string_view url) {
             return true;
         }
     }
-    std::string program = "xdg-open";
-    char* argv[] = {program.data(), const_cast<char*>(link.c_str()), nullptr};
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-    if (rc != 0) {
-        Log::Warningf("Cannot open {}: starting xdg-open failed: {}", link, std::strerror(rc));
+    std::string error;
+    if (!detail::OpenWithSystemHandler(link, error)) {
+        Log::Warningf("Cannot open {}: {}", link, error);
         return false;
     }
     Log::Infof("Opening {}", link);
-    // The handler may stay until the browser closes; a thread of its own reaps it so the game never
-    // waits and leaves no zombie behind.
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
     return true;
 }
 

@@ -17,7 +17,7 @@ class UrlOpener {
 public:
     enum class Mode {
         Record, ///< keep the link and log it; nothing is started
-        System, ///< start `xdg-open LINK`
+        System, ///< hand it to the system: `xdg-open LINK`; in a browser, a new tab
     };
     static void SetMode(Mode mode);
     static Mode mode();

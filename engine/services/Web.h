@@ -1,4 +1,5 @@
-// Web: text downloads over http and https, each on a worker thread of its own.
+// Web: text downloads over http and https, each on a worker thread of its own (libcurl); in a
+// browser, through the browser's fetch, which calls back between frames.
 //
 // GetText() returns at once with a shared result that the worker fills; the game thread reads it
 // once done() is true (a routine waits with `co_await Web::Finished(download)`), so no frame ever
@@ -66,6 +67,8 @@ public:
 
     /// Why `url` may not be fetched (empty, not http or https, no host, spaces or control characters), or "".
     static std::string Refusal(std::string_view url);
+    /// Whether `body` is an answer the game takes as text: UTF-8 without NUL bytes.
+    static bool IsText(std::string_view body);
 
     /// Whether downloads may use the network (on by default). Game thread.
     static void SetReachable(bool reachable);

@@ -8,7 +8,13 @@
 //   co_await WaitUntil{pred};            the first frame on which pred() is true
 // It is killed (its frame destroyed) when its component's object is switched off or destroyed.
 #pragma once
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The browser build's library (emscripten 3.1.6) has the coroutine types only under
+// std::experimental, where its compiler looks for them too.
+#include <experimental/coroutine>
+#endif
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -17,6 +23,17 @@
 #include "engine/time/Time.h"
 
 namespace eng {
+
+// Where the coroutine types are: std, or std::experimental in the browser build's library.
+namespace coro {
+#if __has_include(<coroutine>)
+using std::coroutine_handle;
+using std::suspend_always;
+#else
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+#endif
+} // namespace coro
 
 struct WaitForSeconds {
     float seconds;
@@ -44,28 +61,28 @@ public:
         std::function<bool()> predicate;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
 
-        std::suspend_always await_transform(WaitForSeconds w) {
+        coro::suspend_always await_transform(WaitForSeconds w) {
             wait = Wait::Scaled;
             until = Time::timeAsDouble() + w.seconds;
             return {};
         }
-        std::suspend_always await_transform(WaitForSecondsRealtime w) {
+        coro::suspend_always await_transform(WaitForSecondsRealtime w) {
             wait = Wait::Unscaled;
             until = Time::unscaledTimeAsDouble() + w.seconds;
             return {};
         }
-        std::suspend_always await_transform(NextFrame) {
+        coro::suspend_always await_transform(NextFrame) {
             wait = Wait::Frame;
             frame = Time::frameCount();
             return {};
         }
-        std::suspend_always await_transform(WaitUntil w) {
+        coro::suspend_always await_transform(WaitUntil w) {
             wait = Wait::Until;
             predicate = std::move(w.predicate);
             return {};
@@ -73,7 +90,7 @@ public:
         /// Whether the current wait is over.
         bool Ready() const;
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}

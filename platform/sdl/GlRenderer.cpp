@@ -3,7 +3,7 @@
 #include <SDL2/SDL.h>
 #include <cstddef>
 #include <cstring>
-#include <epoxy/gl.h>
+#include "platform/sdl/Gl.h"
 #include <fmt/format.h>
 #include <malloc.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -279,9 +279,9 @@ bool GlRenderer::Init(std::string& error) {
         error = "the 3D renderer needs a current OpenGL context";
         return false;
     }
-    if (epoxy_gl_version() < (epoxy_is_desktop_gl() ? 33 : 30)) {
+    if (gl::Version() < (gl::IsDesktop() ? 33 : 30)) {
         error = fmt::format("the 3D renderer needs OpenGL 3.3 or GL ES 3.0, the context has {}.{}",
-                            epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+                            gl::Version() / 10, gl::Version() % 10);
         return false;
     }
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <epoxy/gl.h>
+#include "platform/sdl/Gl.h"
 
 #include "platform/sdl/MeshSimplifier.h"
 

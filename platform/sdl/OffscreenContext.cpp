@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <cstdlib>
-#include <epoxy/gl.h>
+#include "platform/sdl/Gl.h"
 #include <fmt/format.h>
 
 namespace platform {
@@ -44,9 +44,9 @@ std::string TryCreate(Attempt& out, GlApi api) {
         if (!out.context)
             why = fmt::format("no {} context with the '{}' video driver: {}", apiName, out.driver, SDL_GetError());
     }
-    if (out.context && epoxy_gl_version() < (es ? 30 : 33))
+    if (out.context && gl::Version() < (es ? 30 : 33))
         why = fmt::format("the '{}' video driver gave version {}.{}, {} is needed", out.driver,
-                          epoxy_gl_version() / 10, epoxy_gl_version() % 10, apiName);
+                          gl::Version() / 10, gl::Version() % 10, apiName);
     if (why.empty()) return why;
     if (out.context) SDL_GL_DeleteContext(out.context);
     if (out.window) SDL_DestroyWindow(out.window);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <epoxy/gl.h>
+#include "platform/sdl/Gl.h"
 #include <functional>
 
 namespace platform {

@@ -1,7 +1,7 @@
 #include "platform/sdl/RenderTarget.h"
 
 #include <algorithm>
-#include <epoxy/gl.h>
+#include "platform/sdl/Gl.h"
 #include <fmt/format.h>
 
 #include "platform/sdl/PngWriter.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
+#include "platform/sdl/Gl.h"
 #include <fmt/format.h>
 
 #include "engine/base/Log.h"
@@ -49,9 +49,16 @@ bool SdlWindow::Open(int width, int height, std::string* error) {
         Close();
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // A browser offers WebGL2, which SDL asks for as GL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -59,6 +66,7 @@ bool SdlWindow::Open(int width, int height, std::string* error) {
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     int w = std::max(width, 1), h = std::max(height, 1);
     SDL_Rect usable{};
+#ifndef __EMSCRIPTEN__ // in a page the canvas takes the size its style gives it, whatever is asked here
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         const eng::Rect r = FitWindow({static_cast<float>(w), static_cast<float>(h)},
                                       {static_cast<float>(usable.x), static_cast<float>(usable.y),
@@ -68,10 +76,15 @@ bool SdlWindow::Open(int width, int height, std::string* error) {
         w = static_cast<int>(r.w);
         h = static_cast<int>(r.h);
     }
+#endif
     window_ = SDL_CreateWindow("Meadow Run", x, y, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return fail("window");
     context_ = SDL_GL_CreateContext(window_);
+    #ifdef __EMSCRIPTEN__
+    if (!context_) return fail("WebGL2 context");
+#else
     if (!context_) return fail("OpenGL 3.3 core context");
+#endif
     if (SDL_GL_MakeCurrent(window_, context_) != 0) return fail("OpenGL context");
     vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     if (!vsync_) SDL_GL_SetSwapInterval(0);
@@ -298,6 +311,7 @@ void SdlWindow::BeginFrame() {
 void SdlWindow::Swap() {
     if (!window_) return;
     SDL_GL_SwapWindow(window_);
+#ifndef __EMSCRIPTEN__ // a browser shows and paces frames itself, and WebGL2 lets no client wait on a fence
     // Unbounded, a software driver takes frames faster than it draws them, and every queued frame
     // holds its commands and buffers: gigabytes within seconds. One frame may be in flight while the
     // next is built, no more.
@@ -308,6 +322,7 @@ void SdlWindow::Swap() {
         glDeleteSync(before);
     }
     lastFrameFence_ = shown;
+#endif
 }
 
 } // namespace platform

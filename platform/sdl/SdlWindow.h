@@ -52,6 +52,9 @@ public:
 
     /// Called with false when the window loses focus or is minimised, with true when it is back.
     void SetFocusCallback(std::function<void(bool focused)> callback) { onFocus_ = std::move(callback); }
+    /// The page or app showing the window was hidden or shown again (a browser tab): the same as
+    /// losing or regaining focus, told at once rather than with the next event pump.
+    void SetVisible(bool visible) { SetFocused(visible); }
 
     /// Clears the whole default framebuffer to black (the bars) and sets the viewport to the game view.
     void BeginFrame();

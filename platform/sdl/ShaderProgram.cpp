@@ -1,7 +1,7 @@
 #include "platform/sdl/ShaderProgram.h"
 
 #include <algorithm>
-#include <epoxy/gl.h>
+#include "platform/sdl/Gl.h"
 #include <fmt/format.h>
 #include <vector>
 
@@ -30,7 +30,7 @@ GLuint CompileStage(GLenum type, std::initializer_list<const char*> parts, std::
 
 } // namespace
 
-const char* ShaderProgram::VersionLine() { return epoxy_is_desktop_gl() ? shaders::kGlslCore : shaders::kGlslEs; }
+const char* ShaderProgram::VersionLine() { return gl::IsDesktop() ? shaders::kGlslCore : shaders::kGlslEs; }
 
 unsigned ShaderProgram::Link(const char* name, std::initializer_list<const char*> vertex,
                              std::initializer_list<const char*> fragment, std::string& error) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include <epoxy/gl.h>
+#include "platform/sdl/Gl.h"
 
 #include "engine/base/Log.h"
 #include "platform/sdl/Utf8Text.h"

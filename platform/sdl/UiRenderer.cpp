@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include <epoxy/gl.h>
+#include "platform/sdl/Gl.h"
 
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
@@ -285,18 +285,36 @@ void UiRenderer::Draw(const eng::Rect& viewport) {
     GLint oldViewport[4], oldProgram = 0, oldVao = 0, oldBuffer = 0, oldTexture = 0, oldActive = 0;
     GLint oldSrcRgb = 0, oldDstRgb = 0, oldSrcA = 0, oldDstA = 0;
     GLboolean oldDepthMask = GL_TRUE;
+#ifdef __EMSCRIPTEN__
+    // A browser answers some state queries (the depth mask above all) only once its GPU process has
+    // drawn everything sent before them: a full stall, most of a frame with software WebGL. Those
+    // states are put back to what the window and the 3D renderer leave: the view the caller gave,
+    // the depth mask on, and GL's own blend function (the 3D renderer sets its own before it blends).
+    oldViewport[0] = static_cast<GLint>(std::lround(viewport.x));
+    oldViewport[1] = static_cast<GLint>(std::lround(viewport.y));
+    oldViewport[2] = static_cast<GLint>(std::lround(viewport.w));
+    oldViewport[3] = static_cast<GLint>(std::lround(viewport.h));
+    oldSrcRgb = oldSrcA = GL_ONE;
+    oldDstRgb = oldDstA = GL_ZERO;
+    oldDepthMask = GL_TRUE;
+#else
     glGetIntegerv(GL_VIEWPORT, oldViewport);
+#endif
     glGetIntegerv(GL_CURRENT_PROGRAM, &oldProgram);
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &oldVao);
     glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &oldBuffer);
     glGetIntegerv(GL_ACTIVE_TEXTURE, &oldActive);
     glActiveTexture(GL_TEXTURE0);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &oldTexture);
+#ifndef __EMSCRIPTEN__
     glGetIntegerv(GL_BLEND_SRC_RGB, &oldSrcRgb);
     glGetIntegerv(GL_BLEND_DST_RGB, &oldDstRgb);
     glGetIntegerv(GL_BLEND_SRC_ALPHA, &oldSrcA);
     glGetIntegerv(GL_BLEND_DST_ALPHA, &oldDstA);
+#endif
+#ifndef __EMSCRIPTEN__
     glGetBooleanv(GL_DEPTH_WRITEMASK, &oldDepthMask);
+#endif
     const GLboolean oldBlend = glIsEnabled(GL_BLEND), oldDepth = glIsEnabled(GL_DEPTH_TEST),
                     oldCull = glIsEnabled(GL_CULL_FACE), oldScissor = glIsEnabled(GL_SCISSOR_TEST);
 

@@ -203,6 +203,48 @@ TEST_F(HeadlessScenario, CommandsRunTheFramesTheyPromise) {
     }
 }
 
+// A host that must hand every frame back (a browser page) starts each command and steps its
+// frames one at a time, with other work between them: the session must be the one Execute plays.
+TEST_F(HeadlessScenario, SteppingFramesOneByOnePlaysTheSameSession) {
+    constexpr std::string_view kScript = "tap 360 640\nwait 0.5\nswipe left\ndump\nkey up\nframes 3\n"
+                                         "swipe up\ndump\nclick GamePause\ndump\nwait 0.2\nswipe right\ndump\n";
+    Run(kScript);
+    ASSERT_EQ(exitCode_, 0) << err_.str();
+    const std::string whole = out_.str();
+
+    TearDown();
+    SetUp();
+    out_.str("");
+    ScriptInterpreter interpreter(1.0 / 60.0, out_, err_, ads_);
+    int line = 0, steps = 0;
+    size_t pos = 0;
+    while (pos < kScript.size()) {
+        const size_t end = kScript.find('\n', pos);
+        const auto command = ScriptParser::Parse(kScript.substr(pos, end - pos), ++line);
+        pos = end + 1;
+        ASSERT_TRUE(command);
+        interpreter.Start(*command);
+        while (interpreter.pending()) {
+            interpreter.StepFrame();
+            ++steps;
+            StateDump::Capture(); // what a page may ask between frames must change nothing
+        }
+    }
+    EXPECT_EQ(steps, 2 + 30 + 7 + 3 + 7 + 2 + 12 + 7);
+    const auto stepped = Dumps();
+    std::istringstream lines(whole);
+    size_t i = 0;
+    for (std::string expected; std::getline(lines, expected); ++i) {
+        ASSERT_LT(i, stepped.size());
+        auto a = json::parse(expected), b = stepped[i];
+        // The captures in between took the log lines and sounds; everything else must agree.
+        for (auto* d : {&a, &b}) d->erase("log"), d->erase("sounds");
+        EXPECT_EQ(a, b) << "dump " << i;
+    }
+    EXPECT_EQ(i, 4u);
+    EXPECT_EQ(stepped.size(), 4u);
+}
+
 TEST_F(HeadlessScenario, HeadlessOnlyCommandsSayWhatTheyDidNotDo) {
     const auto d = Run("ads fill off\nads reward\nads close\nscreenshot shots/x.png\ndump\n");
     EXPECT_EQ(exitCode_, 0);

@@ -127,6 +127,29 @@ TEST_F(PrefsFacade, WritesOfAFrameReachTheFileWhenTheFrameEnds) {
     EXPECT_TRUE(Log::Lines().empty());
 }
 
+// A browser keeps the profile only once it copies the file out after a frame that wrote: the count
+// must move exactly on the commits that reached the file, and never for a memory store.
+TEST_F(PrefsFacade, StoredCommitsCountOnlyCommitsThatReachedAFile) {
+    const QuietLog quiet;
+    const TempDir dir;
+    const uint64_t start = Prefs::StoredCommits();
+    Prefs::SetInt("coins", 5);
+    Prefs::CommitFrame();
+    EXPECT_EQ(Prefs::StoredCommits(), start) << "a memory store keeps nothing";
+
+    Prefs::Use(SqlitePrefsStore::Open(dir.File("profile.sqlite3")));
+    Prefs::CommitFrame();
+    EXPECT_EQ(Prefs::StoredCommits(), start) << "a frame without writes";
+    Prefs::SetInt("coins", 6);
+    Prefs::CommitFrame();
+    EXPECT_EQ(Prefs::StoredCommits(), start + 1);
+    Prefs::CommitFrame();
+    EXPECT_EQ(Prefs::StoredCommits(), start + 1);
+    Prefs::SetInt("coins", 7);
+    Prefs::Use(nullptr); // the hand-over's own commit counts too
+    EXPECT_EQ(Prefs::StoredCommits(), start + 2);
+}
+
 // The behaviour every store shares; the file store is also closed and reopened where a restart
 // would lose what the memory store never had to keep.
 enum class StoreKind { Memory, Sqlite };

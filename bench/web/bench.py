@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""The browser build's benchmark: the run scene in headless chromium's software WebGL.
+
+    bench/web/bench.py --site DIR [--frames 600] [--json FILE]
+
+Loads the site at 540 x 960 on a phone's screen in a fresh headless chromium (WebGL2 on ANGLE's
+SwiftShader, as the browser tests do), times the load to `ready` and to the main menu the splash goes
+on to, then starts a run of "Game Play" and lets it play for --frames animation frames: a hit is
+undone through the save-me panel's rewarded video, so the runner runs all the way and the frames are
+the moving scene's. Frames per second come from the page's own frame time stamps (those the browser
+hands its animation-frame callbacks). It also reports the wasm heap and the site's size gzipped, per
+file and in all, as a server with gzip would send it.
+"""
+
+from __future__ import annotations
+
+import argparse
+import gzip
+import json
+import os
+import statistics
+import sys
+import time
+
+sys.dont_write_bytecode = True  # the checkout stays as it was
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(REPO, "tests", "web"))
+
+from harness import GamePage  # noqa: E402
+from site_server import SiteServer  # noqa: E402
+
+# The goals the browser build is measured against.
+GOAL_FPS = 60
+GOAL_GZIP_BYTES = 8 * 1000 * 1000
+GOAL_MENU_S = 3.0
+
+
+def site_sizes(folder: str) -> list[tuple[str, int, int]]:
+    """(path, bytes, gzipped bytes) of every file of the site, largest gzipped first."""
+    sizes = []
+    for root, _, files in os.walk(folder):
+        for name in files:
+            path = os.path.join(root, name)
+            with open(path, "rb") as f:
+                data = f.read()
+            sizes.append((os.path.relpath(path, folder), len(data), len(gzip.compress(data, 9, mtime=0))))
+    return sorted(sizes, key=lambda s: -s[2])
+
+
+# Plays the run in the page for `frames` animation frames, a few frames per step, reviving the
+# runner when a hit stops her; resolves with the frames' time stamps and what the run did.
+_PLAY = r"""
+(async (frames) => {
+  const mr = window.meadowrun, t = window.__mrTest.frames;
+  const shows = (d, w) => (d.active || []).includes(w);
+  const start = t.length;
+  const first = JSON.parse(mr.dump());
+  let revives = 0;
+  while (t.length - start < frames + 1) {
+    await mr.run('frames 5');
+    const d = JSON.parse(mr.dump());
+    if (shows(d, 'SaveMe_Video')) {
+      await mr.run('click SaveMe_Video\nframes 2\nads reward\nframes 2');
+      ++revives;
+    }
+  }
+  const last = JSON.parse(mr.dump());
+  return { stamps: t.slice(start, start + frames + 1), revives,
+           gameFrames: last.frame - first.frame, z0: first.runner.z, z1: last.runner.z,
+           gameState: last.gameState, objects: last.objects };
+})
+"""
+
+
+def measure(site: str, frames: int) -> dict:
+    with SiteServer(site) as server, GamePage(server.url) as game:
+        ready_ms = game.load()
+        game.wait_dump(lambda d: d.get("scene") == "Main Menu", "the main menu after the splash", timeout=60,
+                       interval=0.02)
+        menu_ms = game.now_ms()
+        game.run("prefs set GDRPEnable int 1\nprefs set ConsentValue int 2\n"
+                 "scene Game Play\nframes 10\ntap 360 640\nframes 60")
+        play = game.page.evaluate(f"({_PLAY.strip()})({frames})", await_promise=True,
+                                  timeout=max(120.0, frames / 5))
+        heap = game.heap_bytes()
+        js_heap = game.page.evaluate("performance.memory ? performance.memory.usedJSHeapSize : null")
+    stamps = play["stamps"]
+    if len(stamps) < 2:
+        raise SystemExit("the page drew no frames to time")
+    gaps = [b - a for a, b in zip(stamps, stamps[1:])]
+    return {
+        "frames": len(gaps),
+        "fps": len(gaps) / ((stamps[-1] - stamps[0]) / 1000.0),
+        "median_frame_ms": statistics.median(gaps),
+        "p99_frame_ms": sorted(gaps)[max(0, int(len(gaps) * 0.99) - 1)],
+        "worst_frame_ms": max(gaps),
+        "game_frames": play["gameFrames"],
+        "distance": None if play["z0"] is None else round(play["z1"] - play["z0"], 1),
+        "revives": play["revives"],
+        "objects": play["objects"],
+        "wasm_heap_bytes": heap,
+        "js_heap_bytes": js_heap,
+        "ready_s": ready_ms / 1000.0,
+        "menu_s": menu_ms / 1000.0,
+    }
+
+
+def main(argv: list[str]) -> int:
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--site", required=True, help="the built site folder")
+    parser.add_argument("--frames", type=int, default=600, help="animation frames of the run to time (default 600)")
+    parser.add_argument("--json", help="also write the figures to this file as JSON")
+    args = parser.parse_args(argv)
+    if args.frames < 10:
+        parser.error("--frames must be at least 10")
+    if not os.path.isfile(os.path.join(args.site, "index.html")):
+        parser.error(f"{args.site} holds no index.html")
+
+    started = time.monotonic()
+    sizes = site_sizes(args.site)
+    figures = measure(args.site, args.frames)
+    total_gz = sum(s[2] for s in sizes)
+    figures["site_bytes"] = sum(s[1] for s in sizes)
+    figures["site_gzip_bytes"] = total_gz
+    figures["files"] = [{"file": n, "bytes": b, "gzip_bytes": g} for n, b, g in sizes]
+
+    def mib(n):
+        return f"{n / (1024 * 1024):.2f} MiB"
+
+    print(f"Game Play, {figures['frames']} frames at 540 x 960 in headless chromium (SwiftShader WebGL2)")
+    print(f"  frames per second  {figures['fps']:.1f}  (goal {GOAL_FPS})")
+    print(f"  frame time         median {figures['median_frame_ms']:.2f} ms, 99th percentile "
+          f"{figures['p99_frame_ms']:.2f} ms, worst {figures['worst_frame_ms']:.2f} ms")
+    print(f"  the run            {figures['game_frames']} game frames, {figures['distance']} units, "
+          f"{figures['revives']} revive(s), {figures['objects']} objects")
+    heap = figures["wasm_heap_bytes"]
+    print(f"  wasm heap          {mib(heap) if heap else 'unknown'}"
+          + (f", JS heap {mib(figures['js_heap_bytes'])}" if figures["js_heap_bytes"] else ""))
+    print(f"  load               ready {figures['ready_s']:.2f} s, main menu {figures['menu_s']:.2f} s "
+          f"after navigation (goal: menu within {GOAL_MENU_S:.0f} s)")
+    print(f"  site               {mib(figures['site_bytes'])}, gzipped {mib(total_gz)} "
+          f"(goal under {GOAL_GZIP_BYTES / 1e6:.0f} MB)")
+    for name, raw, gz in sizes:
+        print(f"    {name:28} {raw:>11,} bytes  gzipped {gz:>11,}")
+    print(f"  (took {time.monotonic() - started:.1f} s)")
+    if args.json:
+        with open(args.json, "w") as f:
+            json.dump(figures, f, indent=2)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

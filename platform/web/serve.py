@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Serves a built Meadow Run site folder over http, for scripts/web.
+
+    serve.py DIR [--host 127.0.0.1] [--port 8080]
+
+Standard library only. The types are named here, not guessed from the system's table, which may not
+know .wasm: without application/wasm a browser will not compile the module while it downloads. Only
+files inside DIR are served (the standard handler resolves the path inside its folder), and on
+127.0.0.1 unless another address is asked for on purpose.
+"""
+
+import argparse
+import functools
+import http.server
+import os
+import sys
+
+TYPES = {
+    ".wasm": "application/wasm",
+    ".js": "text/javascript",
+    ".html": "text/html; charset=utf-8",
+    ".data": "application/octet-stream",
+    ".json": "application/json",
+    ".png": "image/png",
+}
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES)
+
+    def end_headers(self):
+        # A rebuilt game must not meet last build's files in the browser's cache.
+        self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+
+    def list_directory(self, path):
+        self.send_error(404, "No listing here")
+        return None
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("site", help="the built site folder")
+    parser.add_argument("--host", default="127.0.0.1", help="address to listen on (default 127.0.0.1)")
+    parser.add_argument("--port", type=int, default=8080, help="port (default 8080)")
+    args = parser.parse_args()
+    if not os.path.isfile(os.path.join(args.site, "index.html")):
+        print(f"serve: {args.site} holds no index.html", file=sys.stderr)
+        return 2
+    handler = functools.partial(Handler, directory=os.path.abspath(args.site))
+    try:
+        httpd = http.server.ThreadingHTTPServer((args.host, args.port), handler)
+    except OSError as e:
+        print(f"serve: cannot listen on {args.host}:{args.port}: {e.strerror}", file=sys.stderr)
+        return 1
+    host = "127.0.0.1" if args.host in ("", "0.0.0.0") else args.host
+    print(f"Meadow Run is served at http://{host}:{httpd.server_address[1]}/ (Ctrl+C stops)", file=sys.stderr)
+    if args.host == "0.0.0.0":
+        print("  listening on every network address: a phone on the same network opens "
+              f"http://<this machine's address>:{httpd.server_address[1]}/", file=sys.stderr)
+    try:
+        httpd.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    finally:
+        httpd.server_close()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,339 @@
+#!/usr/bin/env python3
+"""The game in a real browser: headless chromium on a phone's portrait screen, driven over DevTools.
+
+    tests/web/run_tests.py --site DIR [--desktop BUILD/meadowrun] [--results DIR] [--only NAME,...]
+
+Serves the built site DIR on 127.0.0.1 at a free port and runs each test in a fresh browser with an
+empty profile. One line per test: its name, PASS or FAIL, the seconds it took and what it saw or why
+it failed. A failed test leaves the page's picture and console in the results folder the output
+names. The exit status is 1 when any test failed, 2 for bad arguments.
+"""
+
+from __future__ import annotations
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+sys.dont_write_bytecode = True  # the checkout stays as it was
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+REPO = os.path.dirname(os.path.dirname(HERE))
+
+import websocket_check  # noqa: E402
+from devtools import DevToolsError  # noqa: E402
+from harness import GameError, GamePage  # noqa: E402
+from site_server import SiteServer  # noqa: E402
+
+
+def shows(dump: dict, widget: str) -> bool:
+    return widget in (dump.get("active") or [])
+
+
+def check(condition: bool, message: str) -> None:
+    if not condition:
+        raise GameError(message)
+
+
+# Where a player's finger goes, in canvas pixels (origin bottom left): the consent popup's accept
+# button, the main panel's Upgrades button and the coin magnet's buy button in the upgrade store.
+# Each tap is checked by what it closed, opened or bought, so a moved button fails with that said.
+ACCEPT_BUTTON = (360, 415)
+UPGRADES_BUTTON = (88, 150)
+BUY_MAGNET_BUTTON = (580, 910)
+
+# A returning player, past both consent gates, so that a test about something else meets no popup.
+PAST_CONSENT = "prefs set GDRPEnable int 1\nprefs set ConsentValue int 2\n"
+
+
+class Context:
+    def __init__(self, url: str, desktop: str | None, results: str):
+        self.url, self.desktop, self.results = url, desktop, results
+        self.test = ""
+        self.game: GamePage | None = None  # the test's page, whose artifacts a failure keeps
+
+    def open(self, extra_flags: list[str] | None = None) -> GamePage:
+        self.game = GamePage(self.url, extra_flags=extra_flags, artifacts=(self.results, self.test))
+        return self.game
+
+
+# ---------------------------------------------------------------------------------------------
+# The tests: each returns the line's note, or raises with the reason it failed
+# ---------------------------------------------------------------------------------------------
+
+
+def test_websocket_framing(ctx: Context) -> str:
+    return websocket_check.check()
+
+
+def test_page_loads(ctx: Context) -> str:
+    with ctx.open() as game:
+        ready = game.load()
+        first = game.dump()
+        check(first.get("scene") in ("Splash", "Main Menu"), f"the first dump is in scene {first.get('scene')!r}")
+        menu = game.wait_dump(lambda d: d.get("scene") == "Main Menu", "the main menu after the splash", timeout=30)
+        menu_ms = game.now_ms()
+        check(not game.page.errors, "console errors while loading: " + " | ".join(game.page.errors[:5]))
+        return (f"ready {ready / 1000:.2f} s after navigation, main menu at {menu_ms / 1000:.2f} s "
+                f"(frame {menu.get('frame')}), no console error")
+
+
+def test_main_menu_and_consent(ctx: Context) -> str:
+    # As a new player meets it: the splash goes on to the menu by itself, the consent popup is up
+    # first, and accepting it is stored and starts the ads.
+    with ctx.open() as game:
+        game.load()
+        d = game.wait_dump(lambda d: d.get("scene") == "Main Menu", "the main menu after the splash", timeout=30)
+        d = game.wait_dump(lambda d: shows(d, "GDPRPopup"), "the consent popup in the menu", timeout=5)
+        check(d["prefs"].get("GDRPEnable", 0) != 1, "a new profile has consent before it was asked")
+        check(d["ads"] is None or not d["ads"].get("initialized"), "the ads started before the consent")
+        check(d["menu"]["coins"] == 0, f"a new player has {d['menu']['coins']} coins")
+        game.run("wait 1")  # the popup's entrance
+        game.touch_tap(*ACCEPT_BUTTON)
+        d = game.wait_dump(lambda d: not shows(d, "GDPRPopup"),
+                           f"the consent popup to close after a tap on its accept button at {ACCEPT_BUTTON}", timeout=5)
+        check(d["prefs"].get("GDRPEnable") == 1, f"the accepted consent is not stored: {d['prefs'].get('GDRPEnable')}")
+        check(shows(d, "GameStart"), "the main menu's play button is not there after the consent")
+        check(bool(d["ads"] and d["ads"].get("initialized")), "the consent did not start the ads")
+        return f"consent popup first, accepted by touch and stored, PLAY showing (language {d['menu']['language']})"
+
+
+def test_touch_swipe_changes_lane(ctx: Context) -> str:
+    with ctx.open() as game:
+        game.load()
+        game.run(PAST_CONSENT + "scene Game Play\nframes 10")
+        d = game.dump()
+        check(d["gameState"] == 1, f"the run is not waiting for its first touch (gameState {d['gameState']})")
+        game.touch_tap(360, 640)  # the first touch starts the run
+        d = game.wait_dump(lambda d: d["gameState"] == 2, "the run to start on a real touch", timeout=3)
+        check(d["runner"]["lane"] == 1, f"the run starts in lane {d['runner']['lane']}")
+        game.touch_swipe(460, 640, 240, 640)  # right to left, a third of the screen
+        d = game.wait_dump(lambda d: d["runner"]["lane"] == 0, "a change to the left lane after a left swipe",
+                           timeout=2)
+        left_x = d["runner"]["x"]
+        game.touch_swipe(240, 640, 460, 640)
+        d = game.wait_dump(lambda d: d["runner"]["lane"] == 1, "a change back to the middle after a right swipe",
+                           timeout=2)
+        return f"lane 1 -> 0 (x {left_x}) -> 1 on DevTools touch strokes"
+
+
+def test_profile_survives_reload(ctx: Context) -> str:
+    with ctx.open() as game:
+        game.load()
+        game.run(PAST_CONSENT + "prefs set TotalCoins int 1700\nscene Main Menu\nwait 0.5")
+        game.touch_tap(*UPGRADES_BUTTON)
+        game.wait_dump(lambda d: shows(d, "BuyMagnet"), f"the upgrade store after a tap at {UPGRADES_BUTTON}",
+                       timeout=3)
+        before = game.dump()["menu"]
+        game.touch_tap(*BUY_MAGNET_BUTTON)
+        bought = game.wait_dump(lambda d: d["menu"]["coins"] != before["coins"],
+                                f"a purchase after a tap on the magnet's buy button at {BUY_MAGNET_BUTTON}",
+                                timeout=3)["menu"]
+        check(bought["coins"] == before["coins"] - 500,
+              f"the magnet's first step cost {before['coins'] - bought['coins']} coins, not 500")
+        check(bought["durations"]["magnet"] == before["durations"]["magnet"] + 5,
+              f"the magnet lasts {bought['durations']['magnet']} s after the purchase (was {before['durations']['magnet']})")
+        # A player who reloads a second after buying keeps what she bought.
+        time.sleep(1.0)
+        game.reload()
+        after = game.dump()
+        for key in ("coins", "durations", "levels"):
+            check(after["menu"][key] == bought[key],
+                  f"after the reload the menu's {key} are {after['menu'][key]}, before it {bought[key]}")
+        check(after["prefs"].get("GDRPEnable") == 1, "the consent was lost in the reload")
+        return (f"bought a magnet step by touch (1700 -> {bought['coins']} coins, {bought['durations']['magnet']} s); "
+                f"after the reload {after['menu']['coins']} coins, {after['menu']['durations']['magnet']} s")
+
+
+LANGUAGE_SCRIPT = (PAST_CONSENT + "scene Main Menu\nwait 1\nclick Languages\nframes 5\nclick {toggle}\n"
+                   "frames 5\nclick LanguagesBack\nwait 1\n")
+
+SMALL_W, SMALL_H = 180, 320  # both pictures at a quarter of the canvas: glyph shapes kept, pixel grid not
+
+
+def desktop_picture(ctx: Context, toggle: str, folder: str) -> bytes:
+    if not ctx.desktop:
+        raise GameError("no desktop build to compare with: build the dev preset (scripts/build dev) "
+                        "or give --desktop PATH")
+    out = os.path.join(folder, f"desktop-{toggle}.png")
+    script = os.path.join(folder, f"{toggle}.txt")
+    with open(script, "w") as f:
+        f.write(LANGUAGE_SCRIPT.format(toggle=toggle) + f"screenshot {out}\n")
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen")
+    r = subprocess.run([ctx.desktop, "--prefs", ":memory:", "--script", script], env=env,
+                       capture_output=True, text=True, timeout=120)
+    if r.returncode != 0 or not os.path.exists(out):
+        raise GameError(f"the desktop build made no picture for {toggle} (exit {r.returncode}): {r.stderr[-400:]}")
+    with open(out, "rb") as f:
+        return f.read()
+
+
+def picture_distance(b: bytes, a: bytes, e: bytes) -> dict:
+    """b (the browser's picture) against a (the desktop's, same language) and e (the desktop's in
+    English), all RGBA at SMALL_W x SMALL_H. The text mask is where a and e differ strongly: the
+    letters that change with the language (both desktop pictures are the same frames of the same
+    deterministic script, so nothing else differs there)."""
+    n = SMALL_W * SMALL_H
+    mask = []
+    whole = 0
+    for i in range(n):
+        o = i * 4
+        dae = max(abs(a[o] - e[o]), abs(a[o + 1] - e[o + 1]), abs(a[o + 2] - e[o + 2]))
+        whole += abs(b[o] - a[o]) + abs(b[o + 1] - a[o + 1]) + abs(b[o + 2] - a[o + 2])
+        if dae > 48:
+            mask.append(o)
+
+    def mean(x: bytes, y: bytes) -> float:
+        if not mask:
+            return 0.0
+        return sum(abs(x[o] - y[o]) + abs(x[o + 1] - y[o + 1]) + abs(x[o + 2] - y[o + 2]) for o in mask) / (3 * len(mask))
+
+    return {"mask": len(mask) / n, "whole": whole / (3 * n), "ba": mean(b, a), "be": mean(b, e), "ae": mean(a, e)}
+
+
+# What a right picture keeps within, measured by this test on this machine: see the README.
+TEXT_LIMIT = 0.45  # the browser's letters differ from the desktop's by at most this share of how
+#                    much the two languages' letters differ from each other
+WHOLE_LIMIT = 12.0  # mean difference per channel over the whole picture (0-255): the meadow's
+#                     motion between a real-time page and a fixed-step desktop run, GL's rounding
+
+
+def judge(dist: dict) -> str | None:
+    """None for a picture that is right, else why not."""
+    if dist["mask"] < 0.002:
+        return f"the two languages' desktop pictures hardly differ ({dist['mask']:.2%} of pixels): nothing to judge by"
+    if dist["whole"] > WHOLE_LIMIT:
+        return f"the picture as a whole is {dist['whole']:.1f} off per channel (limit {WHOLE_LIMIT})"
+    if dist["ba"] > TEXT_LIMIT * dist["ae"]:
+        return (f"the letters are {dist['ba']:.1f} off the desktop's, {dist['ba'] / dist['ae']:.0%} of the "
+                f"difference between the languages (limit {TEXT_LIMIT:.0%})")
+    return None
+
+
+def test_arabic_and_hindi_text(ctx: Context) -> str:
+    folder = tempfile.mkdtemp(prefix="meadowrun-text-")
+    try:
+        english = desktop_picture(ctx, "englishToggle", folder)
+        desktops = {t: desktop_picture(ctx, t, folder) for t in ("arabicToggle", "hindiToggle")}
+        notes = []
+        with ctx.open() as game:
+            game.load()
+            _, _, e = game.decode(english, SMALL_W, SMALL_H)
+            small = {t: game.decode(p, SMALL_W, SMALL_H)[2] for t, p in desktops.items()}
+            for language, toggle, other in (("Arabic", "arabicToggle", "hindiToggle"),
+                                            ("Hindi", "hindiToggle", "arabicToggle")):
+                game.run(LANGUAGE_SCRIPT.format(toggle=toggle))
+                d = game.dump()
+                check(d["menu"]["language"] == language, f"the language is {d['menu']['language']}, not {language}")
+                shot = game.screenshot()
+                with open(os.path.join(ctx.results, f"text-{language.lower()}-browser.png"), "wb") as f:
+                    f.write(shot)
+                shutil.copy(os.path.join(folder, f"desktop-{toggle}.png"),
+                            os.path.join(ctx.results, f"text-{language.lower()}-desktop.png"))
+                sw, sh, b = game.decode(shot, SMALL_W, SMALL_H)
+                a = small[toggle]
+                dist = picture_distance(b, a, e)
+                why = judge(dist)
+                check(why is None, f"{language}: {why}")
+                # The same yardstick must turn down what is plainly wrong, or it proves nothing: the
+                # English screen, the other script's screen and a blank picture.
+                for wrong, picture in (("the English", e), ("the other script's", small[other]),
+                                       ("a blank", bytes([b[0], b[1], b[2], 255]) * (SMALL_W * SMALL_H))):
+                    check(judge(picture_distance(picture, a, e)) is not None,
+                          f"{language}: the tolerance would pass {wrong} picture")
+                notes.append(f"{language} {sw}x{sh}: letters {dist['ba']:.1f} off "
+                             f"({dist['ba'] / dist['ae']:.0%} of the languages' {dist['ae']:.1f}), whole {dist['whole']:.1f}")
+        return "; ".join(notes)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def test_sound_unlocks_on_first_touch(ctx: Context) -> str:
+    with ctx.open() as game:
+        game.load()
+        game.run(PAST_CONSENT + "scene Main Menu\nwait 0.5")
+        states = game.page.wait_for("window.__mrTest.audio.length && window.__mrTest.audio.map(a => a.state)",
+                                    "the page's audio context", timeout=10)
+        check(states == ["suspended"] * len(states),
+              f"before any input the audio contexts are {states}; a phone's browser keeps them suspended")
+        check(game.page.evaluate("window.__mrTest.peak") == 0, "sound came out before any input")
+        game.touch_tap(620, 640)  # on the meadow right of the girl, clear of the menu's buttons
+        game.page.wait_for("window.__mrTest.audio.every(a => a.state === 'running')",
+                           "the audio context to run after the first touch", timeout=5)
+        peak = game.page.wait_for("window.__mrTest.peak > 0.001 && window.__mrTest.peak",
+                                  "the menu's music in the audio output", timeout=5)
+        return f"{len(states)} context(s) suspended before input, running after one touch; output peak {peak:.3f}"
+
+
+TESTS = [
+    ("websocket_framing", test_websocket_framing),
+    ("page_loads", test_page_loads),
+    ("main_menu_and_consent", test_main_menu_and_consent),
+    ("touch_swipe_changes_lane", test_touch_swipe_changes_lane),
+    ("profile_survives_reload", test_profile_survives_reload),
+    ("arabic_and_hindi_text", test_arabic_and_hindi_text),
+    ("sound_unlocks_on_first_touch", test_sound_unlocks_on_first_touch),
+]
+
+
+def find_desktop(given: str | None) -> str | None:
+    if given:
+        return given
+    for preset in ("dev", "release"):
+        path = os.path.join(REPO, "build", preset, "meadowrun")
+        if os.access(path, os.X_OK):
+            return path
+    return None
+
+
+def main(argv: list[str]) -> int:
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--site", required=True, help="the built site folder (index.html, meadowrun.js/.wasm/.data)")
+    parser.add_argument("--desktop", help="the desktop meadowrun to compare pictures with (default: build/dev or build/release)")
+    parser.add_argument("--results", help="where pictures and a failed test's console go (default: build/web-tests/TIME)")
+    parser.add_argument("--only", help="comma-separated test names")
+    args = parser.parse_args(argv)
+
+    chosen = TESTS
+    if args.only:
+        names = set(args.only.split(","))
+        unknown = names - {n for n, _ in TESTS}
+        if unknown:
+            parser.error(f"no test {', '.join(sorted(unknown))} (there are {', '.join(n for n, _ in TESTS)})")
+        chosen = [(n, f) for n, f in TESTS if n in names]
+    if not os.path.isfile(os.path.join(args.site, "index.html")):
+        parser.error(f"{args.site} holds no index.html")
+    results = args.results or os.path.join(REPO, "build", "web-tests", time.strftime("%Y%m%d-%H%M%S"))
+    os.makedirs(results, exist_ok=True)
+
+    failed = 0
+    started = time.monotonic()
+    with SiteServer(args.site) as server:
+        ctx = Context(server.url, find_desktop(args.desktop), results)
+        for name, fn in chosen:
+            t0 = time.monotonic()
+            ctx.game, ctx.test = None, name
+            try:
+                note, ok = fn(ctx), True
+            except (GameError, DevToolsError, AssertionError, OSError, subprocess.SubprocessError) as e:
+                note, ok = str(e) or type(e).__name__, False
+            except Exception as e:  # a fault of the test itself: say where
+                note, ok = f"{type(e).__name__}: {e} at {traceback.extract_tb(e.__traceback__)[-1].lineno}", False
+            if not ok:
+                failed += 1
+                saved = ctx.game.kept if ctx.game else []
+                if saved:
+                    note += f" [kept: {', '.join(saved)}]"
+            print(f"{name:32} {'PASS' if ok else 'FAIL'} {time.monotonic() - t0:6.1f} s  {note}", flush=True)
+    total = time.monotonic() - started
+    print(f"{len(chosen) - failed} of {len(chosen)} browser tests passed in {total:.1f} s; results in {results}")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
