@@ -4,9 +4,10 @@
 // settles between animation frames, where the answer is handed to the waiting WebDownload. The
 // checks are those of the libcurl transport: http and https only (the browser follows redirects to
 // those alone), an HTTP error status is a failure, a connect timeout (no answer headers yet) and a
-// total one, a size cap enforced while the body streams in (the download is aborted at the first
-// byte past it, so a hostile answer never reaches the game's memory), and UTF-8 text only. No
-// cookies or credentials go with a request.
+// total one, a size cap enforced while the body streams in (the download is aborted with the first
+// piece that goes past it, so a hostile answer never reaches the game's memory), and UTF-8 text
+// only. No cookies or credentials go with a request. Redirects are the browser's to follow (at most
+// 20, never to another scheme): the page cannot count them.
 //
 // emscripten's own fetch library is not used: it can neither abort a request in flight (closing
 // one frees its record while the request still writes into it) nor stop a body before it has
