@@ -6,8 +6,22 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <memory>
 
 namespace eng {
+namespace {
+bool g_reachable = true;
+} // namespace
+
+void Web::SetReachable(bool reachable) { g_reachable = reachable; }
+bool Web::Reachable() { return g_reachable; }
+
+std::shared_ptr<WebDownload> Web::Begin(std::string url) {
+    auto d = std::make_shared<WebDownload>(std::move(url));
+    if (std::string why = Refusal(d->url()); !why.empty()) d->Finish(std::move(why), {});
+    else if (!g_reachable) d->Finish("the network is switched off", {});
+    return d;
+}
 
 bool Web::IsText(std::string_view s) {
     for (size_t i = 0; i < s.size();) {

@@ -79,6 +79,11 @@ public:
     /// Cancels every running download and waits for its worker to end. Game thread; at quit, and
     /// between tests. Downloads may be started again afterwards.
     static void Shutdown();
+
+private:
+    /// A download of `url` for a transport to start, or one already ended with its error when the
+    /// address is refused or the network is off (the transport then starts nothing).
+    static std::shared_ptr<WebDownload> Begin(std::string url);
 };
 
 } // namespace eng

@@ -23,7 +23,6 @@ struct Worker {
 struct Registry {
     std::mutex mutex;
     std::vector<Worker> workers;
-    bool reachable = true;
     std::once_flag curlStarted;
 
     ~Registry() { CancelAndJoin(); }
@@ -123,15 +122,8 @@ void Download(std::shared_ptr<WebDownload> d, WebOptions o, std::shared_ptr<std:
 std::shared_ptr<const WebDownload> Web::GetText(std::string url, const WebOptions& options) {
     Registry& r = R();
     r.Reap();
-    auto d = std::make_shared<WebDownload>(std::move(url));
-    if (std::string why = Refusal(d->url()); !why.empty()) {
-        d->Finish(std::move(why), {});
-        return d;
-    }
-    if (!r.reachable) {
-        d->Finish("the network is switched off", {});
-        return d;
-    }
+    auto d = Begin(std::move(url));
+    if (d->done()) return d;
     // curl's global set-up is not thread-safe: it runs here, on the game thread, before any worker.
     std::call_once(r.curlStarted, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     auto exited = std::make_shared<std::atomic<bool>>(false);
@@ -146,9 +138,6 @@ std::shared_ptr<const WebDownload> Web::GetText(std::string url, const WebOption
     r.workers.push_back(std::move(w));
     return d;
 }
-
-void Web::SetReachable(bool reachable) { R().reachable = reachable; }
-bool Web::Reachable() { return R().reachable; }
 
 size_t Web::Running() {
     Registry& r = R();

@@ -114,7 +114,6 @@ using FinishFn = void (*)(WebDownload&, std::string, std::string);
 struct Registry {
     std::map<int, std::shared_ptr<WebDownload>> live;
     int nextId = 1;
-    bool reachable = true;
     bool polling = false;
     FinishFn finish = nullptr;
 };
@@ -155,15 +154,8 @@ EM_BOOL PollCancels(double, void*) {
 
 std::shared_ptr<const WebDownload> Web::GetText(std::string url, const WebOptions& options) {
     Registry& r = R();
-    auto d = std::make_shared<WebDownload>(std::move(url));
-    if (std::string why = Refusal(d->url()); !why.empty()) {
-        d->Finish(std::move(why), {});
-        return d;
-    }
-    if (!r.reachable) {
-        d->Finish("the network is switched off", {});
-        return d;
-    }
+    auto d = Begin(std::move(url));
+    if (d->done()) return d;
     r.finish = [](WebDownload& target, std::string e, std::string t) { target.Finish(std::move(e), std::move(t)); };
     const int id = r.nextId++;
     r.live.emplace(id, d);
@@ -177,8 +169,6 @@ std::shared_ptr<const WebDownload> Web::GetText(std::string url, const WebOption
     return d;
 }
 
-void Web::SetReachable(bool reachable) { R().reachable = reachable; }
-bool Web::Reachable() { return R().reachable; }
 
 size_t Web::Running() { return R().live.size(); }
 

@@ -21,7 +21,11 @@ TYPES = {
     ".html": "text/html; charset=utf-8",
     ".data": "application/octet-stream",
     ".json": "application/json",
+    ".css": "text/css",
     ".png": "image/png",
+    ".ttf": "font/ttf",
+    ".otf": "font/otf",
+    ".woff2": "font/woff2",
 }
 
 

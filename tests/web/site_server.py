@@ -8,21 +8,22 @@ from __future__ import annotations
 
 import functools
 import http.server
+import importlib.util
 import os
+import pathlib
 import threading
 
-TYPES = {
-    ".wasm": "application/wasm",
-    ".js": "text/javascript",
-    ".html": "text/html; charset=utf-8",
-    ".data": "application/octet-stream",
-    ".json": "application/json",
-    ".css": "text/css",
-    ".png": "image/png",
-    ".ttf": "font/ttf",
-    ".otf": "font/otf",
-    ".woff2": "font/woff2",
-}
+
+def _served_types() -> dict:
+    """The types the players' server (platform/web/serve.py) names: the tests serve as it does."""
+    path = pathlib.Path(__file__).resolve().parents[2] / "platform" / "web" / "serve.py"
+    spec = importlib.util.spec_from_file_location("meadowrun_serve", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module.TYPES
+
+
+TYPES = _served_types()
 
 
 class _Handler(http.server.SimpleHTTPRequestHandler):
