@@ -45,7 +45,7 @@ void CoinCollector(PlayerScript& runner) {
     GameObject* magnet = runner.magnetObject.Get();
     if (!magnet) return;
     GameObject& g = GameObject::Create("CoinCollector", &magnet->transform());
-    g.transform().localPosition = -magnet->transform().localPosition; // at the runner's feet
+    g.transform().SetLocalPosition(-magnet->transform().localPosition()); // at the runner's feet
     g.tag = "CoinCollector";
     g.layer = model::kRunnerLayer;
     g.AddComponent<eng::KinematicBody>();

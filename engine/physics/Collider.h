@@ -33,9 +33,10 @@ public:
     void OnDestroy() final;
 
     /// Engine-internal: the same box as bounds(), kept from the last call while nothing it is
-    /// made of changed (the local position, rotation and scale of each transform up the chain,
-    /// `center` and the shape's own numbers). The physics step asks this of every collider, and
-    /// most of them (scenery, items waiting in a pool) stand still from one step to the next.
+    /// made of changed (the world pose of the collider's transform, which any write to it or to a
+    /// transform up its chain changes, `center` and the shape's own numbers). The physics step asks
+    /// this of every collider, and most of them (scenery, items waiting in a pool) stand still
+    /// from one step to the next.
     Bounds cachedBounds() const;
 
 protected:
@@ -48,19 +49,12 @@ protected:
     }
 
 private:
-    // Deeper chains are not kept (the track's are two or three links deep).
-    static constexpr size_t kChainLinks = 6;
-    struct Link {
-        Vec3 position;
-        Quat rotation;
-        Vec3 scale;
-    };
     struct Cache {
-        std::array<Link, kChainLinks> links;
+        Bounds box;
         std::array<float, kShapeNumbers> shape;
         Vec3 center;
-        uint8_t depth = 0; // links held; 0 when nothing is kept
-        Bounds box;
+        uint32_t poseStamp = 0; // the transform's, when `box` was worked out
+        bool kept = false;
     };
     mutable Cache cache_;
 };
