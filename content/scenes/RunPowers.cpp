@@ -144,7 +144,10 @@ void PowerBars(GamePlayGUI& gui) {
 } // namespace
 
 void BuildRunPowers(PlayerScript& runner, GamePlayGUI& gui) {
-    if (auto* gen = GameObject::FindObjectOfType<PowerUpGenerator>()) gen->powerUps = PowerUpTemplates();
+    if (auto* gen = GameObject::FindObjectOfType<PowerUpGenerator>()) {
+        gen->powerUps = PowerUpTemplates();
+        gen->Reserve();
+    }
     if (auto* ring = GameObject::FindObjectOfType<PlatformManager>())
         ring->onPowerUpAttempt = [](Vec3 at) {
             if (auto* gen = PowerUpGenerator::instance.Get()) gen->GenerateRandomPower(at);
