@@ -76,8 +76,8 @@ public:
     /// Engine-internal: starts watching the world pose and returns the stamp it has now; until
     /// poseStamp() differs from it, the world position, rotation and scale are what they were.
     uint32_t WatchPose();
-    /// Engine-internal: the current stamp (see WatchPose).
-    uint32_t poseStamp() const { return poseStamp_; }
+    /// Engine-internal: the current stamp (see WatchPose); where it lives stays fixed.
+    const uint32_t& poseStamp() const { return poseStamp_; }
 
 private:
     friend class GameObject;

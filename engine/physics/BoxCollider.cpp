@@ -23,11 +23,6 @@ Bounds BoxCollider::bounds() const {
     return Bounds::FromCenterExtents(point, turned ? RotatedExtents(turn, half) : half);
 }
 
-bool BoxCollider::ShapeNumbers(std::array<float, kShapeNumbers>& out) const {
-    out[0] = size.x;
-    out[1] = size.y;
-    out[2] = size.z;
-    return true;
-}
+std::span<const std::byte> BoxCollider::ShapeMemory() const { return std::as_bytes(std::span(&size, 1)); }
 
 } // namespace eng

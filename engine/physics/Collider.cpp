@@ -17,15 +17,16 @@ template <class T> bool SameBits(const T& a, const T& b) { return std::memcmp(&a
 } // namespace
 
 Bounds Collider::cachedBounds() const {
-    std::array<float, kShapeNumbers> shape{};
-    if (!ShapeNumbers(shape)) return bounds();
+    const std::span<const std::byte> shape = ShapeMemory();
+    if (shape.empty() || shape.size() > kShapeBytes) return bounds();
     Transform& t = gameObject().transform();
-    if (cache_.kept && t.poseStamp() == cache_.poseStamp && SameBits(shape, cache_.shape) && SameBits(center, cache_.center))
+    if (cache_.kept && t.poseStamp() == cache_.poseStamp && std::memcmp(shape.data(), cache_.shape.data(), shape.size()) == 0 &&
+        SameBits(center, cache_.center))
         return cache_.box;
     // The watch starts before the box is read, so a change from here on shows in the stamp.
     cache_.poseStamp = t.WatchPose();
     cache_.box = bounds();
-    cache_.shape = shape;
+    std::memcpy(cache_.shape.data(), shape.data(), shape.size());
     cache_.center = center;
     cache_.kept = true;
     return cache_.box;

@@ -6,7 +6,9 @@
 // or resizing a collider at any time is seen by the next query or step.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "engine/base/Math.h"
 #include "engine/object/Behaviour.h"
@@ -39,24 +41,26 @@ public:
     /// from one step to the next.
     Bounds cachedBounds() const;
 
-protected:
-    static constexpr size_t kShapeNumbers = 4;
-    /// The shape's own numbers besides `center`, written to `out`; false if the shape cannot say
-    /// (its box is then worked out afresh at every call).
-    virtual bool ShapeNumbers(std::array<float, kShapeNumbers>& out) const {
-        (void)out;
-        return false;
-    }
-
-private:
-    struct Cache {
+    /// Most bytes ShapeMemory() may span.
+    static constexpr size_t kShapeBytes = 16;
+    /// Engine-internal: what cachedBounds() last kept, and what it was made of.
+    struct KeptBox {
         Bounds box;
-        std::array<float, kShapeNumbers> shape;
+        std::array<std::byte, kShapeBytes> shape;
         Vec3 center;
         uint32_t poseStamp = 0; // the transform's, when `box` was worked out
-        bool kept = false;
+        bool kept = false;      // false: nothing is kept (the shape cannot say, or never asked)
     };
-    mutable Cache cache_;
+    const KeptBox& keptBox() const { return cache_; }
+
+    /// The memory of the shape's own numbers besides `center` (fixed for the collider's life,
+    /// at most kShapeBytes); empty if the shape cannot say, and its box is then worked out afresh
+    /// at every call.
+    virtual std::span<const std::byte> ShapeMemory() const { return {}; }
+
+private:
+    friend class Physics; // reads ShapeMemory() once, when the collider joins
+    mutable KeptBox cache_;
 };
 
 } // namespace eng

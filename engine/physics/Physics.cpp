@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/base/Log.h"
@@ -23,6 +24,18 @@ struct ColliderEntry {
     const GameObject* object;        // the collider's own, fixed from the moment it is added
     const Collider* raw;             // for prefetching only: valid only while `h` answers
     uint64_t order;                  // registration order; switching back on registers anew
+    // Where the box depends on, fixed from the moment it is added; read only while `h` answers.
+    const uint32_t* poseStamp;       // its transform's
+    const Vec3* center;
+    const std::byte* shape;
+    uint8_t shapeSize;               // 0: the shape cannot say, and the box is never kept here
+    // The box as the collider last worked it out, and what it was made of: while these still
+    // match, the step knows where the collider is without reading the rest of it.
+    bool kept = false;
+    uint32_t keptStamp = 0;
+    Bounds box;
+    Vec3 keptCenter{0.0f};
+    std::array<std::byte, Collider::kShapeBytes> keptShape{};
 };
 
 // A pair by the identity of its two colliders, smaller key first, so either side finds it.
@@ -118,6 +131,13 @@ bool Finite(const Bounds& b) {
     return true;
 }
 
+// The entry's box still is the collider's: its transform's stamp, its centre and its shape are what
+// they were when the box was kept (the box is made of nothing else).
+bool StillKept(const ColliderEntry& e) {
+    return e.kept && *e.poseStamp == e.keptStamp && std::memcmp(e.center, &e.keptCenter, sizeof(Vec3)) == 0 &&
+           std::memcmp(e.shape, e.keptShape.data(), e.shapeSize) == 0;
+}
+
 // isActiveAndEnabled for a collider already known to be alive (its Ref answered), without asking
 // the handle table a second time: the step asks this of every collider.
 bool Switched(const Collider& c) { return c.enabled() && c.gameObject().activeInHierarchy(); }
@@ -159,29 +179,43 @@ void CollectItems(State& s) {
         reachLo = std::min(reachLo, region.min.z);
         reachHi = std::max(reachHi, region.max.z);
     }
-    // Boxes are read afresh every step: nothing tells us when a transform moved (pool reuse and the
-    // origin shift write positions directly). The same pass drops the entries of destroyed colliders.
+    // A collider's box is the one it kept while its transform's stamp, its centre and its shape
+    // stand (Collider::cachedBounds); the entry holds a copy with what it was made of, so a
+    // collider that stood still out of every body's reach is passed over without reading the rest
+    // of it, its object or its chain. The same pass drops the entries of destroyed colliders.
     size_t nextBody = 0;
     size_t kept = 0;
+    const auto& slots = detail::Slots();
     for (uint32_t ei = 0; ei < s.colliders.size(); ++ei) {
         // The colliders and their objects lie all over the heap, and little else of them stays in
         // the cache from one frame to the next: ask for a later one's memory while this one is read.
         if (ei + kAhead < s.colliders.size()) {
             // Addresses only, never read: the collider may have been destroyed since.
             const ColliderEntry& next = s.colliders[ei + kAhead];
-            const auto* c = reinterpret_cast<const char*>(next.raw);
-            for (size_t line = 0; line < sizeof(Collider); line += 64) __builtin_prefetch(c + line);
-            const auto* g = reinterpret_cast<const char*>(next.object); // its flags and its transform
-            for (size_t line = 0; line < sizeof(GameObject); line += 64) __builtin_prefetch(g + line);
+            __builtin_prefetch(&slots[next.h.Id().slot]);
+            __builtin_prefetch(next.poseStamp);
+            __builtin_prefetch(next.center);
+            __builtin_prefetch(next.shape);
         }
         const bool body = nextBody < s.bodyEntries.size() && s.bodyEntries[nextBody] == ei;
         if (body) ++nextBody;
         Collider* live = s.colliders[ei].h.Get();
         if (!live) continue; // destroyed: dropped from the list here
-        const ColliderEntry& e = s.colliders[kept++] = s.colliders[ei];
+        if (kept != ei) s.colliders[kept] = s.colliders[ei];
+        ColliderEntry& e = s.colliders[kept++];
+        // Out of reach where it stood, and standing there still: no item, whatever else it is.
+        if (!body && StillKept(e) && (e.box.max.z < reachLo || e.box.min.z > reachHi)) continue;
         if (!Switched(*live)) continue;
         Collider& c = *live;
         const Bounds box = c.cachedBounds();
+        const Collider::KeptBox& k = c.keptBox();
+        e.kept = e.shapeSize > 0 && k.kept;
+        if (e.kept) {
+            e.keptStamp = k.poseStamp;
+            e.box = k.box;
+            e.keptCenter = k.center;
+            std::memcpy(e.keptShape.data(), k.shape.data(), e.shapeSize);
+        }
         // A broken transform (NaN) would break the z order for everyone; such a collider sits out.
         if (!Finite(box)) continue;
         if (!body && (box.max.z < reachLo || box.min.z > reachHi)) continue;
@@ -371,7 +405,14 @@ void Physics::Register(Collider& c) {
         if (e.h.Id() == c.Id()) return;
     auto* cc = dynamic_cast<CharacterController*>(&c);
     if (cc) cc->stepPosition_ = cc->transform().position(); // its first step starts where it is
-    s.colliders.push_back({Ref<Collider>(&c), cc, &c.gameObject(), &c, s.nextOrder++});
+    ColliderEntry e{Ref<Collider>(&c), cc, &c.gameObject(), &c, s.nextOrder++};
+    e.poseStamp = &c.gameObject().transform().poseStamp();
+    e.center = &c.center;
+    const std::span<const std::byte> shape = c.ShapeMemory();
+    const bool sayable = !shape.empty() && shape.size() <= Collider::kShapeBytes;
+    e.shape = sayable ? shape.data() : nullptr;
+    e.shapeSize = sayable ? static_cast<uint8_t>(shape.size()) : 0;
+    s.colliders.push_back(e);
 }
 
 void Physics::CarryControllers(const Vec3& offset) {
