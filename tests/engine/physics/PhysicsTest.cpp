@@ -383,9 +383,9 @@ TEST_F(PhysicsTest, WorldBoundsFollowPositionRotationAndScale) {
     }
 }
 
-// The step keeps each collider's box while nothing it is made of changes; nothing announces a
-// change (pools and the origin shift write local positions directly), so every ingredient of the
-// box, at every level of the chain, must be noticed on its own.
+// The step keeps each collider's box while nothing it is made of changes: a write anywhere up the
+// chain moves the transform's stamp on, and the centre and the shape are compared, so every
+// ingredient of the box, at every level of the chain, must be noticed on its own.
 TEST_F(PhysicsTest, KeptBoxesFollowEveryChangeUpTheChain) {
     struct Scene {
         Transform *top, *mid, *other;
@@ -443,7 +443,7 @@ TEST_F(PhysicsTest, KeptBoxesFollowEveryChangeUpTheChain) {
     }
 }
 
-// A chain deeper than the step keeps is still followed: such a box is simply worked out afresh.
+// However deep the chain, a write at its top reaches the box kept at its bottom.
 TEST_F(PhysicsTest, DeepChainsAndPooledItemsAreSeenWhereTheyAreNow) {
     Transform* parent = nullptr;
     for (int i = 0; i < 9; ++i) parent = &GameObject::Create("link", parent).transform();
@@ -462,6 +462,41 @@ TEST_F(PhysicsTest, DeepChainsAndPooledItemsAreSeenWhereTheyAreNow) {
     pool.transform().SetLocalPosition(pool.transform().localPosition() * Vec3(1, 1, 0) + Vec3(0, 0, -80));
     Frames(3);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"deep<runner", "coin<runner"}));
+}
+
+// A trigger that stood still far from every body is passed over by the step without being read;
+// whatever brings it within reach (a write up its chain, a new parent, a bigger shape, a moved
+// centre) is seen on the next step, however long it stood.
+TEST_F(PhysicsTest, ATriggerThatStoodStillOutOfReachIsMetOnTheStepAChangeBringsItIn) {
+    struct Row {
+        const char* label;
+        std::function<void(Transform& holder, Transform& near, BoxCollider& box)> change;
+    };
+    const Row rows[] = {
+        {"its holder moved", [](Transform& holder, Transform&, BoxCollider&) { holder.SetLocalPosition({0, 0, -200}); }},
+        {"its holder turned round", [](Transform& holder, Transform&, BoxCollider&) { holder.SetLocalEulerAngles({0, 180, 0}); }},
+        {"put under a holder near the runner",
+         [](Transform&, Transform& near, BoxCollider& box) { box.transform().SetParent(&near, false); }},
+        {"grown", [](Transform&, Transform&, BoxCollider& box) { box.size.z = 805; }},
+        {"its centre moved", [](Transform&, Transform&, BoxCollider& box) { box.center.z = -400; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Engine::ResetForTests();
+        Journal().clear();
+        Transform& holder = GameObject::Create("holder").transform();
+        holder.SetLocalPosition({0, 0, 200});
+        Transform& near = GameObject::Create("near").transform();
+        near.SetLocalPosition({0, 0, -200});
+        BoxCollider& far = Box("far", {0, 1, 200}, {2, 2, 2}, true, &holder);
+        Rec(far);
+        Controller("runner", {0, 0, 0});
+        Frames(10);
+        ASSERT_TRUE(Journal().empty());
+        row.change(holder, near, far);
+        Frames(1);
+        EXPECT_EQ(Journal(), std::vector<std::string>{"far<runner"});
+    }
 }
 
 // Bodies far apart along the track each find what is around them, whatever lies between, and a
