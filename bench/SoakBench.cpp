@@ -29,8 +29,9 @@
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
-// The first two minutes are not counted: the pools are built at the scene's load, but the power-up
-// copies are made as each kind first comes up.
+// The first two minutes are not counted: the pools and the power-up copies are built at the
+// scene's load, but what grows to a bound as the run first meets it (an animation's clip history,
+// a list's room) grows in them.
 constexpr int kWarmMinutes = 2;
 constexpr int kWarmFrames = kWarmMinutes * 60 * 60;
 

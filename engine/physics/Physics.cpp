@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
@@ -22,7 +23,7 @@ struct ColliderEntry {
     Ref<Collider> h;
     CharacterController* controller; // set when the collider is one
     const GameObject* object;        // the collider's own, fixed from the moment it is added
-    const Collider* raw;             // for prefetching only: valid only while `h` answers
+    Collider* raw;                   // valid only while `h` answers
     uint64_t order;                  // registration order; switching back on registers anew
     // Where the box depends on, fixed from the moment it is added; read only while `h` answers.
     const uint32_t* poseStamp;       // its transform's
@@ -81,6 +82,8 @@ struct Event {
 constexpr float kLongZ = 64.0f;
 // How many colliders ahead the step asks for memory.
 constexpr uint32_t kAhead = 4;
+// Overlaps the step's lists have room for from the start.
+constexpr size_t kPairRoom = 256;
 
 struct State {
     std::vector<ColliderEntry> colliders; // registration order
@@ -133,9 +136,20 @@ bool Finite(const Bounds& b) {
 
 // The entry's box still is the collider's: its transform's stamp, its centre and its shape are what
 // they were when the box was kept (the box is made of nothing else).
+// Byte for byte, as the collider compares them; sizes known here compare without a call.
+bool SameShape(const std::byte* now, const std::array<std::byte, Collider::kShapeBytes>& kept, uint8_t size) {
+    auto same = [&](auto n) { return std::memcmp(now, kept.data(), n) == 0; };
+    switch (size) {
+    case 4: return same(std::integral_constant<size_t, 4>{});
+    case 12: return same(std::integral_constant<size_t, 12>{});
+    default: return std::memcmp(now, kept.data(), size) == 0;
+    }
+}
 bool StillKept(const ColliderEntry& e) {
-    return e.kept && *e.poseStamp == e.keptStamp && std::memcmp(e.center, &e.keptCenter, sizeof(Vec3)) == 0 &&
-           std::memcmp(e.shape, e.keptShape.data(), e.shapeSize) == 0;
+    if (!e.kept || *e.poseStamp != e.keptStamp) return false;
+    Vec3 center;
+    std::memcpy(&center, e.center, sizeof center);
+    return std::memcmp(&center, &e.keptCenter, sizeof center) == 0 && SameShape(e.shape, e.keptShape, e.shapeSize);
 }
 
 // isActiveAndEnabled for a collider already known to be alive (its Ref answered), without asking
@@ -199,8 +213,10 @@ void CollectItems(State& s) {
         }
         const bool body = nextBody < s.bodyEntries.size() && s.bodyEntries[nextBody] == ei;
         if (body) ++nextBody;
-        Collider* live = s.colliders[ei].h.Get();
-        if (!live) continue; // destroyed: dropped from the list here
+        // Alive (as Ref::Get asks) from the slots already at hand.
+        const ObjectId id = s.colliders[ei].h.Id();
+        if (slots[id.slot].generation != id.generation) continue; // destroyed: dropped from the list here
+        Collider* live = s.colliders[ei].raw;
         if (kept != ei) s.colliders[kept] = s.colliders[ei];
         ColliderEntry& e = s.colliders[kept++];
         // Out of reach where it stood, and standing there still: no item, whatever else it is.
@@ -294,6 +310,16 @@ void DeliverSide(GameObject& g, const Ref<Collider>& about) {
 
 void Physics::Step(float /*dt*/) {
     auto& s = S();
+    // Room for more overlaps at once than a run ever has, made before the first step needs it:
+    // the lists would otherwise grow, a step at a time, the first time a magnet or a ride meets a
+    // new crowd.
+    if (s.found.capacity() < kPairRoom) {
+        for (auto* pairs : {&s.current, &s.previous}) pairs->reserve(kPairRoom);
+        s.found.reserve(kPairRoom);
+        s.candidates.reserve(kPairRoom);
+        s.reported.reserve(kPairRoom);
+        s.events.reserve(kPairRoom);
+    }
     std::erase_if(s.bodies, [](const Ref<KinematicBody>& b) { return !b; });
     CollectItems(s);
     s.found.clear();
