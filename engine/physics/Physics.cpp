@@ -210,6 +210,13 @@ void CollectItems(State& s) {
             __builtin_prefetch(next.poseStamp);
             __builtin_prefetch(next.center);
             __builtin_prefetch(next.shape);
+            // One that will be read in full (its box within reach, or not known): all of it.
+            if (!next.kept || !(next.box.max.z < reachLo || next.box.min.z > reachHi)) {
+                const auto* c = reinterpret_cast<const char*>(next.raw);
+                for (size_t line = 0; line < sizeof(Collider); line += 64) __builtin_prefetch(c + line);
+                const auto* g = reinterpret_cast<const char*>(next.object);
+                for (size_t line = 0; line < sizeof(GameObject); line += 64) __builtin_prefetch(g + line);
+            }
         }
         const bool body = nextBody < s.bodyEntries.size() && s.bodyEntries[nextBody] == ei;
         if (body) ++nextBody;
