@@ -7,17 +7,13 @@
 //   co_await NextFrame{};                the next frame
 //   co_await WaitUntil{pred};            the first frame on which pred() is true
 // It is killed (its frame destroyed) when its component's object is switched off or destroyed.
-//
-// Coroutine frames come from the routines' own free lists, one per size class, and go back to them
-// when a routine ends: once a kind of routine has run, starting it again allocates nothing. The
-// lists only grow to the most frames of a class alive at once, and are used on the main thread.
 #pragma once
 #include <coroutine>
-#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+#include <cstddef>
 
 #include "engine/time/Time.h"
 
@@ -34,6 +30,9 @@ struct WaitUntil {
     std::function<bool()> predicate;
 };
 
+// Coroutine frames come from the routines' own free lists, one per size class, and go back to them
+// when a routine ends: once a kind of routine has run, starting it again allocates nothing. The
+// lists only grow to the most frames of a class alive at once, and are used on the main thread.
 namespace detail {
 /// A coroutine frame of `size` bytes, reused from its size class's free list when one is there.
 void* AllocateRoutineFrame(std::size_t size);
@@ -51,15 +50,16 @@ struct RoutineHandle {
 class Routine {
 public:
     struct promise_type {
+        // Frames from the free lists above.
+        static void* operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeRoutineFrame(frame, size); }
+
         enum class Wait { None, Frame, Scaled, Unscaled, Until };
         Wait wait = Wait::None;
         double until = 0.0;
         int64_t frame = 0;
         std::function<bool()> predicate;
         std::exception_ptr error;
-
-        static void* operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
-        static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeRoutineFrame(frame, size); }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
