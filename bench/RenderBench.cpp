@@ -22,8 +22,8 @@ using namespace eng;
 
 MeshRenderer& Place(const MeshPtr& mesh, const MaterialPtr& material, Vec3 at, Vec3 scale, float yaw) {
     GameObject& g = GameObject::Create("prop");
-    g.transform().localPosition = at;
-    g.transform().localScale = scale;
+    g.transform().SetLocalPosition(at);
+    g.transform().SetLocalScale(scale);
     g.transform().SetLocalEulerAngles({0, yaw, 0});
     auto& r = g.AddComponent<MeshRenderer>();
     r.mesh = mesh;
@@ -36,7 +36,7 @@ MeshRenderer& Place(const MeshPtr& mesh, const MaterialPtr& material, Vec3 at, V
 void BuildTrack() {
     GameObject& cam = GameObject::Create("Main Camera");
     cam.tag = "MainCamera";
-    cam.transform().localPosition = {0, 14, -26};
+    cam.transform().SetLocalPosition({0, 14, -26});
     cam.transform().SetLocalEulerAngles({15, 0, 0});
     cam.AddComponent<Camera>();
 

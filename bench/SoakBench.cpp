@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <vector>
 
 #include "app/StateDump.h"
@@ -28,10 +29,20 @@
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kFrames = 10 * 60 * 60;     // ten minutes of game time
-// The first two minutes are not counted: the pools are built at the scene's load, but the power-up
-// copies are made as each kind first comes up.
-constexpr int kWarmFrames = 2 * 60 * 60;
+// The first two minutes are not counted: the pools and the power-up copies are built at the
+// scene's load, but what grows to a bound as the run first meets it (an animation's clip history,
+// a list's room) grows in them.
+constexpr int kWarmMinutes = 2;
+constexpr int kWarmFrames = kWarmMinutes * 60 * 60;
+
+// Ten minutes of game time, or what MEADOW_SOAK_MINUTES asks (more than the two warm ones): a
+// shorter run is for profiling under an instruction counter, where ten minutes take too long.
+int SoakMinutes() {
+    const char* asked = std::getenv("MEADOW_SOAK_MINUTES");
+    if (!asked) return 10;
+    const int minutes = std::atoi(asked);
+    return minutes > kWarmMinutes ? minutes : 10;
+}
 
 
 // What the save-me panel's "continue" does, without the panel: the runner steps past what she hit.
@@ -57,12 +68,14 @@ void BM_GamePlaySoakDoubleSpeed(benchmark::State& state) {
         eng::Input::QueuePointerDown({360, 640});
         eng::Input::QueuePointerUp({360, 640});
 
+        const int minutes = SoakMinutes();
+        const int frames = minutes * 60 * 60;
         bot::TrackBot bot;
         std::vector<double> micros;
-        micros.reserve(kFrames);
+        micros.reserve(static_cast<size_t>(frames));
         uint64_t warmAllocs = 0;
         int revives = 0;
-        for (int i = 0; i < kFrames; ++i) {
+        for (int i = 0; i < frames; ++i) {
             bot::SteerInProcess(bot);
             const uint64_t before = AllocationCount();
             const auto t0 = std::chrono::steady_clock::now();
@@ -86,9 +99,9 @@ void BM_GamePlaySoakDoubleSpeed(benchmark::State& state) {
         state.counters["revives"] = revives;
         state.counters["distance"] = distance;
         state.counters["objects"] = static_cast<double>(eng::SceneManager::LiveObjectCount());
-        // The ride must really be at double speed: ten minutes at 100 units a second, give or take
-        // the revive steps and flights.
-        if (distance < 0.9 * 100.0 * 600.0) state.SkipWithError("the runner did not run at double speed");
+        // The ride must really be at double speed: 100 units a second, give or take the revive
+        // steps and flights.
+        if (distance < 0.9 * 100.0 * 60.0 * minutes) state.SkipWithError("the runner did not run at double speed");
         eng::Engine::ResetForTests();
     }
 }

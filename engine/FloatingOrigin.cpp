@@ -35,7 +35,7 @@ Vec3 OwnShift(const GameObject& g, const Vec3& offset) {
 void ShiftTree(Transform& t, const Vec3& offset) {
     const Vec3 own = OwnShift(t.gameObject(), offset);
     if (own != Vec3(0.0f)) {
-        t.localPosition += own;
+        t.SetLocalPosition(t.localPosition() + own);
         return;
     }
     for (Transform* c : t.children())

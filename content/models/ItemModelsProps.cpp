@@ -146,9 +146,11 @@ eng::AnimationClipPtr NutFallClip() {
             constexpr float kGravity = 60.0f;
             const float landed = std::sqrt(2.0f * kNutHangs / kGravity);
             const float after = t - landed;
-            nut->localPosition.y = after < 0.0f ? kNutHangs - 0.5f * kGravity * t * t
-                                   : after < 0.2f ? 0.6f * std::sin(after / 0.2f * 3.1415927f)
-                                                  : 0.0f;
+            eng::Vec3 p = nut->localPosition();
+            p.y = after < 0.0f ? kNutHangs - 0.5f * kGravity * t * t
+                : after < 0.2f ? 0.6f * std::sin(after / 0.2f * 3.1415927f)
+                               : 0.0f;
+            nut->SetLocalPosition(p);
         }});
     return clip;
 }

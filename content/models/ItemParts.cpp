@@ -21,7 +21,11 @@ eng::GameObject& PooledItem(eng::GameObject& root, const std::string& tag, int l
 }
 
 void FarEnd(eng::GameObject& root, float z) {
-    if (eng::Transform* cleanUp = root.transform().Find("Clean Up")) cleanUp->localPosition.z = z;
+    eng::Transform* cleanUp = root.transform().Find("Clean Up");
+    if (!cleanUp) return;
+    eng::Vec3 p = cleanUp->localPosition();
+    p.z = z;
+    cleanUp->SetLocalPosition(p);
 }
 
 void SideColliders(eng::GameObject& root, float halfWidth, float height, float depth) {

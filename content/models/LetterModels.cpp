@@ -59,9 +59,11 @@ constexpr float kTileWidth = 3.6f, kTileHeight = 4.4f, kTileDepth = 0.7f;
 // again starts its bob from the rest height, and a hidden one does not keep one running.
 class LetterBob : public eng::Behaviour {
 public:
-    void Awake() override { restY_ = transform().localPosition.y; }
+    void Awake() override { restY_ = transform().localPosition().y; }
     void OnEnable() override {
-        transform().localPosition.y = restY_;
+        eng::Vec3 rest = transform().localPosition();
+        rest.y = restY_;
+        transform().SetLocalPosition(rest);
         eng::TweenParams p = eng::TweenParams::MoveTo({0, restY_ + 0.5f, 0}, 0.7f, eng::Axis::Y);
         p.space = eng::TweenSpace::Local;
         p.loop = eng::TweenLoop::PingPong;

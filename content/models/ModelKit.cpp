@@ -28,7 +28,7 @@ eng::MaterialPtr Skyline(eng::MaterialPtr material) {
 
 eng::GameObject& Node(eng::GameObject& parent, const std::string& name, eng::Vec3 pos, eng::Vec3 eulerDeg) {
     eng::GameObject& g = eng::GameObject::Create(name, &parent.transform());
-    g.transform().localPosition = pos;
+    g.transform().SetLocalPosition(pos);
     g.transform().SetLocalEulerAngles(eulerDeg);
     return g;
 }
@@ -36,7 +36,7 @@ eng::GameObject& Node(eng::GameObject& parent, const std::string& name, eng::Vec
 eng::GameObject& Part(eng::GameObject& parent, const std::string& name, const eng::MeshPtr& mesh,
                       const eng::MaterialPtr& mat, eng::Vec3 pos, eng::Vec3 scale, eng::Vec3 eulerDeg, bool castShadow) {
     eng::GameObject& g = Node(parent, name, pos, eulerDeg);
-    g.transform().localScale = scale;
+    g.transform().SetLocalScale(scale);
     auto& r = g.AddComponent<eng::MeshRenderer>();
     r.mesh = mesh;
     r.sharedMaterial = mat;

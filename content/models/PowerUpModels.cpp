@@ -29,7 +29,7 @@ public:
     void OnEnable() override {
         // Each showing starts from the rest pose, as the tween reads its start where it begins.
         if (params.kind == eng::TweenKind::Rotate) transform().SetLocalEulerAngles(restEuler);
-        else transform().localPosition = restPosition;
+        else transform().SetLocalPosition(restPosition);
         eng::Tweens::Start(gameObject(), params);
     }
     void OnDisable() override { eng::Tweens::Stop(gameObject(), params.name); }
@@ -44,7 +44,7 @@ void Loop(GameObject& g, eng::TweenParams p, const char* name, eng::Ease ease = 
     auto& loop = g.AddComponent<LoopWhileShown>();
     loop.params = std::move(p);
     loop.restEuler = g.transform().localEulerAngles();
-    loop.restPosition = g.transform().localPosition;
+    loop.restPosition = g.transform().localPosition();
 }
 
 // Up and down: alive on the track. A bob is a move, far cheaper per frame than a turn, and each
@@ -62,7 +62,7 @@ GameObject& PickUp(GameObject& root, const char* tag, Vec3 boxCentre, float shad
     box.center = boxCentre;
     const eng::Quat undo = glm::inverse(eng::QuatFromEuler(PowerUpGenerator::PoseFor(root.name).eulerDegrees));
     GameObject& upright = model::Node(root, "Upright");
-    upright.transform().localRotation = undo;
+    upright.transform().SetLocalRotation(undo);
     model::Node(root, "Clean Up", undo * Vec3(0, 0, boxCentre.z + kPickupBox.z * 0.5f)).AddComponent<DestroyPowerUp>();
     if (shadow > 0.0f) model::Shadow(root, shadow);
     GameObject& looks = model::Node(upright, "Model");
@@ -195,7 +195,7 @@ void BoomStickPickUp(GameObject& root) {
     GameObject& m = PickUp(root, "BoomStick", Vec3(0), 1.5f);
     // Turned across the lane and tipped up, so the runner sees the whole broom and its star.
     GameObject& tilt = model::Node(m, "Tilt", {0, -0.3f, 0}, {-30, 60, 0});
-    tilt.transform().localScale = Vec3(0.5f);
+    tilt.transform().SetLocalScale(Vec3(0.5f));
     Broom(tilt, "pickup");
     Halo(m, Rgb(220, 170, 255), "pickup.haloBroom", 2.0f);
 }
@@ -204,7 +204,7 @@ void UnicornPickUp(GameObject& root) {
     // The unicorn stands on the ground (1 below its root), the others float.
     GameObject& m = PickUp(root, "Unicorn", {0, 1.5f, 0}, 1.8f);
     GameObject& small = model::Node(m, "Figure", {0, -1.0f, 0}, {0, 210, 0});
-    small.transform().localScale = Vec3(0.5f);
+    small.transform().SetLocalScale(Vec3(0.5f));
     UnicornBody(small, "pickup");
     Halo(m, Rgb(255, 170, 230), "pickup.haloUnicorn", 2.3f, 1.6f);
 }
@@ -225,7 +225,7 @@ std::vector<const eng::Prefab*> PowerUpTemplates() {
 
 void BuildRunnerMagnet(GameObject& holder) {
     GameObject& m = model::Node(holder, "Model", {0, 2.6f, 0.6f}, {-15, 0, 0});
-    m.transform().localScale = Vec3(0.65f);
+    m.transform().SetLocalScale(Vec3(0.65f));
     Horseshoe(m, "power");
     Loop(m, eng::TweenParams::MoveTo({0, 3.1f, 0.6f}, 0.5f, eng::Axis::Y), "bob");
 }

@@ -18,9 +18,9 @@ constexpr float kTuckDrop = 1.12f;
 
 // Every clip sets the root's whole pose, so nothing of one clip lingers into the next.
 void RootOffset(GameObject& root, Vec3 offset, Vec3 eulerDeg, Vec3 scale = Vec3(1.0f)) {
-    root.transform().localPosition = offset;
+    root.transform().SetLocalPosition(offset);
     root.transform().SetLocalEulerAngles(eulerDeg);
-    root.transform().localScale = scale;
+    root.transform().SetLocalScale(scale);
 }
 
 float Smooth(float x) {

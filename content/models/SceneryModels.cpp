@@ -33,7 +33,7 @@ float Hash01(int a, int b) {
 
 void FruitTree(GameObject& parent, Vec3 pos, float s, int kind) {
     GameObject& t = model::Node(parent, "Tree", pos);
-    t.transform().localScale = Vec3(s);
+    t.transform().SetLocalScale(Vec3(s));
     model::Shadow(t, 3.6f * s);
     Part(t, "Trunk", model::Tube(), Bark(), {0, 2.5f, 0}, {1.1f, 5.0f, 1.1f});
     const MaterialPtr crown = kind == 1 ? Mat("scenery.blossom", Rgb(255, 184, 206)) : Leaves();
@@ -51,7 +51,7 @@ void FruitTree(GameObject& parent, Vec3 pos, float s, int kind) {
 
 void Pine(GameObject& parent, Vec3 pos, float s) {
     GameObject& t = model::Node(parent, "Pine", pos);
-    t.transform().localScale = Vec3(s);
+    t.transform().SetLocalScale(Vec3(s));
     model::Shadow(t, 3.0f * s);
     Part(t, "Trunk", model::Tube(), Bark(), {0, 1.5f, 0}, {1.0f, 3.0f, 1.0f});
     const auto needles = model::Skyline(Mat("scenery.pine", Rgb(40, 120, 70)));
@@ -63,7 +63,7 @@ void Pine(GameObject& parent, Vec3 pos, float s) {
 
 void Bush(GameObject& parent, Vec3 pos, float s) {
     GameObject& b = model::Node(parent, "Bush", pos);
-    b.transform().localScale = Vec3(s);
+    b.transform().SetLocalScale(Vec3(s));
     model::Shadow(b, 2.0f * s);
     const auto leaf = Mat("item.bush", Rgb(62, 158, 72));
     Part(b, "Ball", Ball(), leaf, {0, 1.0f, 0}, {3.2f, 2.4f, 2.8f});
@@ -148,14 +148,14 @@ void Rock(GameObject& parent, Vec3 pos, float s) {
 
 void Toadstool(GameObject& parent, Vec3 pos, float s) {
     GameObject& t = model::Node(parent, "Toadstool", pos);
-    t.transform().localScale = Vec3(s);
+    t.transform().SetLocalScale(Vec3(s));
     Part(t, "Stem", model::Tube(), Mat("item.stem", Rgb(250, 240, 222)), {0, 0.6f, 0}, {0.5f, 1.2f, 0.5f});
     Part(t, "Cap", Ball(), Mat("item.capRed", Rgb(228, 48, 52), "dots"), {0, 1.3f, 0}, {1.6f, 0.9f, 1.6f});
 }
 
 void Cloud(GameObject& parent, Vec3 pos, float s) {
     GameObject& c = model::Node(parent, "Cloud", pos);
-    c.transform().localScale = Vec3(s);
+    c.transform().SetLocalScale(Vec3(s));
     const auto white = model::Skyline(Mat("scenery.cloud", Rgb(255, 255, 255)));
     const Vec3 puffs[] = {{0, 0, 0}, {-3.0f, -0.6f, 0.5f}, {3.2f, -0.5f, -0.3f}, {-1.2f, 1.3f, 0}, {1.4f, 1.0f, 0.4f}};
     const float sizes[] = {6.0f, 4.2f, 4.6f, 3.8f, 3.6f};

@@ -49,7 +49,7 @@ eng::AnimationClipPtr MoveUpClip() {
         "move_up", 1.5f, false, [](GameObject& root, float t) {
             if (eng::Transform* arc = root.transform().Find("Arc")) {
                 const float k = std::min(t / 1.5f, 1.0f);
-                arc->localScale = Vec3(1.0f, 0.25f + 0.75f * (1.0f - (1.0f - k) * (1.0f - k)), 1.0f);
+                arc->SetLocalScale(Vec3(1.0f, 0.25f + 0.75f * (1.0f - (1.0f - k) * (1.0f - k)), 1.0f));
             }
         }});
     return clip;
@@ -147,7 +147,7 @@ void BalloonBunch(GameObject& parent, Vec3 pos, float topY, float period) {
 
 void PulsingToadstool(GameObject& parent, Vec3 pos, float s, float delay) {
     GameObject& t = model::Node(parent, "Toadstool", pos);
-    t.transform().localScale = Vec3(s);
+    t.transform().SetLocalScale(Vec3(s));
     Part(t, "Stem", model::Tube(), Mat("item.stem", Rgb(250, 240, 222)), {0, 0.9f, 0}, {0.7f, 1.8f, 0.7f});
     GameObject& cap = model::Node(t, "Cap", {0, 1.9f, 0});
     Part(cap, "Dome", Ball(), Mat("prop.capGlow", Rgb(150, 110, 240), "dots"), Vec3(0), {2.4f, 1.3f, 2.4f});
@@ -186,7 +186,7 @@ void GrowingFlower(GameObject& parent, Vec3 pos, int colour) {
 
 void SkyRainbow(GameObject& parent, Vec3 pos) {
     GameObject& r = model::Node(parent, "Sky Rainbow", pos);
-    r.transform().localScale = Vec3(0.5f); // the size it keeps after every rise
+    r.transform().SetLocalScale(Vec3(0.5f)); // the size it keeps after every rise
     auto& anim = r.AddComponent<eng::Animation>();
     anim.AddClip(MoveUpClip());
     auto& rise = r.AddComponent<rainbow>();
@@ -271,9 +271,9 @@ void SeedPuff(GameObject& parent, Vec3 pos) {
     }
 }
 
-void DriftHome::Awake() { home = transform().localPosition; }
+void DriftHome::Awake() { home = transform().localPosition(); }
 
-void DriftHome::Return() { transform().localPosition = home; }
+void DriftHome::Return() { transform().SetLocalPosition(home); }
 
 void DriftingCloud(GameObject& parent, Vec3 pos, float s, float speed) {
     Cloud(parent, pos, s);

@@ -124,7 +124,7 @@ public:
 
 GameObject& Point(GameObject& stage, const char* name, Vec3 at) {
     GameObject& p = GameObject::Create(name, &stage.transform());
-    p.transform().localPosition = at;
+    p.transform().SetLocalPosition(at);
     return p;
 }
 

@@ -142,7 +142,7 @@ void BuildGamePlayScene(eng::Scene& scene) {
 
     GameObject& cam = GameObject::Create("Main Camera");
     cam.tag = "MainCamera";
-    cam.transform().localPosition = {0, 14, -26};
+    cam.transform().SetLocalPosition({0, 14, -26});
     cam.transform().SetLocalEulerAngles({15, 0, 0});
     // The bend takes the ground below the eye a little beyond 230 ahead; the fog is whole by then,
     // so the track's crest melts into the sky's horizon colour instead of cutting across it (at 300

@@ -156,7 +156,7 @@ void BuildScoreStage(GameObject& screen, const GameOverWords& words) {
     auto& popup = stage.AddComponent<GameOverPopupScript>();
     popup.scoreCaption = words.stageScore;
     GameObject& text = GameObject::Create("GameOverScore3D", &stage.transform());
-    text.transform().localPosition = {0, 17, 0};
+    text.transform().SetLocalPosition({0, 17, 0});
     auto& mesh = text.AddComponent<eng::TextMesh>();
     mesh.characterSize = 3.6f;
     mesh.color = kGold;
@@ -164,7 +164,7 @@ void BuildScoreStage(GameObject& screen, const GameOverWords& words) {
 
     GameObject& cam = GameObject::Create("GameOverCamera", &stage.transform());
     cam.tag = "MainCamera";
-    cam.transform().localPosition = {0, 4, -35};
+    cam.transform().SetLocalPosition({0, 4, -35});
     auto& camera = cam.AddComponent<eng::Camera>();
     camera.fogStart = 115.0f;
     camera.fogEnd = 230.0f;

@@ -126,7 +126,7 @@ void Flatten(GameObject& root) {
 std::vector<GameObject*> BuildMainMenuBackdrop(eng::AudioSource* tapSound) {
     GameObject& cam = GameObject::Create("Main Camera");
     cam.tag = "MainCamera";
-    cam.transform().localPosition = {0, 9.0f, -30};
+    cam.transform().SetLocalPosition({0, 9.0f, -30});
     cam.transform().SetLocalEulerAngles({8, 0, 0});
     auto& camera = cam.AddComponent<eng::Camera>();
     camera.fieldOfView = 50.0f;
@@ -140,7 +140,7 @@ std::vector<GameObject*> BuildMainMenuBackdrop(eng::AudioSource* tapSound) {
 
     // The characters stand on the path facing the camera.
     GameObject& stage = GameObject::Create("DemoPlayers");
-    stage.transform().localPosition = {0, 0, -2};
+    stage.transform().SetLocalPosition({0, 0, -2});
     stage.transform().SetLocalEulerAngles({0, 180, 0});
     std::vector<GameObject*> players;
     for (int i = 0; i < 2; ++i) {

@@ -45,7 +45,7 @@ void CoinCollector(PlayerScript& runner) {
     GameObject* magnet = runner.magnetObject.Get();
     if (!magnet) return;
     GameObject& g = GameObject::Create("CoinCollector", &magnet->transform());
-    g.transform().localPosition = -magnet->transform().localPosition; // at the runner's feet
+    g.transform().SetLocalPosition(-magnet->transform().localPosition()); // at the runner's feet
     g.tag = "CoinCollector";
     g.layer = model::kRunnerLayer;
     g.AddComponent<eng::KinematicBody>();
@@ -144,7 +144,10 @@ void PowerBars(GamePlayGUI& gui) {
 } // namespace
 
 void BuildRunPowers(PlayerScript& runner, GamePlayGUI& gui) {
-    if (auto* gen = GameObject::FindObjectOfType<PowerUpGenerator>()) gen->powerUps = PowerUpTemplates();
+    if (auto* gen = GameObject::FindObjectOfType<PowerUpGenerator>()) {
+        gen->powerUps = PowerUpTemplates();
+        gen->Reserve();
+    }
     if (auto* ring = GameObject::FindObjectOfType<PlatformManager>())
         ring->onPowerUpAttempt = [](Vec3 at) {
             if (auto* gen = PowerUpGenerator::instance.Get()) gen->GenerateRandomPower(at);

@@ -106,7 +106,7 @@ public:
 class NoticePop : public eng::Behaviour {
 public:
     void OnEnable() override {
-        transform().localScale = eng::Vec3(0.8f, 0.8f, 1.0f);
+        transform().SetLocalScale(eng::Vec3(0.8f, 0.8f, 1.0f));
         eng::TweenParams pop = eng::TweenParams::ScaleTo(eng::Vec3(1.0f), 0.15f);
         pop.ease = eng::Ease::EaseOutBack;
         pop.name = "pop";

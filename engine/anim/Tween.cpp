@@ -36,9 +36,9 @@ constexpr Axis kAxes[3] = {Axis::X, Axis::Y, Axis::Z};
 Vec3 Read(const Transform& t, const TweenParams& p) {
     const bool world = p.space == TweenSpace::World;
     switch (p.kind) {
-    case TweenKind::Move: return world ? t.position() : t.localPosition;
+    case TweenKind::Move: return world ? t.position() : t.localPosition();
     case TweenKind::Rotate: return world ? t.eulerAngles() : t.localEulerAngles();
-    case TweenKind::Scale: return t.localScale;
+    case TweenKind::Scale: return t.localScale();
     }
     return Vec3(0.0f);
 }
@@ -48,13 +48,13 @@ void Write(Transform& t, const TweenParams& p, const Vec3& v) {
     switch (p.kind) {
     case TweenKind::Move:
         if (world) t.SetPosition(v);
-        else t.localPosition = v;
+        else t.SetLocalPosition(v);
         return;
     case TweenKind::Rotate:
         if (world) t.SetEulerAngles(v);
         else t.SetLocalEulerAngles(v);
         return;
-    case TweenKind::Scale: t.localScale = v; return;
+    case TweenKind::Scale: t.SetLocalScale(v); return;
     }
 }
 

@@ -11,23 +11,18 @@ Bounds BoxCollider::bounds() const {
     Vec3 scale(1.0f);
     bool turned = false;
     for (const Transform* t = &transform(); t; t = t->parent()) {
-        const bool identity = t->localRotation == Quat(1.0f, 0.0f, 0.0f, 0.0f);
-        point = (identity ? t->localScale * point : t->localRotation * (t->localScale * point)) + t->localPosition;
+        const bool identity = t->localRotation() == Quat(1.0f, 0.0f, 0.0f, 0.0f);
+        point = (identity ? t->localScale() * point : t->localRotation() * (t->localScale() * point)) + t->localPosition();
         if (!identity) {
-            turn = turned ? t->localRotation * turn : t->localRotation;
+            turn = turned ? t->localRotation() * turn : t->localRotation();
             turned = true;
         }
-        scale = t->localScale * scale;
+        scale = t->localScale() * scale;
     }
     const Vec3 half = glm::abs(scale * size) * 0.5f;
     return Bounds::FromCenterExtents(point, turned ? RotatedExtents(turn, half) : half);
 }
 
-bool BoxCollider::ShapeNumbers(std::array<float, kShapeNumbers>& out) const {
-    out[0] = size.x;
-    out[1] = size.y;
-    out[2] = size.z;
-    return true;
-}
+std::span<const std::byte> BoxCollider::ShapeMemory() const { return std::as_bytes(std::span(&size, 1)); }
 
 } // namespace eng

@@ -15,11 +15,12 @@ Bounds CapsuleCollider::bounds() const {
     return Bounds::FromCenterExtents(t.TransformPoint(center), along + Vec3(r));
 }
 
-bool CapsuleCollider::ShapeNumbers(std::array<float, kShapeNumbers>& out) const {
-    out[0] = radius;
-    out[1] = height;
-    out[2] = static_cast<float>(direction);
-    return true;
+std::span<const std::byte> CapsuleCollider::ShapeMemory() const {
+    // radius, height and direction lie side by side.
+    static_assert(sizeof(float) == sizeof(CapsuleDirection));
+    const auto* from = reinterpret_cast<const std::byte*>(&radius);
+    const auto* to = reinterpret_cast<const std::byte*>(&direction) + sizeof direction;
+    return {from, static_cast<size_t>(to - from)};
 }
 
 } // namespace eng

@@ -21,7 +21,7 @@ public:
     Bounds bounds() const override;
 
 protected:
-    bool ShapeNumbers(std::array<float, kShapeNumbers>& out) const override;
+    std::span<const std::byte> ShapeMemory() const override;
 };
 
 } // namespace eng

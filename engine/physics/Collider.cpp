@@ -17,31 +17,19 @@ template <class T> bool SameBits(const T& a, const T& b) { return std::memcmp(&a
 } // namespace
 
 Bounds Collider::cachedBounds() const {
-    std::array<float, kShapeNumbers> shape{};
-    if (!ShapeNumbers(shape)) return bounds();
-    if (cache_.depth > 0 && SameBits(shape, cache_.shape) && SameBits(center, cache_.center)) {
-        size_t d = 0;
-        const Transform* t = &transform();
-        for (; t && d < cache_.depth; t = t->parent(), ++d) {
-            const Link& l = cache_.links[d];
-            if (!SameBits(t->localPosition, l.position) || !SameBits(t->localRotation, l.rotation) ||
-                !SameBits(t->localScale, l.scale))
-                break;
-        }
-        if (!t && d == cache_.depth) return cache_.box;
-    }
-    cache_.depth = 0;
-    const Bounds box = bounds();
-    size_t d = 0;
-    const Transform* t = &transform();
-    for (; t && d < kChainLinks; t = t->parent(), ++d)
-        cache_.links[d] = {t->localPosition, t->localRotation, t->localScale};
-    if (t) return box; // too deep to keep
-    cache_.shape = shape;
+    const std::span<const std::byte> shape = ShapeMemory();
+    if (shape.empty() || shape.size() > kShapeBytes) return bounds();
+    Transform& t = gameObject().transform();
+    if (cache_.kept && t.poseStamp() == cache_.poseStamp && std::memcmp(shape.data(), cache_.shape.data(), shape.size()) == 0 &&
+        SameBits(center, cache_.center))
+        return cache_.box;
+    // The watch starts before the box is read, so a change from here on shows in the stamp.
+    cache_.poseStamp = t.WatchPose();
+    cache_.box = bounds();
+    std::memcpy(cache_.shape.data(), shape.data(), shape.size());
     cache_.center = center;
-    cache_.box = box;
-    cache_.depth = static_cast<uint8_t>(d);
-    return box;
+    cache_.kept = true;
+    return cache_.box;
 }
 
 } // namespace eng

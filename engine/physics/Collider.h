@@ -6,7 +6,9 @@
 // or resizing a collider at any time is seen by the next query or step.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "engine/base/Math.h"
 #include "engine/object/Behaviour.h"
@@ -33,36 +35,32 @@ public:
     void OnDestroy() final;
 
     /// Engine-internal: the same box as bounds(), kept from the last call while nothing it is
-    /// made of changed (the local position, rotation and scale of each transform up the chain,
-    /// `center` and the shape's own numbers). The physics step asks this of every collider, and
-    /// most of them (scenery, items waiting in a pool) stand still from one step to the next.
+    /// made of changed (the world pose of the collider's transform, which any write to it or to a
+    /// transform up its chain changes, `center` and the shape's own numbers). The physics step asks
+    /// this of every collider, and most of them (scenery, items waiting in a pool) stand still
+    /// from one step to the next.
     Bounds cachedBounds() const;
 
-protected:
-    static constexpr size_t kShapeNumbers = 4;
-    /// The shape's own numbers besides `center`, written to `out`; false if the shape cannot say
-    /// (its box is then worked out afresh at every call).
-    virtual bool ShapeNumbers(std::array<float, kShapeNumbers>& out) const {
-        (void)out;
-        return false;
-    }
+    /// Most bytes ShapeMemory() may span.
+    static constexpr size_t kShapeBytes = 16;
+    /// Engine-internal: what cachedBounds() last kept, and what it was made of.
+    struct KeptBox {
+        Bounds box;
+        std::array<std::byte, kShapeBytes> shape;
+        Vec3 center;
+        uint32_t poseStamp = 0; // the transform's, when `box` was worked out
+        bool kept = false;      // false: nothing is kept (the shape cannot say, or never asked)
+    };
+    const KeptBox& keptBox() const { return cache_; }
+
+    /// The memory of the shape's own numbers besides `center` (fixed for the collider's life,
+    /// at most kShapeBytes); empty if the shape cannot say, and its box is then worked out afresh
+    /// at every call.
+    virtual std::span<const std::byte> ShapeMemory() const { return {}; }
 
 private:
-    // Deeper chains are not kept (the track's are two or three links deep).
-    static constexpr size_t kChainLinks = 6;
-    struct Link {
-        Vec3 position;
-        Quat rotation;
-        Vec3 scale;
-    };
-    struct Cache {
-        std::array<Link, kChainLinks> links;
-        std::array<float, kShapeNumbers> shape;
-        Vec3 center;
-        uint8_t depth = 0; // links held; 0 when nothing is kept
-        Bounds box;
-    };
-    mutable Cache cache_;
+    friend class Physics; // reads ShapeMemory() once, when the collider joins
+    mutable KeptBox cache_;
 };
 
 } // namespace eng

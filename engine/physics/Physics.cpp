@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
@@ -21,8 +23,20 @@ struct ColliderEntry {
     Ref<Collider> h;
     CharacterController* controller; // set when the collider is one
     const GameObject* object;        // the collider's own, fixed from the moment it is added
-    const Collider* raw;             // for prefetching only: valid only while `h` answers
+    Collider* raw;                   // valid only while `h` answers
     uint64_t order;                  // registration order; switching back on registers anew
+    // Where the box depends on, fixed from the moment it is added; read only while `h` answers.
+    const uint32_t* poseStamp;       // its transform's
+    const Vec3* center;
+    const std::byte* shape;
+    uint8_t shapeSize;               // 0: the shape cannot say, and the box is never kept here
+    // The box as the collider last worked it out, and what it was made of: while these still
+    // match, the step knows where the collider is without reading the rest of it.
+    bool kept = false;
+    uint32_t keptStamp = 0;
+    Bounds box;
+    Vec3 keptCenter{0.0f};
+    std::array<std::byte, Collider::kShapeBytes> keptShape{};
 };
 
 // A pair by the identity of its two colliders, smaller key first, so either side finds it.
@@ -68,6 +82,8 @@ struct Event {
 constexpr float kLongZ = 64.0f;
 // How many colliders ahead the step asks for memory.
 constexpr uint32_t kAhead = 4;
+// Overlaps the step's lists have room for from the start.
+constexpr size_t kPairRoom = 256;
 
 struct State {
     std::vector<ColliderEntry> colliders; // registration order
@@ -118,6 +134,24 @@ bool Finite(const Bounds& b) {
     return true;
 }
 
+// The entry's box still is the collider's: its transform's stamp, its centre and its shape are what
+// they were when the box was kept (the box is made of nothing else).
+// Byte for byte, as the collider compares them; sizes known here compare without a call.
+bool SameShape(const std::byte* now, const std::array<std::byte, Collider::kShapeBytes>& kept, uint8_t size) {
+    auto same = [&](auto n) { return std::memcmp(now, kept.data(), n) == 0; };
+    switch (size) {
+    case 4: return same(std::integral_constant<size_t, 4>{});
+    case 12: return same(std::integral_constant<size_t, 12>{});
+    default: return std::memcmp(now, kept.data(), size) == 0;
+    }
+}
+bool StillKept(const ColliderEntry& e) {
+    if (!e.kept || *e.poseStamp != e.keptStamp) return false;
+    Vec3 center;
+    std::memcpy(&center, e.center, sizeof center);
+    return std::memcmp(&center, &e.keptCenter, sizeof center) == 0 && SameShape(e.shape, e.keptShape, e.shapeSize);
+}
+
 // isActiveAndEnabled for a collider already known to be alive (its Ref answered), without asking
 // the handle table a second time: the step asks this of every collider.
 bool Switched(const Collider& c) { return c.enabled() && c.gameObject().activeInHierarchy(); }
@@ -159,29 +193,52 @@ void CollectItems(State& s) {
         reachLo = std::min(reachLo, region.min.z);
         reachHi = std::max(reachHi, region.max.z);
     }
-    // Boxes are read afresh every step: nothing tells us when a transform moved (pool reuse and the
-    // origin shift write positions directly). The same pass drops the entries of destroyed colliders.
+    // A collider's box is the one it kept while its transform's stamp, its centre and its shape
+    // stand (Collider::cachedBounds); the entry holds a copy with what it was made of, so a
+    // collider that stood still out of every body's reach is passed over without reading the rest
+    // of it, its object or its chain. The same pass drops the entries of destroyed colliders.
     size_t nextBody = 0;
     size_t kept = 0;
+    const auto& slots = detail::Slots();
     for (uint32_t ei = 0; ei < s.colliders.size(); ++ei) {
         // The colliders and their objects lie all over the heap, and little else of them stays in
         // the cache from one frame to the next: ask for a later one's memory while this one is read.
         if (ei + kAhead < s.colliders.size()) {
             // Addresses only, never read: the collider may have been destroyed since.
             const ColliderEntry& next = s.colliders[ei + kAhead];
-            const auto* c = reinterpret_cast<const char*>(next.raw);
-            for (size_t line = 0; line < sizeof(Collider); line += 64) __builtin_prefetch(c + line);
-            const auto* g = reinterpret_cast<const char*>(next.object); // its flags and its transform
-            for (size_t line = 0; line < sizeof(GameObject); line += 64) __builtin_prefetch(g + line);
+            __builtin_prefetch(&slots[next.h.Id().slot]);
+            __builtin_prefetch(next.poseStamp);
+            __builtin_prefetch(next.center);
+            __builtin_prefetch(next.shape);
+            // One that will be read in full (its box within reach, or not known): all of it.
+            if (!next.kept || !(next.box.max.z < reachLo || next.box.min.z > reachHi)) {
+                const auto* c = reinterpret_cast<const char*>(next.raw);
+                for (size_t line = 0; line < sizeof(Collider); line += 64) __builtin_prefetch(c + line);
+                const auto* g = reinterpret_cast<const char*>(next.object);
+                for (size_t line = 0; line < sizeof(GameObject); line += 64) __builtin_prefetch(g + line);
+            }
         }
         const bool body = nextBody < s.bodyEntries.size() && s.bodyEntries[nextBody] == ei;
         if (body) ++nextBody;
-        Collider* live = s.colliders[ei].h.Get();
-        if (!live) continue; // destroyed: dropped from the list here
-        const ColliderEntry& e = s.colliders[kept++] = s.colliders[ei];
+        // Alive (as Ref::Get asks) from the slots already at hand.
+        const ObjectId id = s.colliders[ei].h.Id();
+        if (slots[id.slot].generation != id.generation) continue; // destroyed: dropped from the list here
+        Collider* live = s.colliders[ei].raw;
+        if (kept != ei) s.colliders[kept] = s.colliders[ei];
+        ColliderEntry& e = s.colliders[kept++];
+        // Out of reach where it stood, and standing there still: no item, whatever else it is.
+        if (!body && StillKept(e) && (e.box.max.z < reachLo || e.box.min.z > reachHi)) continue;
         if (!Switched(*live)) continue;
         Collider& c = *live;
         const Bounds box = c.cachedBounds();
+        const Collider::KeptBox& k = c.keptBox();
+        e.kept = e.shapeSize > 0 && k.kept;
+        if (e.kept) {
+            e.keptStamp = k.poseStamp;
+            e.box = k.box;
+            e.keptCenter = k.center;
+            std::memcpy(e.keptShape.data(), k.shape.data(), e.shapeSize);
+        }
         // A broken transform (NaN) would break the z order for everyone; such a collider sits out.
         if (!Finite(box)) continue;
         if (!body && (box.max.z < reachLo || box.min.z > reachHi)) continue;
@@ -260,6 +317,16 @@ void DeliverSide(GameObject& g, const Ref<Collider>& about) {
 
 void Physics::Step(float /*dt*/) {
     auto& s = S();
+    // Room for more overlaps at once than a run ever has, made before the first step needs it:
+    // the lists would otherwise grow, a step at a time, the first time a magnet or a ride meets a
+    // new crowd.
+    if (s.found.capacity() < kPairRoom) {
+        for (auto* pairs : {&s.current, &s.previous}) pairs->reserve(kPairRoom);
+        s.found.reserve(kPairRoom);
+        s.candidates.reserve(kPairRoom);
+        s.reported.reserve(kPairRoom);
+        s.events.reserve(kPairRoom);
+    }
     std::erase_if(s.bodies, [](const Ref<KinematicBody>& b) { return !b; });
     CollectItems(s);
     s.found.clear();
@@ -371,7 +438,14 @@ void Physics::Register(Collider& c) {
         if (e.h.Id() == c.Id()) return;
     auto* cc = dynamic_cast<CharacterController*>(&c);
     if (cc) cc->stepPosition_ = cc->transform().position(); // its first step starts where it is
-    s.colliders.push_back({Ref<Collider>(&c), cc, &c.gameObject(), &c, s.nextOrder++});
+    ColliderEntry e{Ref<Collider>(&c), cc, &c.gameObject(), &c, s.nextOrder++};
+    e.poseStamp = &c.gameObject().transform().poseStamp();
+    e.center = &c.center;
+    const std::span<const std::byte> shape = c.ShapeMemory();
+    const bool sayable = !shape.empty() && shape.size() <= Collider::kShapeBytes;
+    e.shape = sayable ? shape.data() : nullptr;
+    e.shapeSize = sayable ? static_cast<uint8_t>(shape.size()) : 0;
+    s.colliders.push_back(e);
 }
 
 void Physics::CarryControllers(const Vec3& offset) {

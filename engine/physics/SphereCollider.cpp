@@ -9,9 +9,6 @@ Bounds SphereCollider::bounds() const {
     return Bounds::FromCenterExtents(t.TransformPoint(center), Vec3(r));
 }
 
-bool SphereCollider::ShapeNumbers(std::array<float, kShapeNumbers>& out) const {
-    out[0] = radius;
-    return true;
-}
+std::span<const std::byte> SphereCollider::ShapeMemory() const { return std::as_bytes(std::span(&radius, 1)); }
 
 } // namespace eng

@@ -19,6 +19,7 @@
 #include <exception>
 #include <functional>
 #include <utility>
+#include <cstddef>
 
 #include "engine/time/Time.h"
 
@@ -46,6 +47,18 @@ struct WaitUntil {
     std::function<bool()> predicate;
 };
 
+// Coroutine frames come from the routines' own free lists, one per size class, and go back to them
+// when a routine ends: once a kind of routine has run, starting it again allocates nothing. The
+// lists only grow to the most frames of a class alive at once, and are used on the main thread.
+namespace detail {
+/// A coroutine frame of `size` bytes, reused from its size class's free list when one is there.
+void* AllocateRoutineFrame(std::size_t size);
+/// Gives a frame from AllocateRoutineFrame back to its size class.
+void FreeRoutineFrame(void* frame, std::size_t size) noexcept;
+/// Frames waiting in the free lists (tests).
+std::size_t SpareRoutineFrames();
+} // namespace detail
+
 /// Identifies a started routine, for StopCoroutine.
 struct RoutineHandle {
     uint64_t id = 0;
@@ -54,6 +67,10 @@ struct RoutineHandle {
 class Routine {
 public:
     struct promise_type {
+        // Frames from the free lists above.
+        static void* operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeRoutineFrame(frame, size); }
+
         enum class Wait { None, Frame, Scaled, Unscaled, Until };
         Wait wait = Wait::None;
         double until = 0.0;

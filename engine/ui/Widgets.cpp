@@ -32,7 +32,7 @@ Rect RectTransform::CanvasRect(Vec2& scale) const {
         p = p->parent();
     }
     // Sizes and offsets in pixels shrink with the parents' scale, as the parents' rectangles did.
-    const Vec2 own(transform().localScale.x, transform().localScale.y);
+    const Vec2 own(transform().localScale().x, transform().localScale().y);
     scale = parentScale * own;
     const float x0 = parent.x + parent.w * anchorMin.x, x1 = parent.x + parent.w * anchorMax.x;
     const float y0 = parent.y + parent.h * anchorMin.y, y1 = parent.y + parent.h * anchorMax.y;

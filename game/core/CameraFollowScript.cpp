@@ -74,12 +74,12 @@ void CameraFollowScript::LateUpdate() {
         cam.SetPosition({currentXPos, currentHeight + currentBaseHeight, z});
     }
     // While the tweens own the height this keeps their y and only updates x and z.
-    cam.SetPosition({currentXPos, cam.localPosition.y, z});
+    cam.SetPosition({currentXPos, cam.localPosition().y, z});
 }
 
 void CameraFollowScript::UpTween() {
     eng::GameObject& cam = *PlayerScript::instance->mCamera;
-    yPos = cam.transform().localPosition.y;
+    yPos = cam.transform().localPosition().y;
     xRot = cam.transform().localEulerAngles().x;
     eng::Tweens::Start(cam, hashPos);
     eng::Tweens::Start(cam, hashRot);

@@ -169,11 +169,11 @@ void PlayerCollisionDetector::OnTriggerEnter(eng::Collider& other) {
         runner.inPowerup = true;
     } else if (tag == "Rainbow") {
         Play(&SoundFxManager::powerUpPickSound);
-        const eng::Vec3 at = o.transform().localPosition;
+        const eng::Vec3 at = o.transform().localPosition();
         eng::Destroy(&o);
         if (GameObject* bow = runner.rainBow.Get()) {
-            bow->transform().localPosition = {at.x, 0.0f, at.z + kRainbowAhead};
-            bow->transform().localScale = eng::Vec3(0.0f);
+            bow->transform().SetLocalPosition({at.x, 0.0f, at.z + kRainbowAhead});
+            bow->transform().SetLocalScale(eng::Vec3(0.0f));
             bow->SetActive(true);
             eng::Tweens::Start(*bow, hashScale);
         }

@@ -12,7 +12,7 @@ constexpr int kPlatformLayer = 11;
 
 ActionOnCollision::ActionOnCollision() { Expose("OrignalPos", &ActionOnCollision::OrignalPos); }
 
-void ActionOnCollision::Start() { transform().localScale = eng::Vec3(kSmall); }
+void ActionOnCollision::Start() { transform().SetLocalScale(eng::Vec3(kSmall)); }
 
 void ActionOnCollision::OnTriggerEnter(eng::Collider& other) {
     const eng::GameObject& o = other.gameObject();

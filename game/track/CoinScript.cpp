@@ -17,7 +17,7 @@ void CoinScript::Update() {
     // A fresh rate every frame: the flicker keeps a row of coins from turning in lockstep.
     const float degrees = static_cast<float>(eng::Random::Range(100, 300)) * dt;
     eng::Transform& t = transform();
-    t.localRotation = t.localRotation * glm::angleAxis(degrees * eng::kDeg2Rad, eng::Vec3(0.0f, inverse ? -1.0f : 1.0f, 0.0f));
+    t.SetLocalRotation(t.localRotation() * glm::angleAxis(degrees * eng::kDeg2Rad, eng::Vec3(0.0f, inverse ? -1.0f : 1.0f, 0.0f)));
 
     const PlayerPowerManager* power = PlayerPowerManager::instance.Get();
     if (!power || !power->isMagnetEnabled) return;

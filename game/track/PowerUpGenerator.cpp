@@ -1,5 +1,6 @@
 #include "game/track/PowerUpGenerator.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -60,18 +61,40 @@ void CancelTree(eng::GameObject& g) {
 }
 } // namespace
 
+void PowerUpGenerator::Reserve(size_t perKind) {
+    std::erase_if(spare_, [](const Copy& c) { return !c.root; });
+    spare_.reserve(spare_.size() + powerUps.size() * perKind);
+    placed_.reserve(powerUps.size() * perKind);
+    // Built under a holder that is switched off, nothing of a copy wakes while it is made; each is
+    // switched off itself and stands at the scene's top, where a copy made at placement would.
+    eng::GameObject& holder = eng::GameObject::Create("Reserve");
+    holder.SetActive(false);
+    for (const eng::Prefab* kind : powerUps) {
+        if (!kind) continue;
+        size_t have = static_cast<size_t>(std::count_if(spare_.begin(), spare_.end(), [&](const Copy& c) { return c.from == kind; }));
+        for (; have < perKind; ++have) {
+            eng::GameObject& made = eng::Instantiate(*kind, eng::Vec3(0.0f), eng::Quat(1.0f, 0.0f, 0.0f, 0.0f), &holder.transform());
+            made.SetActive(false);
+            made.transform().SetParent(nullptr, false);
+            spare_.push_back({kind, &made});
+        }
+    }
+    eng::GameObject::Destroy(&holder);
+}
+
+size_t PowerUpGenerator::spareCount() const {
+    return static_cast<size_t>(std::count_if(spare_.begin(), spare_.end(), [](const Copy& c) { return static_cast<bool>(c.root); }));
+}
+
 void PowerUpGenerator::Place(const eng::Prefab& chosen, eng::Vec3 at, eng::Quat rotation) {
-    // A copy something else destroyed (a scene's end, a test) is no longer out.
+    // A copy something else destroyed (a scene's end, a test) is no longer out, nor waiting.
     std::erase_if(placed_, [](const Copy& c) { return !c.root; });
+    std::erase_if(spare_, [](const Copy& c) { return !c.root; });
     for (size_t i = 0; i < spare_.size(); ++i) {
         if (spare_[i].from != &chosen) continue;
         const Copy copy = spare_[i];
         spare_.erase(spare_.begin() + static_cast<std::ptrdiff_t>(i));
         eng::GameObject* root = copy.root.Get();
-        if (!root) {
-            --i;
-            continue;
-        }
         root->transform().SetPosition(at);
         root->transform().SetRotation(rotation);
         // Switched off, each component is only marked to start again; switching the copy on runs

@@ -2,8 +2,9 @@
 // are placed. An attempt closes the gate (`isPowerOnScreen`) whether or not it places anything;
 // the gate opens again every 15 seconds, when the placed power-up passes behind the camera, or
 // when a running power ends. A power-up picked up or passed is handed back (HandBack) and kept,
-// switched off, for the next placement of its template: once each kind has been placed, a run
-// makes no more power-up objects. A copy handed out again starts as a fresh one would.
+// switched off, for the next placement of its template. The scene makes the copies a run needs
+// while it loads (Reserve), so a run makes no power-up objects at all; a copy handed out for the
+// first time, or again, starts as a fresh one would.
 #pragma once
 #include <string>
 #include <vector>
@@ -36,8 +37,14 @@ public:
     /// generator placed is switched off, its timed calls cancelled, and kept for the next placement
     /// of its template; anything else is destroyed.
     static void HandBack(eng::GameObject& root);
-    /// Copies switched off and waiting to be placed again.
-    size_t spareCount() const { return spare_.size(); }
+    /// Copies of one kind that can be out at once: one passed but not yet reclaimed, one just placed.
+    static constexpr size_t kCopiesOutAtOnce = 2;
+    /// Makes switched-off copies of every template in `powerUps` until each has `perKind` waiting
+    /// (the scene's load calls it, so that no placement during a run builds a model). A copy made
+    /// here wakes (Awake, OnEnable, Start) only when it is first placed.
+    void Reserve(size_t perKind = kCopiesOutAtOnce);
+    /// Copies switched off and waiting to be placed (again).
+    size_t spareCount() const;
 
     /// The offset from the attempt point (with the centre lane's x) and the rotation a template of
     /// this name is placed with.

@@ -3,5 +3,5 @@
 void RotationScript::FixedUpdate() {
     if (!rotate) return;
     eng::Transform& t = transform();
-    t.localRotation = t.localRotation * eng::QuatFromEuler({0.0f, 0.0f, speed});
+    t.SetLocalRotation(t.localRotation() * eng::QuatFromEuler({0.0f, 0.0f, speed}));
 }

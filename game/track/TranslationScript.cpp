@@ -7,7 +7,7 @@
 
 void TranslationScript::Start() {
     if (randomDirection && eng::Random::Value() < 0.5f) direction = -direction;
-    const eng::Vec3 local = transform().localPosition;
+    const eng::Vec3 local = transform().localPosition();
     initialPoint = {local.x, local.y};
     angle = angle * (-3.14159265f / 180.0f);
 }
@@ -23,9 +23,10 @@ void TranslationScript::FixedUpdate() {
         direction = -direction;
     }
     const eng::Vec2 offset = TranslatePoint(initialPoint);
-    eng::Vec3& local = transform().localPosition;
+    eng::Vec3 local = transform().localPosition();
     local.x = initialPoint.x + offset.x;
     local.y = initialPoint.y + offset.y;
+    transform().SetLocalPosition(local);
 }
 
 eng::Vec2 TranslationScript::TranslatePoint(eng::Vec2) const {

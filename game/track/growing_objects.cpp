@@ -9,8 +9,8 @@ growing_objects::growing_objects() { Expose("SoundAgain", &growing_objects::Soun
 
 void growing_objects::Start() {
     playSound = true;
-    initialScale = transform().localScale;
-    transform().localScale = eng::Vec3(0.0f);
+    initialScale = transform().localScale();
+    transform().SetLocalScale(eng::Vec3(0.0f));
     if (time == 0.0f) time = 1.0f;
     grow_ = eng::TweenParams::ScaleTo(initialScale, time);
     grow_.delay = delay;
@@ -22,7 +22,7 @@ void growing_objects::OnTriggerEnter(eng::Collider& other) {
     if (!other.gameObject().CompareTag("Grower") || track::RidingUnicorn()) return;
     eng::Tweens::Start(gameObject(), grow_);
     // Only a plant still in the ground is heard: one that is already up merely repeats its tween.
-    if (transform().localScale.y >= 0.1f || !playSound) return;
+    if (transform().localScale().y >= 0.1f || !playSound) return;
     if (const SoundFxManager* sfx = SoundFxManager::instance.Get()) {
         if (eng::AudioSource* source = sfx->_mushroomJumpSound.Get()) source->PlayOneShot(sfx->_plantGrowSound);
     }

@@ -8,7 +8,7 @@ hazelnut::hazelnut() { Expose("DisableAnimation", &hazelnut::DisableAnimation); 
 
 void hazelnut::Start() {
     eng::Transform& t = transform();
-    if (t.localPosition.x < 0.0f) t.localScale.x = -t.localScale.x;
+    if (t.localPosition().x < 0.0f) t.SetLocalScale(t.localScale() * eng::Vec3(-1.0f, 1.0f, 1.0f));
     anim_ = GetComponent<eng::Animation>();
     if (anim_) anim_->SetEnabled(true);
 }

@@ -33,14 +33,16 @@ void rainbow::Start() {
     anim = GetComponent<eng::Animation>();
     if (anim) anim->SetEnabled(true);
     else eng::Log::Warning("animation component not found");
-    transform().localPosition.y = kWaitingHeight;
+    eng::Vec3 p = transform().localPosition();
+    p.y = kWaitingHeight;
+    transform().SetLocalPosition(p);
     gameObject().SetActive(false);
 }
 
 void rainbow::Completed() { Invoke("ResetPosScale", 2.0f); }
 
 void rainbow::ResetPosScale() {
-    transform().localPosition.y -= 3.0f;
-    transform().localScale = eng::Vec3(0.5f);
+    transform().SetLocalPosition(transform().localPosition() - eng::Vec3(0.0f, 3.0f, 0.0f));
+    transform().SetLocalScale(eng::Vec3(0.5f));
     gameObject().SetActive(false);
 }

@@ -12,5 +12,5 @@ void rotate::Update() {
     if (inverse) d = -d;
     // The world direction is used as angles in the object's own frame: for an object that is not
     // turned this is a spin about that axis, and the templates only spin such objects.
-    t.localRotation = t.localRotation * eng::QuatFromEuler(d * (speed * eng::Time::deltaTime()));
+    t.SetLocalRotation(t.localRotation() * eng::QuatFromEuler(d * (speed * eng::Time::deltaTime())));
 }

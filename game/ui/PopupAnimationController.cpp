@@ -21,7 +21,7 @@ eng::AnimationClipPtr PopupAnimationController::PopupCloseClip() {
             const float k = std::clamp(t / kCloseSeconds, 0.0f, 1.0f);
             const float eased = k * k; // slow at first, so the player sees it go
             const float s = 1.0f - (1.0f - kClosedScale) * eased;
-            root.transform().localScale = {s, s, 1.0f};
+            root.transform().SetLocalScale({s, s, 1.0f});
             if (auto* group = root.GetComponent<eng::CanvasGroup>()) group->alpha = 1.0f - eased;
         });
     return clip;
@@ -35,7 +35,7 @@ void PopupAnimationController::ReverseAnimationForPopu() {
 void PopupAnimationController::DisablePopup() {
     auto* rect = GetComponent<eng::RectTransform>();
     // The clip's pose stays on the object; the next opening starts whole again.
-    transform().localScale = eng::Vec3(1.0f);
+    transform().SetLocalScale(eng::Vec3(1.0f));
     if (auto* group = GetComponent<eng::CanvasGroup>()) group->alpha = 1.0f;
     if (auto* anim = GetComponent<eng::Animation>()) anim->Stop();
     if (_parentDeactive) {

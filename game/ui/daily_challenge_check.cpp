@@ -29,7 +29,7 @@ void daily_challenge_check::Start() {
 void daily_challenge_check::PlaceRow(float y) {
     eng::GameObject* row = wordPanel.Get();
     if (!row) return;
-    row->transform().localPosition.y = y;
+    row->transform().SetLocalPosition({row->transform().localPosition().x, y, row->transform().localPosition().z});
     if (auto* rect = row->GetComponent<eng::RectTransform>()) rect->anchoredPosition.y = y;
 }
 
@@ -37,7 +37,7 @@ void daily_challenge_check::LateUpdate() {
     eng::GameObject* row = wordPanel.Get();
     const eng::GameObject* panel = main.Get();
     if (!row || !panel || !panel->activeInHierarchy()) return;
-    if (auto* rect = row->GetComponent<eng::RectTransform>()) rect->anchoredPosition.y = row->transform().localPosition.y;
+    if (auto* rect = row->GetComponent<eng::RectTransform>()) rect->anchoredPosition.y = row->transform().localPosition().y;
 }
 
 void daily_challenge_check::CallStart() {

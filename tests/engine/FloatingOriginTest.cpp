@@ -15,7 +15,7 @@ class FloatingOriginTest : public test::PhysicsFixture {
 protected:
     static GameObject& Obj(const char* name, Vec3 local, Transform* parent = nullptr) {
         GameObject& g = GameObject::Create(name, parent);
-        g.transform().localPosition = local;
+        g.transform().SetLocalPosition(local);
         return g;
     }
 };
@@ -41,12 +41,12 @@ TEST_F(FloatingOriginTest, RootsMoveGroupsStayAndTheirMembersMoveWhetherOnOrOff)
     FloatingOrigin::Shift({0, 0, -2048});
 
     EXPECT_EQ(root.transform().position(), Vec3(1, 2, 952.5f)); // a power of two moves it exactly
-    EXPECT_EQ(child.transform().localPosition, Vec3(0, 1, 5));
+    EXPECT_EQ(child.transform().localPosition(), Vec3(0, 1, 5));
     EXPECT_EQ(off.transform().position(), Vec3(0, 0, 452));
     EXPECT_EQ(group.transform().position(), Vec3(0));
     EXPECT_EQ(pool.transform().position(), Vec3(0));
     EXPECT_EQ(member.transform().position(), Vec3(8, 0, 1052.25f));
-    EXPECT_EQ(memberPart.transform().localPosition, Vec3(0, 2, 1));
+    EXPECT_EQ(memberPart.transform().localPosition(), Vec3(0, 2, 1));
     ExpectVec(turnedMember.transform().position(), {0, 0, 952}, 1e-3f);
     EXPECT_EQ(turned.transform().position(), Vec3(0));
 }
@@ -58,7 +58,7 @@ TEST_F(FloatingOriginTest, AControllerIsNotSweptAcrossTheShiftButItsOwnMoveStill
     Frames(2);
     // The world moves forward by 6 (the trigger behind ends up between the controller's old and new
     // coordinates) while the controller itself runs 5 on, through the trigger ahead.
-    runner.transform().localPosition.z += 5.0f;
+    runner.transform().SetLocalPosition(runner.transform().localPosition() + eng::Vec3(0, 0, 5.0f));
     FloatingOrigin::Shift({0, 0, 6});
     Frames(2);
     EXPECT_TRUE(behind.others.empty());
@@ -95,7 +95,7 @@ TEST_F(FloatingOriginTest, MoveTweensKeepTheirPathInTheShiftedWorld) {
     ExpectVec(flying.transform().position(), Vec3(0, 10, 1200) + by);
     ExpectVec(waiting.transform().position(), Vec3(0, 0, 1300) + by);
     ExpectVec(member.transform().position(), Vec3(4, 0, 1150) + by);
-    ExpectVec(riding.transform().localPosition, {0, 3, 2});
+    ExpectVec(riding.transform().localPosition(), {0, 3, 2});
     ExpectVec(riding.transform().position(), Vec3(0, 3, 1102) + by);
 }
 

@@ -38,19 +38,19 @@ TestScene BuildScene() {
     TestScene s;
     GameObject& cam = GameObject::Create("Main Camera");
     cam.tag = "MainCamera";
-    cam.transform().localPosition = {0, 14, -26};
+    cam.transform().SetLocalPosition({0, 14, -26});
     cam.transform().SetLocalEulerAngles({15, 0, 0});
     s.camera = &cam.AddComponent<Camera>();
 
     s.ground = std::make_shared<Material>("Ground", kGroundColor);
     GameObject& ground = GameObject::Create("Ground");
-    ground.transform().localPosition = {0, -0.5f, 170};
+    ground.transform().SetLocalPosition({0, -0.5f, 170});
     auto& gr = ground.AddComponent<MeshRenderer>();
     gr.mesh = meshes::Box({30, 1, 400});
     gr.sharedMaterial = s.ground;
 
     GameObject& runner = GameObject::Create("runner");
-    runner.transform().localPosition = {0, 1.75f, 0};
+    runner.transform().SetLocalPosition({0, 1.75f, 0});
     auto& rr = runner.AddComponent<MeshRenderer>();
     rr.mesh = meshes::Box({2, 3.5f, 2});
     rr.sharedMaterial = std::make_shared<Material>("Runner", kRunnerColor);
@@ -61,8 +61,8 @@ TestScene BuildScene() {
     s.post->texture = "stripes";
     for (int i = 0; i < 6; ++i) {
         GameObject& p = GameObject::Create("post");
-        p.transform().localPosition = {i % 2 ? 13.0f : -13.0f, 2.0f, 20.0f + 25.0f * static_cast<float>(i / 2)};
-        p.transform().localScale = {1.0f, 4.0f, 1.0f};
+        p.transform().SetLocalPosition({i % 2 ? 13.0f : -13.0f, 2.0f, 20.0f + 25.0f * static_cast<float>(i / 2)});
+        p.transform().SetLocalScale({1.0f, 4.0f, 1.0f});
         auto& pr = p.AddComponent<MeshRenderer>();
         pr.mesh = meshes::Cylinder();
         pr.sharedMaterial = s.post;
@@ -193,7 +193,7 @@ TEST_F(RenderTest, BlobShadowDarkensTheGroundAroundItsObjectAndFadesWithHeight) 
 
     // High above the ground (beyond the fade height) the runner casts nothing.
     s.runner->GetComponent<BlobShadow>()->SetEnabled(true);
-    s.runner->transform().localPosition.y = 40.0f;
+    s.runner->transform().SetLocalPosition(s.runner->transform().localPosition() * eng::Vec3(1, 0, 1) + eng::Vec3(0, 40.0f, 0));
     Draw();
     EXPECT_EQ(stats_.shadows, 0);
 }
@@ -233,7 +233,7 @@ TEST_F(RenderTest, DrawCallsFollowMeshMaterialPairsNotObjects) {
     // Fifty more posts with the same mesh and material cost no draw call.
     for (int i = 0; i < 50; ++i) {
         GameObject& p = GameObject::Create("post");
-        p.transform().localPosition = {-13.0f, 2.0f, 100.0f + 4.0f * static_cast<float>(i)};
+        p.transform().SetLocalPosition({-13.0f, 2.0f, 100.0f + 4.0f * static_cast<float>(i)});
         auto& r = p.AddComponent<MeshRenderer>();
         r.mesh = meshes::Cylinder();
         r.sharedMaterial = s.post;
@@ -279,7 +279,7 @@ TEST_F(RenderTest, CullingLeavesOutWhatCannotShowAndKeepsWhatTheBendBringsIntoVi
     BuildScene();
     const auto ball = [](Vec3 at, const MaterialPtr& m) {
         GameObject& g = GameObject::Create("ball");
-        g.transform().localPosition = at;
+        g.transform().SetLocalPosition(at);
         auto& r = g.AddComponent<MeshRenderer>();
         r.mesh = meshes::Sphere();
         r.sharedMaterial = m;
@@ -300,8 +300,8 @@ TEST_F(RenderTest, CullingLeavesOutWhatCannotShowAndKeepsWhatTheBendBringsIntoVi
     const Transform& cam = Camera::main()->gameObject().transform();
     const Vec3 ahead = cam.forward() * 250.0f;
     const Vec3 up = cam.TransformDirection({0, 1, 0});
-    high->transform().localPosition = cam.position() + ahead + up * (250.0f * std::tan(glm::radians(30.0f)) + 9.0f);
-    high->transform().localScale = Vec3(6);
+    high->transform().SetLocalPosition(cam.position() + ahead + up * (250.0f * std::tan(glm::radians(30.0f)) + 9.0f));
+    high->transform().SetLocalScale(Vec3(6));
     Draw();
     EXPECT_EQ(stats_.culled, 4);
     red->SetVector("_QOffset", kBend);
@@ -315,8 +315,8 @@ TEST_F(RenderTest, FarDetailedMeshesUseACoarseCopyThatCoversTheSamePixels) {
     for (MeshRenderer* r : GameObject::FindObjectsOfType<MeshRenderer>())
         if (r->sharedMaterial == s.post) r->visible = false; // only the ball may change its detail
     GameObject& g = GameObject::Create("far ball");
-    g.transform().localPosition = {0, 4, 150};
-    g.transform().localScale = Vec3(8);
+    g.transform().SetLocalPosition({0, 4, 150});
+    g.transform().SetLocalScale(Vec3(8));
     auto& r = g.AddComponent<MeshRenderer>();
     r.mesh = meshes::Sphere();
     r.sharedMaterial = std::make_shared<Material>("Yellow", Vec4(1, 0.9f, 0, 1));
@@ -333,7 +333,7 @@ TEST_F(RenderTest, FarDetailedMeshesUseACoarseCopyThatCoversTheSamePixels) {
     EXPECT_NEAR(b, a, a * 0.25f);
 
     // Near, the same mesh is drawn as built.
-    g.transform().localPosition = {0, 4, 10};
+    g.transform().SetLocalPosition({0, 4, 10});
     Draw();
     EXPECT_EQ(stats_.triangles, fullTriangles);
 }
@@ -341,12 +341,12 @@ TEST_F(RenderTest, FarDetailedMeshesUseACoarseCopyThatCoversTheSamePixels) {
 TEST_F(RenderTest, FacesTurnedAwayAreLeftOutButMirroredAndTwoSidedPartsShowTheirFronts) {
     GameObject& cam = GameObject::Create("Main Camera");
     cam.tag = "MainCamera";
-    cam.transform().localPosition = {0, 0, -12};
+    cam.transform().SetLocalPosition({0, 0, -12});
     cam.AddComponent<Camera>();
     const auto part = [](const MeshPtr& mesh, const MaterialPtr& m, Vec3 at, Vec3 scale, Vec3 euler = Vec3(0)) {
         GameObject& g = GameObject::Create("part");
-        g.transform().localPosition = at;
-        g.transform().localScale = scale;
+        g.transform().SetLocalPosition(at);
+        g.transform().SetLocalScale(scale);
         g.transform().SetLocalEulerAngles(euler);
         auto& r = g.AddComponent<MeshRenderer>();
         r.mesh = mesh;
@@ -374,7 +374,7 @@ TEST_F(RenderTest, FacesTurnedAwayAreLeftOutButMirroredAndTwoSidedPartsShowTheir
         EXPECT_GT(share, 0.01f);
         for (const Vec3& mirror : c.mirrors) {
             SCOPED_TRACE(::testing::Message() << mirror.x << " " << mirror.y << " " << mirror.z);
-            shape->transform().localScale = 2.5f * mirror;
+            shape->transform().SetLocalScale(2.5f * mirror);
             const Picture p = Draw();
             EXPECT_NEAR(p.Share(0, 0, kWidth, kHeight, isPink), share, 0.002f);
             EXPECT_LT(Distance(p.Mean(0, 0, kWidth, kHeight), plain.Mean(0, 0, kWidth, kHeight)), 0.002f);

@@ -566,7 +566,7 @@ TEST_F(UiTextRender, TextInTheWorldStandsWhereTheCameraSeesItUnderTheCanvases) {
     cam.AddComponent<eng::Camera>().fieldOfView = 90.0f; // 20 deep, one unit is 32 canvas pixels
     auto word = [](const char* name, Vec3 at) -> eng::TextMesh& {
         eng::GameObject& g = eng::GameObject::Create(name);
-        g.transform().localPosition = at;
+        g.transform().SetLocalPosition(at);
         auto& m = g.AddComponent<eng::TextMesh>();
         m.text = "HELLO";
         m.characterSize = 2.0f;

@@ -10,6 +10,7 @@
 #include "engine/object/SceneManager.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/time/Time.h"
+#include "game/core/PlayerPowerManager.h"
 #include "game/core/PlayerScript.h"
 #include "game/track/BlockLibrary.h"
 #include "game/track/BlockManager.h"
@@ -66,6 +67,8 @@ protected:
         uint64_t sounding = 0;        // allocations in frames that did
         uint64_t soundEvents = 0;
         int silentFrames = 0;
+        int powersTaken = 0;          // a magnet, wings or a 2x coming on
+        int flights = 0;              // of them, wings: each lays a coin trail from a routine
     };
     // Frames of play: before each the bot reads the runner and the track as a dump gives them.
     // Only the frames themselves are counted in `count`, not the bot's reading.
@@ -75,10 +78,15 @@ protected:
             bot::SteerInProcess(bot_);
             const eng::RecordingAudioBackend& sounds = *eng::Audio::Recorder();
             const size_t eventsBefore = sounds.events.size();
+            const PlayerPowerManager& powers = *PlayerPowerManager::instance;
+            const bool magnet = powers.isMagnetEnabled, wings = powers.isJetpackEnabled, twice = powers.isScoreMultiplierEnabled;
             const uint64_t before = AllocationCount();
             Frames(1);
             if (!count) continue;
             const uint64_t made = AllocationCount() - before;
+            count->powersTaken += (!magnet && powers.isMagnetEnabled) + (!wings && powers.isJetpackEnabled) +
+                                  (!twice && powers.isScoreMultiplierEnabled);
+            count->flights += !wings && powers.isJetpackEnabled;
             // The recorder drops its older half when full; a frame that sounds always changes the size.
             const size_t eventsAfter = sounds.events.size();
             if (eventsAfter == eventsBefore) {
@@ -128,11 +136,11 @@ TEST_F(LongRunTest, TwelveMinutesOnTheRealTrackMakeNothingPerFrameAndKeepThePool
     EXPECT_GT(bot_.actions(), 100) << "the track asked for nothing";
 }
 
-// Once the pools are built (at the scene's load), a run on the real track builds nothing: not a
-// model, a mesh, a log line's room, a list's or a sound event's names (they point into the audio
-// name table). What is left comes with taking a power-up, which is heard: it may start the
-// flight's coin-trail routine or keep a kind's first copy aside. A minute holds a few of those.
-TEST_F(LongRunTest, AWarmRunAllocatesNothingInItsLastMinuteButWhatItsSoundsCarry) {
+// Once the pools and the power-up copies are built (at the scene's load), a run on the real track
+// builds nothing: not a model, a mesh, a log line's room, a list's or a sound event's names (they
+// point into the audio name table), nor, when a power-up is taken, a copy of it or the frame of a
+// flight's coin-trail routine (routine frames are reused). A minute holds a few power-ups.
+TEST_F(LongRunTest, AWarmMinuteWithPowerUpsTakenAllocatesNothing) {
     if (!AllocationsCounted()) GTEST_SKIP() << "allocations are not counted under the address sanitizer";
     for (const char* key : {"MagnetTime", "Booster", "DoubleCoins"}) eng::Prefs::SetFloat(key, 7.0f);
     LoadRun(Track::Blocks);
@@ -144,5 +152,7 @@ TEST_F(LongRunTest, AWarmRunAllocatesNothingInItsLastMinuteButWhatItsSoundsCarry
     ASSERT_EQ(eng::Time::timeScale(), 1.0f) << "the bot hit something at z " << PlayerScript::instance->TrackZ();
     EXPECT_EQ(count.silent, 0u) << "allocations in the " << count.silentFrames << " frames without a sound";
     EXPECT_GT(count.silentFrames, 60 * 60 * 9 / 10);
-    EXPECT_LE(count.sounding, 4u) << "allocations in frames with " << count.soundEvents << " sound events";
+    EXPECT_EQ(count.sounding, 0u) << "allocations in frames with " << count.soundEvents << " sound events";
+    EXPECT_GE(count.powersTaken, 2) << "the minute measured took too few power-ups to say anything";
+    EXPECT_GE(count.flights, 1) << "no flight, so no coin trail, in the minute measured";
 }

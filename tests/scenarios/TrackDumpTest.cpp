@@ -42,11 +42,11 @@ TEST_F(TrackDumpTest, ShowsTaggedTriggersFromJustBehindToFarAheadNearestFirstWit
     CoinAt(-6.5f, 30);  // within 2 of the left lane's line
     CoinAt(0, 40).SetActive(false);
     GameObject& plain = GameObject::Create("daisies");
-    plain.transform().localPosition = Vec3(PlayerScript::instance->transform().position()) + Vec3(0, 0, 50);
+    plain.transform().SetLocalPosition(Vec3(PlayerScript::instance->transform().position()) + Vec3(0, 0, 50));
     plain.AddComponent<eng::BoxCollider>().isTrigger = true; // untagged: scenery
     GameObject& own = GameObject::Create("CoinCollector", &PlayerScript::instance->transform());
     own.tag = "CoinCollector";
-    own.transform().localPosition = {0, 0, 20};
+    own.transform().SetLocalPosition({0, 0, 20});
     own.AddComponent<eng::BoxCollider>().isTrigger = true;
 
     const ordered_json track = StateDump::Track();

@@ -76,7 +76,7 @@ TEST_F(RunnerClipsTest, RollStaysAboveTheGroundAndUprightAsTheCameraSeesIt) {
     // A lane change ends a roll early with the run clip: nothing of the tuck may stay behind.
     roll.pose(*root_, 0.3f);
     Clip("run_new").pose(*root_, 0.0f);
-    EXPECT_EQ(root_->transform().localScale, Vec3(1));
-    EXPECT_EQ(root_->transform().localRotation, eng::Quat(1, 0, 0, 0));
-    EXPECT_EQ(characters_[0]->transform().Find("Head")->localRotation, eng::Quat(1, 0, 0, 0));
+    EXPECT_EQ(root_->transform().localScale(), Vec3(1));
+    EXPECT_EQ(root_->transform().localRotation(), eng::Quat(1, 0, 0, 0));
+    EXPECT_EQ(characters_[0]->transform().Find("Head")->localRotation(), eng::Quat(1, 0, 0, 0));
 }

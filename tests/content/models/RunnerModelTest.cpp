@@ -58,7 +58,7 @@ TEST_F(RunnerModelTest, LimbMeshesHangFromTheLimbsAndARebuildReplacesThem) {
     }
     // Legs hang down from the hip, so turning the leg swings the foot.
     GameObject& leg = c.transform().Find("LegL")->gameObject();
-    leg.transform().localPosition = {-0.5f, 2.2f, 0};
+    leg.transform().SetLocalPosition({-0.5f, 2.2f, 0});
     const eng::Transform* shoe = leg.transform().Find("Model")->Find("Shoe");
     ASSERT_NE(shoe, nullptr);
     EXPECT_LT(shoe->position().y, 0.5f);

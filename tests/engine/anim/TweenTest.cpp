@@ -65,12 +65,12 @@ TEST(TweenEase, KeyPoints) {
 }
 
 TEST_F(TweenTest, DefaultEaseIsOutQuadAndTheTargetIsReachedExactly) {
-    Obj().transform().localScale = Vec3(1.0f);
+    Obj().transform().SetLocalScale(Vec3(1.0f));
     Tweens::Start(Obj(), TweenParams::ScaleTo({3, 3, 3}, 1.0f));
     Frames(5, kDt);
-    EXPECT_NEAR(Obj().transform().localScale.x, 1.0f + 2.0f * 0.75f, 1e-4f);
+    EXPECT_NEAR(Obj().transform().localScale().x, 1.0f + 2.0f * 0.75f, 1e-4f);
     Frames(6, kDt);
-    EXPECT_EQ(Obj().transform().localScale, Vec3(3.0f));
+    EXPECT_EQ(Obj().transform().localScale(), Vec3(3.0f));
     EXPECT_EQ(Tweens::Count(), 0u);
 }
 
@@ -81,7 +81,7 @@ TEST_F(TweenTest, StartValueIsReadWhenTheDelayEnds) {
     Frames(3, kDt);
     EXPECT_TRUE(Tweens::IsRunning(Obj(), "move"));
     EXPECT_EQ(Pos().x, 0.0f); // still waiting
-    Obj().transform().localPosition.x = 2.0f;
+    Obj().transform().SetLocalPosition(Obj().transform().localPosition() * eng::Vec3(0, 1, 1) + eng::Vec3(2.0f, 0, 0));
     Frames(7, kDt); // 1.0 s: half way from where it stood at 0.5 s
     EXPECT_NEAR(Pos().x, 6.0f, 1e-4f);
     Frames(5, kDt);
@@ -120,7 +120,7 @@ TEST_F(TweenTest, LoopRestartsAndPingPongComesBackForever) {
     for (const Case& c : cases) {
         Clean();
         GameObject& g = GameObject::Create("looped");
-        g.transform().localPosition = {0, 1, 2};
+        g.transform().SetLocalPosition({0, 1, 2});
         auto& l = g.AddComponent<Listener>();
         TweenParams p = LinearMoveX(10.0f, 1.0f);
         p.loop = c.loop;
@@ -165,7 +165,7 @@ TEST_F(TweenTest, StoppedOrReplacedTweensDoNotComplete) {
     EXPECT_NEAR(Pos().x, 0.0f, 1e-4f);
     Frames(6, kDt);
     EXPECT_FLOAT_EQ(Pos().x, -5.0f);
-    EXPECT_EQ(Obj().transform().localScale, Vec3(2.0f));
+    EXPECT_EQ(Obj().transform().localScale(), Vec3(2.0f));
     EXPECT_EQ(l.done, 0);
 
     const TweenHandle h = Tweens::Start(Obj(), first);
@@ -183,12 +183,12 @@ TEST_F(TweenTest, StoppedOrReplacedTweensDoNotComplete) {
 }
 
 TEST_F(TweenTest, AxisMaskLeavesOtherAxesToOtherCode) {
-    Obj().transform().localPosition = {1, 2, 3};
+    Obj().transform().SetLocalPosition({1, 2, 3});
     TweenParams p = TweenParams::MoveTo({99, 12, 99}, 1.0f, Axis::Y);
     p.ease = Ease::Linear;
     Tweens::Start(Obj(), p);
     for (int i = 0; i < 5; ++i) {
-        Obj().transform().localPosition.z += 1.0f; // someone else drives z meanwhile
+        Obj().transform().SetLocalPosition(Obj().transform().localPosition() + eng::Vec3(0, 0, 1.0f)); // someone else drives z meanwhile
         Frames(1, kDt);
     }
     EXPECT_EQ(Pos().x, 1.0f);
@@ -219,7 +219,7 @@ TEST_F(TweenTest, RotationTurnsEachMaskedAxisTheShorterWay) {
 
 TEST_F(TweenTest, LocalAndWorldSpaceUnderAParent) {
     GameObject& parent = GameObject::Create("parent");
-    parent.transform().localPosition = {100, 0, 0};
+    parent.transform().SetLocalPosition({100, 0, 0});
     Obj().transform().SetParent(&parent.transform(), false);
     GameObject& other = GameObject::Create("other", &parent.transform());
     TweenParams world = TweenParams::MoveTo({110, 0, 0}, 0.5f, Axis::X);
@@ -228,7 +228,7 @@ TEST_F(TweenTest, LocalAndWorldSpaceUnderAParent) {
     Tweens::Start(Obj(), world);
     Tweens::Start(other, local);
     Frames(6, kDt);
-    EXPECT_FLOAT_EQ(Obj().transform().localPosition.x, 10.0f);
+    EXPECT_FLOAT_EQ(Obj().transform().localPosition().x, 10.0f);
     EXPECT_FLOAT_EQ(other.transform().position().x, 105.0f);
 }
 

@@ -245,10 +245,10 @@ TEST_F(LifecycleTest, ChildrenFollowTheirParentsSceneAcrossLoads) {
 
 TEST_F(LifecycleTest, WorldTransformsFollowParents) {
     GameObject& parent = GameObject::Create("parent");
-    parent.transform().localPosition = {10, 0, 0};
+    parent.transform().SetLocalPosition({10, 0, 0});
     parent.transform().SetLocalEulerAngles({0, 90, 0});
     GameObject& child = GameObject::Create("child", &parent.transform());
-    child.transform().localPosition = {0, 0, 5};
+    child.transform().SetLocalPosition({0, 0, 5});
     const Vec3 p = child.transform().position();
     EXPECT_NEAR(p.x, 15.0f, 1e-4f);
     EXPECT_NEAR(p.z, 0.0f, 1e-4f);

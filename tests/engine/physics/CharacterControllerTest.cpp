@@ -59,7 +59,7 @@ TEST_F(CharacterControllerTest, FarDownTheTrackAWallStillStops) {
         SCOPED_TRACE(z);
         BoxCollider& wall = Box("wall", {0, 5, z + 10}, {20, 10, 2}, false);
         GameObject& g = GameObject::Create("runner");
-        g.transform().localPosition = {0, 0, z};
+        g.transform().SetLocalPosition({0, 0, z});
         auto& cc = g.AddComponent<CharacterController>();
         cc.radius = 1.5f;
         cc.height = 7;

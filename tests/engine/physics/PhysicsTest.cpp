@@ -318,8 +318,8 @@ TEST_F(PhysicsTest, WorldBoundsFollowPositionRotationAndScale) {
         {"box under a scaled, moved parent",
          []() -> Collider& {
              GameObject& p = GameObject::Create("parent");
-             p.transform().localPosition = {10, 0, 0};
-             p.transform().localScale = {2, 2, 2};
+             p.transform().SetLocalPosition({10, 0, 0});
+             p.transform().SetLocalScale({2, 2, 2});
              BoxCollider& b = Box("b", {1, 0, 0}, {1, 1, 1}, false, &p.transform());
              b.center = {0, 1, 0};
              return b;
@@ -328,7 +328,7 @@ TEST_F(PhysicsTest, WorldBoundsFollowPositionRotationAndScale) {
         {"turned box under a turned parent: the turns add up",
          []() -> Collider& {
              GameObject& p = GameObject::Create("parent");
-             p.transform().localPosition = {0, 0, 10};
+             p.transform().SetLocalPosition({0, 0, 10});
              p.transform().SetLocalEulerAngles({0, 90, 0});
              BoxCollider& b = Box("b", {2, 0, 0}, {2, 1, 4}, false, &p.transform()); // at (0, 0, 8)
              b.transform().SetLocalEulerAngles({0, 90, 0});
@@ -339,7 +339,7 @@ TEST_F(PhysicsTest, WorldBoundsFollowPositionRotationAndScale) {
         {"sphere on a squashed object",
          []() -> Collider& {
              GameObject& g = GameObject::Create("s");
-             g.transform().localScale = {1, 3, 2};
+             g.transform().SetLocalScale({1, 3, 2});
              return g.AddComponent<SphereCollider>();
          },
          {-1.5f, -1.5f, -1.5f}, {1.5f, 1.5f, 1.5f}},
@@ -359,7 +359,7 @@ TEST_F(PhysicsTest, WorldBoundsFollowPositionRotationAndScale) {
         {"controller stays upright on a tipped object",
          []() -> Collider& {
              GameObject& g = GameObject::Create("cc");
-             g.transform().localPosition = {0, 0, 10};
+             g.transform().SetLocalPosition({0, 0, 10});
              g.transform().SetLocalEulerAngles({0, 0, 90});
              auto& cc = g.AddComponent<CharacterController>();
              cc.radius = 1.5f;
@@ -383,9 +383,9 @@ TEST_F(PhysicsTest, WorldBoundsFollowPositionRotationAndScale) {
     }
 }
 
-// The step keeps each collider's box while nothing it is made of changes; nothing announces a
-// change (pools and the origin shift write local positions directly), so every ingredient of the
-// box, at every level of the chain, must be noticed on its own.
+// The step keeps each collider's box while nothing it is made of changes: a write anywhere up the
+// chain moves the transform's stamp on, and the centre and the shape are compared, so every
+// ingredient of the box, at every level of the chain, must be noticed on its own.
 TEST_F(PhysicsTest, KeptBoxesFollowEveryChangeUpTheChain) {
     struct Scene {
         Transform *top, *mid, *other;
@@ -398,8 +398,8 @@ TEST_F(PhysicsTest, KeptBoxesFollowEveryChangeUpTheChain) {
         std::function<void(Scene&)> change;
     };
     const Row rows[] = {
-        {"top of the chain moved", [](Scene& s) { s.top->localPosition.z += 64.0f; }},
-        {"middle link scaled", [](Scene& s) { s.mid->localScale = {1, 2, 1}; }},
+        {"top of the chain moved", [](Scene& s) { s.top->SetLocalPosition(s.top->localPosition() + Vec3(0, 0, 64.0f)); }},
+        {"middle link scaled", [](Scene& s) { s.mid->SetLocalScale({1, 2, 1}); }},
         {"middle link turned", [](Scene& s) { s.mid->SetLocalEulerAngles({0, 30, 0}); }},
         {"own transform placed in the world", [](Scene& s) { s.box->transform().SetPosition({5, 0, 5}); }},
         {"centre and shapes resized",
@@ -419,12 +419,12 @@ TEST_F(PhysicsTest, KeptBoxesFollowEveryChangeUpTheChain) {
         Engine::ResetForTests();
         Scene s{};
         s.other = &GameObject::Create("other").transform();
-        s.other->localPosition = {-3, 1, 40};
-        s.other->localScale = {2, 2, 2};
+        s.other->SetLocalPosition({-3, 1, 40});
+        s.other->SetLocalScale({2, 2, 2});
         s.top = &GameObject::Create("top").transform();
-        s.top->localPosition = {0, 0, 100};
+        s.top->SetLocalPosition({0, 0, 100});
         s.mid = &GameObject::Create("mid", s.top).transform();
-        s.mid->localPosition = {2, 0, 0};
+        s.mid->SetLocalPosition({2, 0, 0});
         s.box = &Box("box", {0, 1, 0}, {1, 2, 3}, true, s.mid);
         s.ball = &GameObject::Create("ball", s.mid).AddComponent<SphereCollider>();
         s.capsule = &GameObject::Create("capsule", s.mid).AddComponent<CapsuleCollider>();
@@ -443,7 +443,7 @@ TEST_F(PhysicsTest, KeptBoxesFollowEveryChangeUpTheChain) {
     }
 }
 
-// A chain deeper than the step keeps is still followed: such a box is simply worked out afresh.
+// However deep the chain, a write at its top reaches the box kept at its bottom.
 TEST_F(PhysicsTest, DeepChainsAndPooledItemsAreSeenWhereTheyAreNow) {
     Transform* parent = nullptr;
     for (int i = 0; i < 9; ++i) parent = &GameObject::Create("link", parent).transform();
@@ -458,10 +458,45 @@ TEST_F(PhysicsTest, DeepChainsAndPooledItemsAreSeenWhereTheyAreNow) {
     Frames(3);
     EXPECT_TRUE(Journal().empty());
     // Both are carried onto the resting runner by writing a position far up their chains.
-    top->localPosition.z = -50;
-    pool.transform().localPosition.z = -80;
+    top->SetLocalPosition(top->localPosition() * Vec3(1, 1, 0) + Vec3(0, 0, -50));
+    pool.transform().SetLocalPosition(pool.transform().localPosition() * Vec3(1, 1, 0) + Vec3(0, 0, -80));
     Frames(3);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"deep<runner", "coin<runner"}));
+}
+
+// A trigger that stood still far from every body is passed over by the step without being read;
+// whatever brings it within reach (a write up its chain, a new parent, a bigger shape, a moved
+// centre) is seen on the next step, however long it stood.
+TEST_F(PhysicsTest, ATriggerThatStoodStillOutOfReachIsMetOnTheStepAChangeBringsItIn) {
+    struct Row {
+        const char* label;
+        std::function<void(Transform& holder, Transform& near, BoxCollider& box)> change;
+    };
+    const Row rows[] = {
+        {"its holder moved", [](Transform& holder, Transform&, BoxCollider&) { holder.SetLocalPosition({0, 0, -200}); }},
+        {"its holder turned round", [](Transform& holder, Transform&, BoxCollider&) { holder.SetLocalEulerAngles({0, 180, 0}); }},
+        {"put under a holder near the runner",
+         [](Transform&, Transform& near, BoxCollider& box) { box.transform().SetParent(&near, false); }},
+        {"grown", [](Transform&, Transform&, BoxCollider& box) { box.size.z = 805; }},
+        {"its centre moved", [](Transform&, Transform&, BoxCollider& box) { box.center.z = -400; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Engine::ResetForTests();
+        Journal().clear();
+        Transform& holder = GameObject::Create("holder").transform();
+        holder.SetLocalPosition({0, 0, 200});
+        Transform& near = GameObject::Create("near").transform();
+        near.SetLocalPosition({0, 0, -200});
+        BoxCollider& far = Box("far", {0, 1, 200}, {2, 2, 2}, true, &holder);
+        Rec(far);
+        Controller("runner", {0, 0, 0});
+        Frames(10);
+        ASSERT_TRUE(Journal().empty());
+        row.change(holder, near, far);
+        Frames(1);
+        EXPECT_EQ(Journal(), std::vector<std::string>{"far<runner"});
+    }
 }
 
 // Bodies far apart along the track each find what is around them, whatever lies between, and a
@@ -483,14 +518,14 @@ TEST_F(PhysicsTest, BodiesFarApartEachFindTheirOwnNeighbours) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"nearRunner<runner", "nearSensor<sensor"}));
 
     Journal().clear();
-    visitor.transform().localPosition = {0, 1, 5000}; // from far behind onto the sensor
+    visitor.transform().SetLocalPosition({0, 1, 5000}); // from far behind onto the sensor
     lateBody.SetEnabled(true);
     sensorBody.SetEnabled(false); // no longer a body: "visitor" meets a plain trigger
     Frames(2);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"nearLate<late"}));
 
     Journal().clear();
-    visitor.transform().localPosition = {0, 1, 0}; // onto the runner
+    visitor.transform().SetLocalPosition({0, 1, 0}); // onto the runner
     Frames(2);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"visitor<runner"}));
 }

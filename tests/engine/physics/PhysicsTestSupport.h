@@ -41,7 +41,7 @@ protected:
     }
     static BoxCollider& Box(const char* name, Vec3 pos, Vec3 size, bool trigger, Transform* parent = nullptr) {
         GameObject& g = GameObject::Create(name, parent);
-        g.transform().localPosition = pos;
+        g.transform().SetLocalPosition(pos);
         auto& b = g.AddComponent<BoxCollider>();
         b.size = size;
         b.isTrigger = trigger;
@@ -50,7 +50,7 @@ protected:
     // Feet at `feet`: radius 0.5, height 2.
     static CharacterController& Controller(const char* name, Vec3 feet) {
         GameObject& g = GameObject::Create(name);
-        g.transform().localPosition = feet;
+        g.transform().SetLocalPosition(feet);
         auto& cc = g.AddComponent<CharacterController>();
         cc.center = {0, 1, 0};
         return cc;

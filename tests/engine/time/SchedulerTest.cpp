@@ -5,6 +5,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Scheduler.h"
+#include "tests/AllocationCounter.h"
 #include "tests/EngineFixture.h"
 
 using namespace eng;
@@ -218,6 +219,15 @@ struct Runner : Behaviour {
         co_await NextFrame{};
         throw std::runtime_error("routine broke");
     }
+    // A trail-like routine: a few steps, a scaled wait between them, locals that outlive the waits.
+    Routine Counted(int n, int* done) {
+        double sum = 0.0;
+        for (int i = 0; i < n; ++i) {
+            sum += i;
+            co_await WaitForSeconds{0.1f};
+        }
+        *done += static_cast<int>(sum);
+    }
     bool flag = false;
 };
 } // namespace
@@ -236,6 +246,34 @@ TEST_F(SchedulerTest, RoutineRunsToFirstWaitAtOnceThenResumesAfterUpdate) {
     Frames(1);
     EXPECT_EQ(r.steps.back(), "until");
     EXPECT_EQ(Scheduler::RoutineCount(), 0u);
+}
+
+TEST_F(SchedulerTest, AnEndedRoutinesFrameIsReusedSoAWarmStartAllocatesNothing) {
+    auto& r = GameObject::Create("r").AddComponent<Runner>();
+    int done = 0;
+    auto twoAtOnce = [&] {
+        r.StartCoroutine(r.Counted(3, &done));
+        r.StartCoroutine(r.Counted(4, &done));
+    };
+    // Two at once need two frames; both come back when they end, and are handed out again.
+    twoAtOnce();
+    Advance(1.0);
+    EXPECT_EQ(done, 3 + 6);
+    const size_t spare = detail::SpareRoutineFrames();
+    EXPECT_GE(spare, 2u);
+    const uint64_t allocations = AllocationCount();
+    twoAtOnce();
+    EXPECT_EQ(detail::SpareRoutineFrames(), spare - 2);
+    const uint64_t started = AllocationCount();
+    Advance(1.0);
+    EXPECT_EQ(done, 2 * (3 + 6)) << "a reused frame holds its routine's state as a new one would";
+    EXPECT_EQ(detail::SpareRoutineFrames(), spare);
+    EXPECT_EQ(started, allocations) << "starting a routine whose frames were given back";
+    // A routine killed mid-wait gives its frame back too.
+    r.StartCoroutine(r.Counted(50, &done));
+    EXPECT_EQ(detail::SpareRoutineFrames(), spare - 1);
+    r.gameObject().SetActive(false);
+    EXPECT_EQ(detail::SpareRoutineFrames(), spare);
 }
 
 TEST_F(SchedulerTest, RoutineStartedInsideUpdateResumesFromNextFrameOneFrameLater) {

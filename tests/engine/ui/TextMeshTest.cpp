@@ -9,7 +9,7 @@ class TextMeshTest : public EngineTest {};
 
 TEST_F(TextMeshTest, AWorldPointLandsOnTheCanvasAsTheCameraSeesIt) {
     eng::GameObject& g = eng::GameObject::Create("Cam");
-    g.transform().localPosition = {10, 2, -20};
+    g.transform().SetLocalPosition({10, 2, -20});
     auto& cam = g.AddComponent<eng::Camera>();
     cam.fieldOfView = 90.0f; // tan 45 = 1: the canvas's half height spans depth units
     struct Case {

@@ -50,14 +50,14 @@ protected:
         }
         camObj = &GameObject::Create("Main Camera");
         camObj->tag = "MainCamera";
-        camObj->transform().localPosition = {0, 14, -26};
+        camObj->transform().SetLocalPosition({0, 14, -26});
         camObj->transform().SetLocalEulerAngles({15, 0, 0});
         cam = &camObj->AddComponent<CameraFollowScript>();
         cam->time = 1.0f;
         cam->delay = 0.2f;
         if (player) player->mCamera = camObj;
     }
-    void SetRunner(float x, float y, float z) const { runner->transform().localPosition = {x, y, z}; }
+    void SetRunner(float x, float y, float z) const { runner->transform().SetLocalPosition({x, y, z}); }
     Vec3 Cam() const { return camObj->transform().position(); }
     float Tilt() const {
         const float x = camObj->transform().eulerAngles().x;

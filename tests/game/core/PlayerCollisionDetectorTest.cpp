@@ -32,7 +32,7 @@ protected:
     static GameObject& Item(const std::string& tag, const std::string& name = "item") {
         GameObject& g = GameObject::Create(name);
         g.tag = tag;
-        g.transform().localPosition = {0, 0, -500};
+        g.transform().SetLocalPosition({0, 0, -500});
         g.AddComponent<eng::BoxCollider>().isTrigger = true;
         return g;
     }
@@ -233,17 +233,17 @@ TEST_F(PlayerCollisionDetectorTest, TheUnicornSweepsAwayEveryStairwayOnTheTrack)
 
 TEST_F(PlayerCollisionDetectorTest, ARainbowRisesTwentyBeyondItsPickUpAndGrowsInAQuarterSecond) {
     GameObject& pickUp = Item("Rainbow");
-    pickUp.transform().localPosition = {8, 1.5f, 340};
+    pickUp.transform().SetLocalPosition({8, 1.5f, 340});
     Enter(pickUp);
     GameObject& bow = *Runner().rainBow;
     EXPECT_TRUE(bow.activeSelf());
-    EXPECT_EQ(bow.transform().localPosition, Vec3(8, 0, 360));
-    EXPECT_EQ(bow.transform().localScale, Vec3(0));
+    EXPECT_EQ(bow.transform().localPosition(), Vec3(8, 0, 360));
+    EXPECT_EQ(bow.transform().localScale(), Vec3(0));
     Frames(6);
-    EXPECT_GT(bow.transform().localScale.x, 0.2f);
-    EXPECT_LT(bow.transform().localScale.x, 0.9f);
+    EXPECT_GT(bow.transform().localScale().x, 0.2f);
+    EXPECT_LT(bow.transform().localScale().x, 0.9f);
     Advance(0.25);
-    EXPECT_EQ(bow.transform().localScale, Vec3(1));
+    EXPECT_EQ(bow.transform().localScale(), Vec3(1));
     EXPECT_EQ(Plays("sfx_powerup"), 1);
 }
 

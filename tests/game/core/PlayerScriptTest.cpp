@@ -160,7 +160,7 @@ TEST_F(PlayerScriptTest, ReviveStepTouchesNothingBetweenTheOldAndTheNewPlace) {
     // Clear of the capsule (radius 1.5) both where it stands and where the revive puts it.
     const eng::Vec3 at = Pos();
     eng::GameObject& between = eng::GameObject::Create("between");
-    between.transform().localPosition = at + eng::Vec3(0, 1, 2.5f);
+    between.transform().SetLocalPosition(at + eng::Vec3(0, 1, 2.5f));
     auto& box = between.AddComponent<eng::BoxCollider>();
     box.isTrigger = true;
     box.size = {4, 2, 0.4f};

@@ -43,7 +43,7 @@ protected:
     }
     static growing_objects& Plant(float time) {
         GameObject& g = GameObject::Create("flower");
-        g.transform().localScale = {2, 3, 2};
+        g.transform().SetLocalScale({2, 3, 2});
         auto& box = g.AddComponent<eng::BoxCollider>();
         box.isTrigger = true;
         auto& grow = g.AddComponent<growing_objects>();
@@ -57,13 +57,13 @@ TEST_F(AnimatedPropsTest, PlantWithNoTimeGrowsInOneSecondAndSoundsOnce) {
     growing_objects& plant = Plant(0.0f);
     GameObject& grower = Probe("Grower", 10);
     Frames(1);
-    EXPECT_EQ(plant.transform().localScale, Vec3(0.0f));
+    EXPECT_EQ(plant.transform().localScale(), Vec3(0.0f));
     Touch(grower, Vec3(0));
     EXPECT_EQ(GrowSounds(), 1);
     Advance(0.8);
-    EXPECT_LT(plant.transform().localScale.y, 3.0f);
+    EXPECT_LT(plant.transform().localScale().y, 3.0f);
     Advance(0.3);
-    EXPECT_EQ(plant.transform().localScale, Vec3(2, 3, 2));
+    EXPECT_EQ(plant.transform().localScale(), Vec3(2, 3, 2));
 
     // Later visits repeat the tween towards the same size, silently: only a plant still in the
     // ground is heard.
@@ -71,18 +71,18 @@ TEST_F(AnimatedPropsTest, PlantWithNoTimeGrowsInOneSecondAndSoundsOnce) {
     Advance(1.0);
     Touch(grower, Vec3(0));
     EXPECT_EQ(GrowSounds(), 1);
-    EXPECT_EQ(plant.transform().localScale, Vec3(2, 3, 2));
+    EXPECT_EQ(plant.transform().localScale(), Vec3(2, 3, 2));
 }
 
 TEST_F(AnimatedPropsTest, SecondGrowerWithinASecondIsNotHeardAndOtherVolumesDoNothing) {
     growing_objects& a = Plant(2.0f);
     growing_objects& b = Plant(2.0f);
-    b.transform().localPosition = {30, 0, 0};
+    b.transform().SetLocalPosition({30, 0, 0});
     GameObject& stranger = Probe("Coin");
     GameObject& grower = Probe("Grower", 10);
     Frames(1);
     Touch(stranger, Vec3(0));
-    EXPECT_EQ(a.transform().localScale, Vec3(0.0f));
+    EXPECT_EQ(a.transform().localScale(), Vec3(0.0f));
     Touch(grower, Vec3(0));
     Leave(grower);
     Touch(grower, Vec3(0)); // still small: the first sound's second is not over
@@ -107,7 +107,7 @@ TEST_F(AnimatedPropsTest, OnTheUnicornPlantsStayInTheGroundAndNutsHangOn) {
     unicorn.SetActive(true);
     Touch(grower, Vec3(0));
     Advance(2.0);
-    EXPECT_EQ(plant.transform().localScale, Vec3(0.0f));
+    EXPECT_EQ(plant.transform().localScale(), Vec3(0.0f));
     EXPECT_EQ(GrowSounds(), 0);
     EXPECT_TRUE(anim.history().empty());
 }
@@ -118,13 +118,13 @@ TEST_F(AnimatedPropsTest, NutMirroredOnceOnTheLeftDropsWhenReachedAndItsPlayerSt
     GameObject& right = eng::Instantiate(HazelnutTemplate(), {8, 0, 40}, eng::Quat(1, 0, 0, 0), &holder.transform());
     GameObject& grower = Probe("Grower", 10, {60, 12, 8});
     Frames(1);
-    EXPECT_EQ(nut.transform().localScale.x, -1.0f);
-    EXPECT_EQ(right.transform().localScale.x, 1.0f);
+    EXPECT_EQ(nut.transform().localScale().x, -1.0f);
+    EXPECT_EQ(right.transform().localScale().x, 1.0f);
     auto* anim = nut.GetComponent<eng::Animation>();
     ASSERT_NE(anim, nullptr);
     EXPECT_TRUE(anim->enabled());
     const eng::Transform& shell = *nut.transform().Find("Model")->Find("Nut");
-    EXPECT_GT(shell.localPosition.y, 7.0f) << "hangs above the runner's head before the drop";
+    EXPECT_GT(shell.localPosition().y, 7.0f) << "hangs above the runner's head before the drop";
 
     eng::Log::Clear();
     Touch(grower, {0, 6, 40});
@@ -132,14 +132,14 @@ TEST_F(AnimatedPropsTest, NutMirroredOnceOnTheLeftDropsWhenReachedAndItsPlayerSt
     EXPECT_TRUE(anim->IsPlaying("nut_fall 1"));
     Advance(0.9);
     EXPECT_FALSE(anim->enabled());
-    EXPECT_EQ(shell.localPosition.y, 0.0f) << "lies on the ground, where its volume always was";
+    EXPECT_EQ(shell.localPosition().y, 0.0f) << "lies on the ground, where its volume always was";
 
     // Moved over to the other side it keeps its first mirroring.
     nut.SetActive(false);
-    nut.transform().localPosition.x = 8.0f;
+    nut.transform().SetLocalPosition(nut.transform().localPosition() * eng::Vec3(0, 1, 1) + eng::Vec3(8.0f, 0, 0));
     nut.SetActive(true);
     Frames(2);
-    EXPECT_EQ(nut.transform().localScale.x, -1.0f);
+    EXPECT_EQ(nut.transform().localScale().x, -1.0f);
 }
 
 TEST_F(AnimatedPropsTest, RainbowRisesFromItsSecondSwitchOnAndSinksAwayTwoSecondsAfterTheTop) {
@@ -157,22 +157,22 @@ TEST_F(AnimatedPropsTest, RainbowRisesFromItsSecondSwitchOnAndSinksAwayTwoSecond
     EXPECT_EQ(eng::Log::Lines(), std::vector<std::string>{"animation componment on gameobject not found"});
     Frames(1);
     EXPECT_FALSE(r.activeSelf());
-    EXPECT_EQ(r.transform().localPosition, Vec3(5, 71, 9));
+    EXPECT_EQ(r.transform().localPosition(), Vec3(5, 71, 9));
     EXPECT_FALSE(eng::Tweens::IsRunning(r, "rainbowMove"));
 
     r.SetActive(true);
     EXPECT_TRUE(anim.IsPlaying("move_up"));
     Advance(0.4);
-    EXPECT_EQ(r.transform().localPosition.y, 71.0f) << "waits out its delay";
+    EXPECT_EQ(r.transform().localPosition().y, 71.0f) << "waits out its delay";
     Advance(2.2);
-    EXPECT_EQ(r.transform().localPosition, Vec3(5, 80, 9));
+    EXPECT_EQ(r.transform().localPosition(), Vec3(5, 80, 9));
     EXPECT_TRUE(r.activeSelf());
     Advance(1.8);
     EXPECT_TRUE(r.activeSelf());
     Advance(0.3);
     EXPECT_FALSE(r.activeSelf());
-    EXPECT_EQ(r.transform().localPosition, Vec3(5, 77, 9));
-    EXPECT_EQ(r.transform().localScale, Vec3(0.5f));
+    EXPECT_EQ(r.transform().localPosition(), Vec3(5, 77, 9));
+    EXPECT_EQ(r.transform().localScale(), Vec3(0.5f));
     eng::Log::Clear();
 }
 
@@ -197,17 +197,17 @@ TEST_F(AnimatedPropsTest, ShrinkingItemSwellsForTheCollectorVanishesForStrangers
         auto& action = item.AddComponent<ActionOnCollision>();
         GameObject& probe = Probe(c.tag, c.layer);
         Frames(1);
-        EXPECT_EQ(item.transform().localScale, Vec3(0.2f));
+        EXPECT_EQ(item.transform().localScale(), Vec3(0.2f));
         Touch(probe, Vec3(0));
         EXPECT_EQ(item.activeSelf(), !c.vanishes);
         Advance(0.6);
-        EXPECT_NEAR(item.transform().localScale.x, c.scaleAfterHalfASecond, 1e-4f);
+        EXPECT_NEAR(item.transform().localScale().x, c.scaleAfterHalfASecond, 1e-4f);
         Leave(probe);
         EXPECT_TRUE(action.IsInvoking("OrignalPos"));
         Advance(4.5);
         EXPECT_TRUE(item.activeSelf());
         Advance(0.6);
-        EXPECT_NEAR(item.transform().localScale.x, 0.2f, 1e-4f);
+        EXPECT_NEAR(item.transform().localScale().x, 0.2f, 1e-4f);
         eng::GameObject::Destroy(&parent);
         eng::GameObject::Destroy(&probe);
         Frames(1);
@@ -255,7 +255,7 @@ TEST_F(AnimatedPropsTest, TimedItemLivesItsWaitWithItsColliderOnThenGoes) {
 
 TEST_F(AnimatedPropsTest, BalloonBobsBetweenItsPlaceAndItsHeightAndTheBarRefillsASecondAfterHiding) {
     GameObject& b = GameObject::Create("balloons");
-    b.transform().localPosition = {-16, 3, 30};
+    b.transform().SetLocalPosition({-16, 3, 30});
     auto& bob = b.AddComponent<balloon>();
     bob.yPos = 5.0f;
     bob.time = 1.0f;

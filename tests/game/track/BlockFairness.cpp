@@ -501,7 +501,7 @@ Moves MeasureRunner() {
     for (int i = 0; i < PlatformManager::instance->minNoOfPlatform; ++i) {
         const eng::GameObject* p = eng::GameObject::Find("Path # " + std::to_string(i));
         if (!p) throw std::runtime_error("platform " + std::to_string(i) + " of the ring is missing");
-        m.blockLength = std::min(m.blockLength, p->transform().Find("Spwan Point")->localPosition.z);
+        m.blockLength = std::min(m.blockLength, p->transform().Find("Spwan Point")->localPosition().z);
     }
 
     settle();

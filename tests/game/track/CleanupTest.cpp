@@ -51,7 +51,7 @@ TEST_F(CleanupTest, ItemLevelWithTheCameraStaysOneAFractionBehindGoesAtItsNextCh
 TEST_F(CleanupTest, FirstCheckComesOneSecondAfterTheStartStep) {
     GameObject& item = Place(-2000); // already behind the camera
     GameObject& power = GameObject::Create("magnet");
-    power.transform().localPosition = {0, 0, -2000};
+    power.transform().SetLocalPosition({0, 0, -2000});
     GameObject::Create("Clean Up", &power.transform()).AddComponent<DestroyPowerUp>();
     const Ref<GameObject> powerRef = &power;
     Frames(1);
@@ -94,7 +94,7 @@ TEST_F(CleanupTest, ReusedItemIsReclaimedAgainWithoutASecondStart) {
 
 TEST_F(CleanupTest, PassedPowerUpClearsTheFlagAndIsDestroyed) {
     GameObject& power = GameObject::Create("magnet");
-    power.transform().localPosition = {0, 2.5f, 10};
+    power.transform().SetLocalPosition({0, 2.5f, 10});
     GameObject::Create("Clean Up", &power.transform()).AddComponent<DestroyPowerUp>();
     Ref<GameObject> ref = &power;
     Generator().isPowerOnScreen = true;

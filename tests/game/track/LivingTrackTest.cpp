@@ -74,7 +74,7 @@ TEST_F(LivingTrackTest, FlowersBesideThePathAreUpBeforeTheRunnerReachesThem) {
             const float z = g->transform().position().z;
             // Those the reach already stood beyond when the run began wait for their next lap.
             if (z < 60.0f || z < runnerZ - 20.0f || z > runnerZ + 5.0f) continue;
-            EXPECT_EQ(g->transform().localScale, g->initialScale) << g->gameObject().name << " at z " << z;
+            EXPECT_EQ(g->transform().localScale(), g->initialScale) << g->gameObject().name << " at z " << z;
             seen.insert(g);
         }
     }
@@ -95,7 +95,7 @@ TEST_F(LivingTrackTest, StairwayInACaveIsGoneForGoodAndOneBesideItStays) {
     const Ref<GameObject> beyond = &eng::Instantiate(StairsNormalTemplate(), {8, 0, 20}, eng::Quat(1, 0, 0, 0), &pool.transform());
     GameObject& elsewhere = GameObject::Create("Meadow");
     elsewhere.AddComponent<eng::BoxCollider>().isTrigger = true;
-    elsewhere.transform().localPosition = {8, 15, 25};
+    elsewhere.transform().SetLocalPosition({8, 15, 25});
     Frames(3);
     EXPECT_FALSE(inside.IsAlive());
     EXPECT_TRUE(beyond.IsAlive());
@@ -108,15 +108,15 @@ TEST_F(LivingTrackTest, CloudsSailOnTheWindWhileInViewAndAreBackWhenTheirPlatfor
     std::vector<scenery::DriftHome*> clouds;
     platform->GetComponentsInChildren(clouds, true);
     ASSERT_EQ(clouds.size(), 2u) << "one cloud on each side of the horizon";
-    const eng::Vec3 home = clouds[0]->transform().localPosition;
+    const eng::Vec3 home = clouds[0]->transform().localPosition();
     const float speed = clouds[0]->GetComponent<SimpleTranslation>()->speed;
     Advance(2.0);
-    const eng::Vec3 moved = clouds[0]->transform().localPosition - home;
+    const eng::Vec3 moved = clouds[0]->transform().localPosition() - home;
     EXPECT_NEAR(moved.x, 2.0f * speed, 0.05f * speed);
     EXPECT_EQ(moved.y, 0.0f);
     EXPECT_EQ(moved.z, 0.0f);
     PlatformManager::instance->RePosition(*platform);
-    for (const scenery::DriftHome* c : clouds) EXPECT_EQ(c->transform().localPosition, c->home);
+    for (const scenery::DriftHome* c : clouds) EXPECT_EQ(c->transform().localPosition(), c->home);
     eng::Log::Clear();
 }
 
@@ -127,7 +127,7 @@ TEST_F(LivingTrackTest, AMagnetsReachBlowsUpTheSeedPuffsItSweepsAndTheyAreSmallA
     ASSERT_GE(puffs.size(), 4u);
     for (const ActionOnCollision* p : puffs) {
         EXPECT_LT(p->transform().position().x, -GameManager::instance->LaneX(2) - 8.0f) << "beside the left lane";
-        EXPECT_EQ(p->transform().localScale, eng::Vec3(0.2f));
+        EXPECT_EQ(p->transform().localScale(), eng::Vec3(0.2f));
     }
     Tap();
     PlayerPowerManager::instance->EnableMagnet();
@@ -138,13 +138,13 @@ TEST_F(LivingTrackTest, AMagnetsReachBlowsUpTheSeedPuffsItSweepsAndTheyAreSmallA
     float biggest = 0.0f;
     for (int i = 0; i < 60 * 8 && PlayerScript::instance->transform().position().z < first->transform().position().z + 5.0f; ++i) {
         Frames(1);
-        biggest = std::max(biggest, first->transform().localScale.x);
+        biggest = std::max(biggest, first->transform().localScale().x);
     }
     Advance(0.6);
-    biggest = std::max(biggest, first->transform().localScale.x);
+    biggest = std::max(biggest, first->transform().localScale().x);
     EXPECT_GT(biggest, 4.0f) << "the reach never blew the puff up";
     Advance(5.5);
-    EXPECT_NEAR(first->transform().localScale.x, 0.2f, 0.01f);
+    EXPECT_NEAR(first->transform().localScale().x, 0.2f, 0.01f);
     EXPECT_TRUE(first->gameObject().activeSelf());
     eng::Log::Clear();
 }

@@ -30,7 +30,7 @@ protected:
 
     static TranslationScript& Oscillator(bool blink = false) {
         GameObject& g = GameObject::Create("bee");
-        g.transform().localPosition = {2, 3, 7};
+        g.transform().SetLocalPosition({2, 3, 7});
         g.AddComponent<eng::MeshRenderer>();
         auto& t = g.AddComponent<TranslationScript>();
         t.translate = true;
@@ -51,7 +51,7 @@ TEST_F(MovingHazardsTest, OscillatorTurnsAfterAHundredStepsThenEveryTwoHundredAl
     Steps(3);
     EXPECT_EQ(t.counter, 1);
     EXPECT_EQ(t.direction, 1);
-    const Vec3 p = t.transform().localPosition;
+    const Vec3 p = t.transform().localPosition();
     EXPECT_NEAR(p.x, 2.0f, 1e-4f);
     EXPECT_NEAR(p.y, 3.0f + 1.0f, 0.02f) << "a negative offset along -y is up";
     EXPECT_EQ(p.z, 7.0f);
@@ -86,7 +86,7 @@ TEST_F(MovingHazardsTest, OscillatorStillDuringTheFreezeAndWithoutTranslate) {
     Frames(30);
     EXPECT_EQ(t.radius, r);
     EXPECT_EQ(idle.radius, 0.0f);
-    EXPECT_EQ(idle.transform().localPosition, Vec3(2, 3, 7));
+    EXPECT_EQ(idle.transform().localPosition(), Vec3(2, 3, 7));
 }
 
 TEST_F(MovingHazardsTest, SpinAboutTheFirstChosenAxis) {
@@ -114,7 +114,7 @@ TEST_F(MovingHazardsTest, SpinAboutTheFirstChosenAxis) {
     Frames(50, 0.02);
     for (size_t i = 0; i < spins.size(); ++i) {
         const eng::Quat want = eng::QuatFromEuler(cases[i].expectEuler);
-        EXPECT_NEAR(std::fabs(glm::dot(spins[i]->transform().localRotation, want)), 1.0f, 1e-4f) << "case " << i;
+        EXPECT_NEAR(std::fabs(glm::dot(spins[i]->transform().localRotation(), want)), 1.0f, 1e-4f) << "case " << i;
     }
 }
 
@@ -138,7 +138,7 @@ TEST_F(MovingHazardsTest, DriftFollowsGameTimeAndRidesTheWorldShift) {
     auto& drift = GameObject::Create("cloud").AddComponent<SimpleTranslation>();
     drift.direction = {1, 0.5f, 0};
     drift.speed = 3.0f;
-    drift.transform().localPosition = {0, 50, 5000};
+    drift.transform().SetLocalPosition({0, 50, 5000});
     Frames(1, 0.0);
     Frames(50, 0.02);
     EXPECT_NEAR(drift.transform().position().x, 3.0f, 1e-3f);

@@ -16,7 +16,7 @@ class ObjectPoolingTest : public EngineTest {
 protected:
     ObjectPooling& Pool(const std::vector<std::string>& names, bool active = true, Vec3 at = Vec3(0)) {
         GameObject& g = GameObject::Create("pool");
-        g.transform().localPosition = at;
+        g.transform().SetLocalPosition(at);
         auto& pool = g.AddComponent<ObjectPooling>();
         for (const auto& n : names) pool.objectToPool.push_back(&prefabs_.emplace_back(eng::Prefab{n, active, nullptr}));
         return pool;
@@ -166,7 +166,7 @@ TEST_F(ObjectPoolingTest, ReservedMembersWaitAsleepInTemplateOrderAndWakeWhereTh
     EXPECT_EQ(g.transform().childCount(), 3u) << "the holder they were built under is gone";
     EXPECT_EQ(WakeProbe::awoken, 0);
     // The arch keeps the turn its template name gives it.
-    EXPECT_EQ(pool.objectArrayList[1]->transform().localRotation, eng::QuatFromEuler({0.0f, 180.0f, 0.0f}));
+    EXPECT_EQ(pool.objectArrayList[1]->transform().localRotation(), eng::QuatFromEuler({0.0f, 180.0f, 0.0f}));
 
     // Taken as a caller takes a member: the earliest comes back, is placed, then switched on.
     GameObject& m = *pool.GetObject();

@@ -17,9 +17,9 @@ constexpr float kLength = 100.0f;
 eng::Prefab Platform(const std::string& name) {
     return {name, true, [name](GameObject& root) {
                 GameObject::Create("from " + name, &root.transform());
-                GameObject::Create("Spwan Point", &root.transform()).transform().localPosition = {0, 0, kLength};
+                GameObject::Create("Spwan Point", &root.transform()).transform().SetLocalPosition({0, 0, kLength});
                 GameObject& marker = GameObject::Create("Recycle Point", &root.transform());
-                marker.transform().localPosition = {0, 0, kLength};
+                marker.transform().SetLocalPosition({0, 0, kLength});
                 marker.AddComponent<DestroyPointOnPlatform>();
             }};
 }
@@ -132,7 +132,7 @@ TEST_F(PlatformManagerTest, RingStaysContiguousAndInOrderOverALongRun) {
     placed.clear();
     // The camera runs 60 units a second for 30 s: nine recycles or so, each in ring order.
     for (int s = 0; s < 30 * 60; ++s) {
-        CameraAt(camera_->transform().localPosition.z < 0 ? 0.0f : camera_->transform().localPosition.z + 1.0f);
+        CameraAt(camera_->transform().localPosition().z < 0 ? 0.0f : camera_->transform().localPosition().z + 1.0f);
         Frames(1);
     }
     ASSERT_GE(placed.size(), 8u);

@@ -21,7 +21,7 @@ protected:
         box.isTrigger = true;
         box.size = size;
         g.AddComponent<eng::KinematicBody>();
-        g.transform().localPosition = {0, -500, -500};
+        g.transform().SetLocalPosition({0, -500, -500});
         return g;
     }
     /// Moves `probe` onto `at` and runs frames enough for a physics step to see it.

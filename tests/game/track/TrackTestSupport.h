@@ -12,12 +12,16 @@ protected:
         EngineTest::SetUp();
         camera_ = &eng::GameObject::Create("Main Camera");
         camera_->tag = "MainCamera";
-        camera_->transform().localPosition = {0, 14, -1000};
+        camera_->transform().SetLocalPosition({0, 14, -1000});
         eng::GameObject::Create("PowerUpGenerator").AddComponent<PowerUpGenerator>();
         auto& ps = eng::GameObject::Create("Player").AddComponent<PlayerScript>();
         ps.SetEnabled(false);
     }
-    void CameraAt(float z) { camera_->transform().localPosition.z = z; }
+    void CameraAt(float z) {
+        eng::Vec3 p = camera_->transform().localPosition();
+        p.z = z;
+        camera_->transform().SetLocalPosition(p);
+    }
     static PowerUpGenerator& Generator() { return *PowerUpGenerator::instance; }
     eng::GameObject* camera_ = nullptr;
 };

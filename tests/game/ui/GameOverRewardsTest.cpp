@@ -79,7 +79,7 @@ TEST_F(GameOverRewardsTest, TheScoreStageStandsAtItsPlaceWhereverTheSceneHadIt) 
     StartRun();
     auto popups = eng::GameObject::FindObjectsOfType<GameOverPopupScript>(true);
     ASSERT_EQ(popups.size(), 1u);
-    popups[0]->transform().localPosition = {12, 34, 56};
+    popups[0]->transform().SetLocalPosition({12, 34, 56});
     for (int i = 0; i < 3; ++i) Gui().OnCoinCollected();
     Gui().OnGemCollected();
     GM().GameIsOver();

@@ -90,7 +90,7 @@ TEST_F(PopupAnimationControllerTest, TheCloseClipShrinksAndFadesThePopupForHalfA
     // Opened again, it is whole: the clip's last pose does not come back with it.
     p.parent->SetActive(true);
     Frames(2);
-    EXPECT_EQ(p.popup->transform().localScale, eng::Vec3(1));
+    EXPECT_EQ(p.popup->transform().localScale(), eng::Vec3(1));
     EXPECT_EQ(p.popup->GetComponent<eng::CanvasGroup>()->alpha, 1.0f);
 }
 
@@ -102,7 +102,7 @@ TEST_F(PopupAnimationControllerTest, AScaledWidgetShrinksItsChildrenWithIt) {
     auto& cr = child.AddComponent<eng::RectTransform>();
     cr.anchoredPosition = {100, 0};
     cr.sizeDelta = {80, 40};
-    parent.transform().localScale = {0.5f, 0.5f, 1};
+    parent.transform().SetLocalScale({0.5f, 0.5f, 1});
     const eng::Rect r = cr.CanvasRect();
     EXPECT_FLOAT_EQ(r.w, 40);
     EXPECT_FLOAT_EQ(r.h, 20);
@@ -127,7 +127,7 @@ protected:
         cam.tag = "MainCamera";
         cam.AddComponent<eng::Camera>();
         eng::GameObject& obj = eng::GameObject::Create("Target");
-        obj.transform().localPosition = {0, 0, 20};
+        obj.transform().SetLocalPosition({0, 0, 20});
         obj.AddComponent<eng::BoxCollider>().size = {4, 4, 4};
         waver_ = &obj.AddComponent<Waver>();
         button_ = &obj.AddComponent<MyButtonScript>();
