@@ -48,25 +48,28 @@ def site_sizes(folder: str) -> list[tuple[str, int, int]]:
     return sorted(sizes, key=lambda s: -s[2])
 
 
-# Plays the run in the page for `frames` animation frames, a few frames per step, reviving the
-# runner when a hit stops her; resolves with the frames' time stamps and what the run did.
+# Plays the run in the page for `frames` animation frames, checking the run every 20 frames and
+# reviving the runner through the save-me panel's video when a hit stops her. A dump stops the page
+# for a while (it writes the whole state), so the frames it falls in are left out of the timing:
+# what is timed is the game's own frames. Resolves with the frames' time stamps and what the run did.
 _PLAY = r"""
 (async (frames) => {
   const mr = window.meadowrun, t = window.__mrTest.frames;
   const shows = (d, w) => (d.active || []).includes(w);
+  const pauses = [];
+  const dump = () => { const a = performance.now(); const d = JSON.parse(mr.dump()); pauses.push([a, performance.now()]); return d; };
   const start = t.length;
-  const first = JSON.parse(mr.dump());
+  const first = dump();
   let revives = 0;
   while (t.length - start < frames + 1) {
-    await mr.run('frames 5');
-    const d = JSON.parse(mr.dump());
-    if (shows(d, 'SaveMe_Video')) {
+    await mr.run('frames 20');
+    if (shows(dump(), 'SaveMe_Video')) {
       await mr.run('click SaveMe_Video\nframes 2\nads reward\nframes 2');
       ++revives;
     }
   }
-  const last = JSON.parse(mr.dump());
-  return { stamps: t.slice(start, start + frames + 1), revives,
+  const last = dump();
+  return { stamps: t.slice(start, start + frames + 1), pauses, revives,
            gameFrames: last.frame - first.frame, z0: first.runner.z, z1: last.runner.z,
            gameState: last.gameState, objects: last.objects };
 })
@@ -79,8 +82,10 @@ def measure(site: str, frames: int) -> dict:
         game.wait_dump(lambda d: d.get("scene") == "Main Menu", "the main menu after the splash", timeout=60,
                        interval=0.02)
         menu_ms = game.now_ms()
+        # A returning player's way into a run: the menu (which starts the ads the revives need),
+        # PLAY, the first touch, a second of running.
         game.run("prefs set GDRPEnable int 1\nprefs set ConsentValue int 2\n"
-                 "scene Game Play\nframes 10\ntap 360 640\nframes 60")
+                 "scene Main Menu\nwait 1\nclick GameStart\nframes 10\ntap 360 640\nframes 60")
         play = game.page.evaluate(f"({_PLAY.strip()})({frames})", await_promise=True,
                                   timeout=max(120.0, frames / 5))
         heap = game.heap_bytes()
@@ -88,10 +93,15 @@ def measure(site: str, frames: int) -> dict:
     stamps = play["stamps"]
     if len(stamps) < 2:
         raise SystemExit("the page drew no frames to time")
-    gaps = [b - a for a, b in zip(stamps, stamps[1:])]
+    pauses = play["pauses"]
+    gaps = [b - a for a, b in zip(stamps, stamps[1:])
+            if not any(p0 < b and p1 > a for p0, p1 in pauses)]
+    if not gaps:
+        raise SystemExit("every frame had a dump in it: nothing left to time")
     return {
         "frames": len(gaps),
-        "fps": len(gaps) / ((stamps[-1] - stamps[0]) / 1000.0),
+        "frames_with_dump": len(stamps) - 1 - len(gaps),
+        "fps": len(gaps) / (sum(gaps) / 1000.0),
         "median_frame_ms": statistics.median(gaps),
         "p99_frame_ms": sorted(gaps)[max(0, int(len(gaps) * 0.99) - 1)],
         "worst_frame_ms": max(gaps),
@@ -118,8 +128,12 @@ def main(argv: list[str]) -> int:
         parser.error(f"{args.site} holds no index.html")
 
     started = time.monotonic()
+    load_before = os.getloadavg()[0]
     sizes = site_sizes(args.site)
     figures = measure(args.site, args.frames)
+    # SwiftShader draws on the CPU: a busy machine halves the figures, so they carry its load.
+    figures["load_average"] = [round(load_before, 1), round(os.getloadavg()[0], 1)]
+    figures["cores"] = os.cpu_count()
     total_gz = sum(s[2] for s in sizes)
     figures["site_bytes"] = sum(s[1] for s in sizes)
     figures["site_gzip_bytes"] = total_gz
@@ -128,7 +142,10 @@ def main(argv: list[str]) -> int:
     def mib(n):
         return f"{n / (1024 * 1024):.2f} MiB"
 
-    print(f"Game Play, {figures['frames']} frames at 540 x 960 in headless chromium (SwiftShader WebGL2)")
+    print(f"Game Play, {figures['frames']} frames at 540 x 960 in headless chromium (SwiftShader WebGL2), "
+          f"{figures['frames_with_dump']} frames with a state dump left out")
+    print(f"  machine            {figures['cores']} cores, load average {figures['load_average'][0]} "
+          f"before, {figures['load_average'][1]} after")
     print(f"  frames per second  {figures['fps']:.1f}  (goal {GOAL_FPS})")
     print(f"  frame time         median {figures['median_frame_ms']:.2f} ms, 99th percentile "
           f"{figures['p99_frame_ms']:.2f} ms, worst {figures['worst_frame_ms']:.2f} ms")

@@ -197,7 +197,8 @@ class Page:
         self._next_id = 0
         self._cond = threading.Condition()
         self._replies: dict[int, dict] = {}
-        self._events: deque[dict] = deque(maxlen=10000)
+        self._events: deque[tuple[int, dict]] = deque(maxlen=10000)  # (sequence number, event)
+        self._event_count = 0
         self._listeners: list[Callable[[str, dict], None]] = []
         self._closed: Exception | None = None
         self.console: list[str] = []  # every console message and uncaught exception, as text
@@ -219,9 +220,13 @@ class Page:
                 method, params = message.get("method", ""), message.get("params", {})
                 self._record_console(method, params)
                 for listener in list(self._listeners):
-                    listener(method, params)
+                    try:
+                        listener(method, params)
+                    except Exception as e:  # a listener's fault must not end the session
+                        self.console.append(f"[test] an event listener failed on {method}: {e}")
                 with self._cond:
-                    self._events.append(message)
+                    self._events.append((self._event_count, message))
+                    self._event_count += 1
                     self._cond.notify_all()
         except Exception as e:  # the connection's end or a fault: every waiter hears of it
             with self._cond:
@@ -276,12 +281,12 @@ class Page:
 
     def wait_event(self, method: str, what: str, predicate: Callable[[dict], bool] | None = None,
                    timeout: float = 30.0, since: int = 0) -> dict:
-        """The first event `method` (params passing predicate) from the `since`-th kept event on."""
+        """The first event `method` (params passing predicate) from the mark `since` on."""
         deadline = time.monotonic() + timeout
         with self._cond:
             while True:
-                for message in list(self._events)[since:]:
-                    if message.get("method") == method and (predicate is None or predicate(message.get("params", {}))):
+                for seq, message in self._events:
+                    if seq >= since and message.get("method") == method and (predicate is None or predicate(message.get("params", {}))):
                         return message.get("params", {})
                 if self._closed is not None:
                     raise DevToolsError(f"waiting for {what}: the DevTools connection ended ({self._closed})")
@@ -293,7 +298,7 @@ class Page:
     def event_mark(self) -> int:
         """A mark for wait_event's `since`: only events after this moment count."""
         with self._cond:
-            return len(self._events)
+            return self._event_count
 
     def close(self) -> None:
         self._ws.close()

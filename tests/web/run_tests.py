@@ -14,6 +14,7 @@ from __future__ import annotations
 import argparse
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -78,7 +79,9 @@ def test_page_loads(ctx: Context) -> str:
         check(first.get("scene") in ("Splash", "Main Menu"), f"the first dump is in scene {first.get('scene')!r}")
         menu = game.wait_dump(lambda d: d.get("scene") == "Main Menu", "the main menu after the splash", timeout=30)
         menu_ms = game.now_ms()
-        check(not game.page.errors, "console errors while loading: " + " | ".join(game.page.errors[:5]))
+        # The game's own log reaches the console as warnings; its error lines say "error: " first.
+        errors = game.page.errors + [line for line in game.page.console if "] error: " in line]
+        check(not errors, "console errors while loading: " + " | ".join(errors[:5]))
         return (f"ready {ready / 1000:.2f} s after navigation, main menu at {menu_ms / 1000:.2f} s "
                 f"(frame {menu.get('frame')}), no console error")
 
@@ -109,17 +112,24 @@ def test_touch_swipe_changes_lane(ctx: Context) -> str:
         game.run(PAST_CONSENT + "scene Game Play\nframes 10")
         d = game.dump()
         check(d["gameState"] == 1, f"the run is not waiting for its first touch (gameState {d['gameState']})")
-        game.touch_tap(360, 640)  # the first touch starts the run
-        d = game.wait_dump(lambda d: d["gameState"] == 2, "the run to start on a real touch", timeout=3)
-        check(d["runner"]["lane"] == 1, f"the run starts in lane {d['runner']['lane']}")
-        game.touch_swipe(460, 640, 240, 640)  # right to left, a third of the screen
-        d = game.wait_dump(lambda d: d["runner"]["lane"] == 0, "a change to the left lane after a left swipe",
-                           timeout=2)
+        # The strokes land while the page plays script frames of the fixed frame time: a loaded
+        # machine then slows the run with the browser instead of running her into the first stone
+        # (1.8 s in, in the middle lane) while a stroke is still on its way. The page's input is
+        # the same real input in these frames.
+        game.page.evaluate("window.__mrStrokeFrames = window.meadowrun.run('frames 900').catch(() => {}), 0")
+        game.touch_swipe(460, 640, 240, 640)  # right to left, a third of the screen: the first touch
+        d = game.wait_dump(lambda d: d["gameState"] == 2 and d["runner"]["lane"] == 0,
+                           "the run to start and change to the left lane on a left swipe", timeout=5)
         left_x = d["runner"]["x"]
         game.touch_swipe(240, 640, 460, 640)
-        d = game.wait_dump(lambda d: d["runner"]["lane"] == 1, "a change back to the middle after a right swipe",
-                           timeout=2)
-        return f"lane 1 -> 0 (x {left_x}) -> 1 on DevTools touch strokes"
+        game.wait_dump(lambda d: d["runner"]["lane"] == 1, "a change back to the middle after a right swipe",
+                       timeout=5)
+        game.page.key("Right")  # a phone with a keyboard, or the desktop browser
+        d = game.wait_dump(lambda d: d["runner"]["lane"] == 2, "a change to the right lane after the Right key",
+                           timeout=5)
+        check(d["timeScale"] == 1.0, "the run stopped (a hit?) while she changed lanes")
+        return (f"first touch a left swipe: the run starts, lane 1 -> 0 (x {left_x}); a right swipe -> 1; "
+                f"the Right key -> 2 (frame {d['frame']}, z {d['runner']['z']})")
 
 
 def test_profile_survives_reload(ctx: Context) -> str:
@@ -196,11 +206,14 @@ def picture_distance(b: bytes, a: bytes, e: bytes) -> dict:
     return {"mask": len(mask) / n, "whole": whole / (3 * n), "ba": mean(b, a), "be": mean(b, e), "ae": mean(a, e)}
 
 
-# What a right picture keeps within, measured by this test on this machine: see the README.
-TEXT_LIMIT = 0.45  # the browser's letters differ from the desktop's by at most this share of how
-#                    much the two languages' letters differ from each other
-WHOLE_LIMIT = 12.0  # mean difference per channel over the whole picture (0-255): the meadow's
-#                     motion between a real-time page and a fixed-step desktop run, GL's rounding
+# What a right picture keeps within. Measured here (chromium's SwiftShader at 540 x 960 against the
+# desktop's llvmpipe at 720 x 1280, both scaled to 180 x 320): the right Arabic and Hindi menus are
+# 10-11% of the languages' difference off in the letters and about 2 per channel off as a whole
+# (the smaller glyph size, GL's rounding, the meadow's motion). Arabic in another face (DejaVu's)
+# measures 37%, the other script's menu 59-64%, the English menu 100%; a blank picture is far off
+# as a whole.
+TEXT_LIMIT = 0.25  # share of the languages' own difference the browser's letters may differ by
+WHOLE_LIMIT = 8.0  # mean difference per channel (0-255) over the whole picture
 
 
 def judge(dist: dict) -> str | None:
@@ -262,12 +275,15 @@ def test_sound_unlocks_on_first_touch(ctx: Context) -> str:
         check(states == ["suspended"] * len(states),
               f"before any input the audio contexts are {states}; a phone's browser keeps them suspended")
         check(game.page.evaluate("window.__mrTest.peak") == 0, "sound came out before any input")
+        check(game.page.evaluate("!!(window.Module && Module.SDL2 && window.__mrTest.audio.includes(Module.SDL2.audioContext))"),
+              "SDL's audio context (Module.SDL2.audioContext) is not among the contexts the page made")
         game.touch_tap(620, 640)  # on the meadow right of the girl, clear of the menu's buttons
         game.page.wait_for("window.__mrTest.audio.every(a => a.state === 'running')",
                            "the audio context to run after the first touch", timeout=5)
         peak = game.page.wait_for("window.__mrTest.peak > 0.001 && window.__mrTest.peak",
                                   "the menu's music in the audio output", timeout=5)
-        return f"{len(states)} context(s) suspended before input, running after one touch; output peak {peak:.3f}"
+        return (f"{len(states)} context(s), SDL's among them, suspended before input, running after one touch; "
+                f"output peak {peak:.3f}")
 
 
 TESTS = [
@@ -311,6 +327,8 @@ def main(argv: list[str]) -> int:
     results = args.results or os.path.join(REPO, "build", "web-tests", time.strftime("%Y%m%d-%H%M%S"))
     os.makedirs(results, exist_ok=True)
 
+    # A CI's timeout ends the run with SIGTERM: unwinding closes each browser and its profile.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     failed = 0
     started = time.monotonic()
     with SiteServer(args.site) as server:
