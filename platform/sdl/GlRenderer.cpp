@@ -1,6 +1,7 @@
 #include "platform/sdl/GlRenderer.h"
 
 #include <SDL2/SDL.h>
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include "platform/sdl/Gl.h"
@@ -105,6 +106,8 @@ struct Batch {
     eng::MaterialPtr material;     // held so the key's address stays unique while the batch exists
     std::vector<glm::mat4> models; // this frame's view * model per instance; capacity kept
     size_t first = 0;              // offset of this frame's instances in the shared instance buffer
+    float depth = 0.0f;            // this frame's nearest instance centre ahead of the camera
+    size_t order = 0;              // its place in this frame's scene order
     bool merged = false;           // this frame drawn as one instance from mergedVertices (see mergeVertices)
     size_t mergedFirst = 0;        // its first index in mergedIndices, and how many
     int mergedCount = 0;
@@ -154,6 +157,7 @@ struct GlRenderer::State {
 
     std::unordered_map<BatchKey, Batch, BatchKeyHash> batches;
     std::vector<Batch*> active;     // batches seen this frame, in scene order
+    std::vector<Batch*> opaque;     // the opaque ones among them, nearest first
     std::vector<glm::mat4> staging; // every instance of the frame, batch after batch
     std::vector<Disc> discs;
     eng::Vec4 worldBend{0.0f};
@@ -246,8 +250,11 @@ void GlRenderer::State::AddRenderer(const eng::MeshRenderer& r, const glm::mat4&
     if (b.lastFrame != frame) {
         b.lastFrame = frame;
         b.models.clear();
+        b.depth = depth;
+        b.order = active.size();
         active.push_back(&b);
     }
+    b.depth = std::min(b.depth, depth);
     b.models.push_back(volume.view * model);
 }
 
@@ -529,8 +536,8 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
     glFrontFace(frontFace);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    const auto drawBatches = [&](bool transparent) {
-        for (Batch* b : s.active) {
+    const auto drawBatches = [&](const std::vector<Batch*>& list, bool transparent) {
+        for (Batch* b : list) {
             const eng::Material& m = *b->material;
             if ((m.color.a < 0.999f) != transparent) continue;
             if (culling == m.twoSided) {
@@ -588,7 +595,17 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    drawBatches(false);
+    // Nearest first, by the centres: what stands on the ground hides the ground's pixels under it
+    // from the depth test before they are shaded, instead of shading them twice (a software
+    // rasteriser pays for every shaded pixel). The order of opaque draws does not change the picture.
+    s.opaque.clear();
+    for (Batch* b : s.active)
+        if (b->material->color.a >= 0.999f) s.opaque.push_back(b);
+    // Ties keep the scene's order; std::sort, unlike stable_sort, needs no buffer from the heap.
+    std::sort(s.opaque.begin(), s.opaque.end(), [](const Batch* a, const Batch* b) {
+        return a->depth < b->depth || (a->depth == b->depth && a->order < b->order);
+    });
+    drawBatches(s.opaque, false);
 
     glUseProgram(s.sky.id);
     const glm::mat3 rayBasis = camRot * glm::mat3(flipZ);
@@ -622,7 +639,7 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
     program = s.mesh.id;
     glUseProgram(program);
     culling = false;
-    drawBatches(true);
+    drawBatches(s.active, true);
 
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
