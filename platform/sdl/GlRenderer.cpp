@@ -1,6 +1,7 @@
 #include "platform/sdl/GlRenderer.h"
 
 #include <SDL2/SDL.h>
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include "platform/sdl/Gl.h"
@@ -105,6 +106,11 @@ struct Batch {
     eng::MaterialPtr material;     // held so the key's address stays unique while the batch exists
     std::vector<glm::mat4> models; // this frame's view * model per instance; capacity kept
     size_t first = 0;              // offset of this frame's instances in the shared instance buffer
+    float depth = 0.0f;            // this frame's nearest instance centre ahead of the camera
+    size_t order = 0;              // its place in this frame's scene order
+    bool merged = false;           // this frame drawn as one instance from mergedVertices (see mergeVertices)
+    size_t mergedFirst = 0;        // its first index in mergedIndices, and how many
+    int mergedCount = 0;
     uint64_t lastFrame = 0;
     std::string textureName;       // last seen material texture, to notice a change
     GLuint texture = 0;
@@ -138,6 +144,11 @@ struct GlRenderer::State {
     GLuint shadowVao = 0, shadowVbo = 0;
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0, shadowCapacity = 0; // in elements
+    // Merged batches: their instances' vertices in view space, drawn with the identity as instance.
+    GLuint mergedVao = 0, mergedVbo = 0, mergedIbo = 0, identityVbo = 0;
+    size_t mergedVertexCapacity = 0, mergedIndexCapacity = 0;
+    std::vector<eng::Vertex> mergedVertices;
+    std::vector<uint32_t> mergedIndices;
     GLuint bakedVao = 0, bakedVbo = 0, bakedIndices = 0, bakedInstance = 0; // the benchmark's one-draw yardstick
     int bakedCorners = 0;
     ProceduralTextures textures;
@@ -146,6 +157,7 @@ struct GlRenderer::State {
 
     std::unordered_map<BatchKey, Batch, BatchKeyHash> batches;
     std::vector<Batch*> active;     // batches seen this frame, in scene order
+    std::vector<Batch*> opaque;     // the opaque ones among them, nearest first
     std::vector<glm::mat4> staging; // every instance of the frame, batch after batch
     std::vector<Disc> discs;
     eng::Vec4 worldBend{0.0f};
@@ -164,7 +176,29 @@ struct GlRenderer::State {
     void AddRenderer(const eng::MeshRenderer& r, const glm::mat4& model, const eng::Vec3& scale);
     void AddShadow(const eng::BlobShadow& s, const eng::Vec3& at);
     void Prune();
+    void Merge(Batch& b);
 };
+
+// The vertex shader's own sums for each instance (GlShaders.h, kMeshVertex), done here once, so that
+// drawn with the identity as model-view the vertices land and shade where the instances would.
+void GlRenderer::State::Merge(Batch& b) {
+    const eng::Mesh& m = *b.gpu->geometry;
+    b.mergedFirst = mergedIndices.size();
+    for (const glm::mat4& mv : b.models) {
+        const glm::mat3 r(mv);
+        const glm::vec3 invScale2(1.0f / std::max(glm::dot(r[0], r[0]), 1e-12f),
+                                  1.0f / std::max(glm::dot(r[1], r[1]), 1e-12f),
+                                  1.0f / std::max(glm::dot(r[2], r[2]), 1e-12f));
+        const auto base = static_cast<uint32_t>(mergedVertices.size());
+        for (const eng::Vertex& v : m.vertices)
+            mergedVertices.push_back({glm::vec3(mv * glm::vec4(v.position, 1.0f)), r * (v.normal * invScale2), v.uv});
+        if (m.indices.empty())
+            for (uint32_t i = 0; i < m.vertices.size(); ++i) mergedIndices.push_back(base + i);
+        else
+            for (const uint32_t i : m.indices) mergedIndices.push_back(base + i);
+    }
+    b.mergedCount = static_cast<int>(mergedIndices.size() - b.mergedFirst);
+}
 
 void GlRenderer::State::AddRenderer(const eng::MeshRenderer& r, const glm::mat4& model, const eng::Vec3& scale) {
     const eng::MaterialPtr& material = r.sharedMaterial ? r.sharedMaterial : defaultMaterial;
@@ -216,8 +250,11 @@ void GlRenderer::State::AddRenderer(const eng::MeshRenderer& r, const glm::mat4&
     if (b.lastFrame != frame) {
         b.lastFrame = frame;
         b.models.clear();
+        b.depth = depth;
+        b.order = active.size();
         active.push_back(&b);
     }
+    b.depth = std::min(b.depth, depth);
     b.models.push_back(volume.view * model);
 }
 
@@ -323,6 +360,23 @@ bool GlRenderer::Init(std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Disc), nullptr);
     glVertexAttribDivisor(0, 1);
+    glGenVertexArrays(1, &s_->mergedVao);
+    glGenBuffers(1, &s_->mergedVbo);
+    glGenBuffers(1, &s_->mergedIbo);
+    glGenBuffers(1, &s_->identityVbo);
+    glBindVertexArray(s_->mergedVao);
+    const glm::mat4 identity(1.0f);
+    glBindBuffer(GL_ARRAY_BUFFER, s_->identityVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(identity), glm::value_ptr(identity), GL_STATIC_DRAW);
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(kModelLocation + i);
+        glVertexAttribPointer(kModelLocation + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                              reinterpret_cast<void*>(i * sizeof(glm::vec4)));
+        glVertexAttribDivisor(kModelLocation + i, 1);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, s_->mergedVbo);
+    PointVertexAttributes();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s_->mergedIbo);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     return true;
@@ -334,9 +388,10 @@ void GlRenderer::Shutdown() {
     s_->textures.Clear();
     for (GLuint p : {s_->mesh.id, s_->plainMesh.id, s_->sky.id, s_->shadow.id})
         if (p) glDeleteProgram(p);
-    for (GLuint vao : {s_->emptyVao, s_->shadowVao, s_->bakedVao})
+    for (GLuint vao : {s_->emptyVao, s_->shadowVao, s_->bakedVao, s_->mergedVao})
         if (vao) glDeleteVertexArrays(1, &vao);
-    for (GLuint buf : {s_->instanceVbo, s_->shadowVbo, s_->bakedVbo, s_->bakedIndices, s_->bakedInstance})
+    for (GLuint buf : {s_->instanceVbo, s_->shadowVbo, s_->bakedVbo, s_->bakedIndices, s_->bakedInstance,
+                       s_->mergedVbo, s_->mergedIbo, s_->identityVbo})
         if (buf) glDeleteBuffers(1, &buf);
     s_.reset();
 }
@@ -345,11 +400,14 @@ namespace {
 
 // Grows a stream buffer when needed, otherwise orphans its storage so the driver need not wait for
 // last frame's draws, then writes this frame's data.
-void Stream(GLuint buffer, size_t& capacity, const void* data, size_t count, size_t elementSize) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+// An index buffer (GL_ELEMENT_ARRAY_BUFFER) goes through the target it is used as: WebGL refuses a
+// buffer that has been bound to both.
+void Stream(GLuint buffer, size_t& capacity, const void* data, size_t count, size_t elementSize,
+            GLenum target = GL_ARRAY_BUFFER) {
+    glBindBuffer(target, buffer);
     if (count > capacity) capacity = std::max(count, capacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * elementSize), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * elementSize), data);
+    glBufferData(target, static_cast<GLsizeiptr>(capacity * elementSize), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(count * elementSize), data);
 }
 
 // The mesh program's uniforms that hold for a whole frame.
@@ -432,12 +490,28 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
     stats_.culled = s.culled;
 
     s.staging.clear();
+    s.mergedVertices.clear();
+    s.mergedIndices.clear();
+    const auto mergeVertices = static_cast<size_t>(std::max(detail.mergeVertices, 0));
     for (Batch* b : s.active) {
+        b->merged = b->models.size() > 1 && b->gpu->geometry && b->gpu->geometry->vertices.size() <= mergeVertices;
+        if (b->merged) {
+            s.Merge(*b);
+            continue;
+        }
         b->first = s.staging.size();
         s.staging.insert(s.staging.end(), b->models.begin(), b->models.end());
     }
     if (!s.staging.empty())
         Stream(s.instanceVbo, s.instanceCapacity, s.staging.data(), s.staging.size(), sizeof(glm::mat4));
+    if (!s.mergedIndices.empty()) {
+        Stream(s.mergedVbo, s.mergedVertexCapacity, s.mergedVertices.data(), s.mergedVertices.size(),
+               sizeof(eng::Vertex));
+        glBindVertexArray(s.mergedVao); // the index buffer is the vertex array's
+        Stream(s.mergedIbo, s.mergedIndexCapacity, s.mergedIndices.data(), s.mergedIndices.size(), sizeof(uint32_t),
+               GL_ELEMENT_ARRAY_BUFFER);
+        glBindVertexArray(0);
+    }
     if (!s.discs.empty()) Stream(s.shadowVbo, s.shadowCapacity, s.discs.data(), s.discs.size(), sizeof(Disc));
 
     // Opaque meshes first, then the sky only where they left the far depth (no shading of sky
@@ -462,8 +536,8 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
     glFrontFace(frontFace);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    const auto drawBatches = [&](bool transparent) {
-        for (Batch* b : s.active) {
+    const auto drawBatches = [&](const std::vector<Batch*>& list, bool transparent) {
+        for (Batch* b : list) {
             const eng::Material& m = *b->material;
             if ((m.color.a < 0.999f) != transparent) continue;
             if (culling == m.twoSided) {
@@ -491,16 +565,23 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
             glUniform2f(p.fogRange, fogRange.x * fogScale, fogRange.y * fogScale);
             const eng::Vec4 q = m.GetVector(QOffsetId());
             glUniform4fv(p.qOffset, 1, glm::value_ptr(q));
-            glBindVertexArray(b->gpu->vao);
-            glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
-            // GL 3.3 and GLES 3.0 have no base instance, so each batch points the model attribute at
-            // its own slice of the shared instance buffer.
-            for (GLuint i = 0; i < 4; ++i)
-                glVertexAttribPointer(kModelLocation + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                                      reinterpret_cast<void*>(b->first * sizeof(glm::mat4) + i * sizeof(glm::vec4)));
             const auto n = static_cast<GLsizei>(b->models.size());
-            if (b->gpu->indexed) glDrawElementsInstanced(GL_TRIANGLES, b->gpu->count, GL_UNSIGNED_INT, nullptr, n);
-            else glDrawArraysInstanced(GL_TRIANGLES, 0, b->gpu->count, n);
+            if (b->merged) {
+                glBindVertexArray(s.mergedVao);
+                glDrawElementsInstanced(GL_TRIANGLES, b->mergedCount, GL_UNSIGNED_INT,
+                                        reinterpret_cast<void*>(b->mergedFirst * sizeof(uint32_t)), 1);
+                stats_.merged += n;
+            } else {
+                glBindVertexArray(b->gpu->vao);
+                glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+                // GL 3.3 and GLES 3.0 have no base instance, so each batch points the model attribute
+                // at its own slice of the shared instance buffer.
+                for (GLuint i = 0; i < 4; ++i)
+                    glVertexAttribPointer(kModelLocation + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                                          reinterpret_cast<void*>(b->first * sizeof(glm::mat4) + i * sizeof(glm::vec4)));
+                if (b->gpu->indexed) glDrawElementsInstanced(GL_TRIANGLES, b->gpu->count, GL_UNSIGNED_INT, nullptr, n);
+                else glDrawArraysInstanced(GL_TRIANGLES, 0, b->gpu->count, n);
+            }
             ++stats_.drawCalls;
             ++stats_.batches;
             stats_.instances += n;
@@ -514,7 +595,17 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    drawBatches(false);
+    // Nearest first, by the centres: what stands on the ground hides the ground's pixels under it
+    // from the depth test before they are shaded, instead of shading them twice (a software
+    // rasteriser pays for every shaded pixel). The order of opaque draws does not change the picture.
+    s.opaque.clear();
+    for (Batch* b : s.active)
+        if (b->material->color.a >= 0.999f) s.opaque.push_back(b);
+    // Ties keep the scene's order; std::sort, unlike stable_sort, needs no buffer from the heap.
+    std::sort(s.opaque.begin(), s.opaque.end(), [](const Batch* a, const Batch* b) {
+        return a->depth < b->depth || (a->depth == b->depth && a->order < b->order);
+    });
+    drawBatches(s.opaque, false);
 
     glUseProgram(s.sky.id);
     const glm::mat3 rayBasis = camRot * glm::mat3(flipZ);
@@ -548,7 +639,7 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
     program = s.mesh.id;
     glUseProgram(program);
     culling = false;
-    drawBatches(true);
+    drawBatches(s.active, true);
 
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -570,8 +661,8 @@ int GlRenderer::BakeLastFrame() {
     std::vector<eng::Vertex> baked;
     std::vector<uint32_t> indices;
     for (const Batch* b : s.active) {
-        if (b->lastFrame != s.frame || !b->gpu->source) continue;
-        const eng::Mesh m = GpuMeshCache::Geometry(*b->gpu->source, b->gpu->slices, b->gpu->detail);
+        if (b->lastFrame != s.frame || !b->gpu->geometry) continue;
+        const eng::Mesh& m = *b->gpu->geometry;
         const eng::Vec4 q = b->material->GetVector(QOffsetId());
         for (const glm::mat4& mv : b->models) {
             const glm::mat3 r(mv);

@@ -12,7 +12,9 @@
 // Software GL (llvmpipe) pays per triangle, so the CPU does some work first: instances off screen
 // (after the bend) or wholly in the fog are skipped; detailed meshes only a few pixels big are drawn
 // from a coarse copy (MeshSimplifier); a long mesh under a bent material (a 200-long platform) is
-// drawn from a copy sliced along the view (MeshSlicer), so it curves instead of tilting.
+// drawn from a copy sliced along the view (MeshSlicer), so it curves instead of tilting. Software
+// WebGL pays per instance instead: there a batch of a small mesh is drawn as one instance of all its
+// instances' vertices, moved into view space on the CPU (DetailSettings::mergeVertices).
 //
 // Needs a current OpenGL 3.3 core or GL ES 3.0 context from Init() to destruction. Once the scene's batches have
 // been seen, a frame allocates nothing on the heap. Batches and mesh copies nobody has drawn for a
@@ -33,6 +35,7 @@ struct RenderStats {
     int shadows = 0;   ///< blob-shadow discs drawn
     int culled = 0;    ///< mesh instances left out: off screen or wholly in the fog
     int triangles = 0; ///< mesh triangles submitted (software GL's cost grows with these)
+    int merged = 0;    ///< of the instances, those drawn merged into one instance (DetailSettings::mergeVertices)
 };
 
 /// Light and colour settings of the pass; read at every Render(), the defaults suit the meadow.
@@ -58,6 +61,17 @@ struct DetailSettings {
     /// straight 16-unit cell); far objects get longer cells, as long as the bend strays less than
     /// half a pixel from them.
     float bendSegment = 16.0f;
+    /// A batch of two or more instances of a mesh with at most this many vertices is drawn as one
+    /// instance of their vertices, moved into view space on the CPU: the browser's software WebGL
+    /// (SwiftShader under ANGLE) runs every instance as a draw of its own, so a frame of 700
+    /// instances cost it more than its triangles. llvmpipe draws instances for little, so the
+    /// desktop keeps instancing (0).
+    int mergeVertices = kMergeVerticesDefault;
+#ifdef __EMSCRIPTEN__
+    static constexpr int kMergeVerticesDefault = 1024;
+#else
+    static constexpr int kMergeVerticesDefault = 0;
+#endif
 };
 
 class GlRenderer {

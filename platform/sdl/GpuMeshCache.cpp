@@ -30,7 +30,10 @@ GpuMesh* GpuMeshCache::Copy(Entry& e, SliceCounts slices, int detail, uint64_t f
             return c.get();
         }
     const eng::Mesh& source = *e.mesh;
-    std::unique_ptr<GpuMesh> g = slices.none() && detail == 0 ? Upload(source) : Upload(Geometry(source, slices, detail));
+    eng::MeshPtr geometry =
+        slices.none() && detail == 0 ? e.mesh : std::make_shared<const eng::Mesh>(Geometry(source, slices, detail));
+    std::unique_ptr<GpuMesh> g = Upload(*geometry);
+    g->geometry = std::move(geometry);
     g->source = &source;
     g->slices = slices;
     g->detail = detail;

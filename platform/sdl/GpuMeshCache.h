@@ -25,6 +25,9 @@ struct GpuMesh {
     int detail = 0; // 0 as built, 1 coarse, 2 tiny (see GpuMeshCache::kCells)
     uint64_t lastFrame = 0;
     const eng::Mesh* source = nullptr; // the mesh as built; its entry keeps it alive as long as this copy
+    /// The triangles this copy holds, as uploaded: the mesh as built or the sliced or coarse one. The
+    /// renderer transforms them on the CPU when it merges a batch's instances into one draw.
+    eng::MeshPtr geometry;
 };
 
 /// Points attributes 0-2 (position, normal, uv) of the bound vertex array at the bound buffer of

@@ -426,3 +426,58 @@ TEST_F(RenderTest, GlEs30DrawsTheSamePicture) {
     EXPECT_LT(differing, static_cast<int>(core.rgba.size() / 200)) << "GL ES picture differs from the desktop one";
     EXPECT_GT(other.Share(0, kHeight / 2, kWidth, kHeight, Greenish), 0.75f);
 }
+
+TEST_F(RenderTest, InstancesMergedOnTheCpuDrawTheSamePictureAsInstancing) {
+    // Every case the vertex shader handles per instance: stretched, turned and mirrored posts,
+    // textured and plain, a bent material, a non-indexed mesh, a two-sided see-through batch.
+    TestScene s = BuildScene();
+    const auto add = [](const MeshPtr& mesh, const MaterialPtr& m, Vec3 at, Vec3 scale, Vec3 euler) {
+        GameObject& g = GameObject::Create("part");
+        g.transform().localPosition = at;
+        g.transform().localScale = scale;
+        g.transform().SetLocalEulerAngles(euler);
+        auto& r = g.AddComponent<MeshRenderer>();
+        r.mesh = mesh;
+        r.sharedMaterial = m;
+    };
+    auto bent = std::make_shared<Material>("Bent", Vec4(0.9f, 0.5f, 0.2f, 1.0f));
+    bent->SetVector("_QOffset", kBend);
+    auto glass = std::make_shared<Material>("Glass", Vec4(0.3f, 0.5f, 1.0f, 0.5f));
+    glass->twoSided = true;
+    auto soup = std::make_shared<Mesh>(*meshes::Box({1, 1, 1}));
+    std::vector<Vertex> corners;
+    for (uint32_t i : soup->indices) corners.push_back(soup->vertices[i]);
+    soup->vertices = corners;
+    soup->indices.clear();
+    for (int i = 0; i < 8; ++i) {
+        const float f = static_cast<float>(i);
+        add(meshes::Sphere(), bent, {-6.0f + 1.7f * f, 3.0f, 30.0f + 20.0f * f}, {1.5f, 0.8f + 0.2f * f, 1.0f},
+            {10.0f * f, 25.0f * f, 0});
+        add(meshes::Cylinder(), s.post, {i % 2 ? 7.0f : -7.0f, 1.5f, 12.0f + 9.0f * f},
+            {i % 3 ? -1.0f : 1.0f, 3.0f, 1.2f}, {0, 30.0f * f, 0});
+        add(soup, s.ground, {3.0f - f, 0.8f, 8.0f + 6.0f * f}, {1.0f, 1.6f, 1.0f}, {0, 15.0f * f, 5.0f * f});
+        add(meshes::Box({1, 1, 1}), glass, {-3.0f + f, 5.0f, 15.0f + 5.0f * f}, {2, 2, 2}, {0, 20.0f * f, 0});
+    }
+    renderer_.detail.mergeVertices = 0;
+    const Picture instanced = Draw();
+    const platform::RenderStats one = stats_;
+    EXPECT_EQ(one.merged, 0);
+    renderer_.detail.mergeVertices = 100000;
+    const Picture merged = Draw();
+    Save("render_merged.png");
+    EXPECT_GT(stats_.merged, 30);
+    EXPECT_EQ(stats_.instances, one.instances);
+    EXPECT_EQ(stats_.triangles, one.triangles);
+    EXPECT_EQ(stats_.drawCalls, one.drawCalls);
+    // The same sums in another order round differently in the last bit: a few edge pixels may flip.
+    int off = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) off += Distance(instanced.At(x, y), merged.At(x, y)) > 0.02f ? 1 : 0;
+    EXPECT_LT(off, kWidth * kHeight / 1000) << off << " pixels differ";
+    EXPECT_LT(Distance(instanced.Mean(0, 0, kWidth, kHeight), merged.Mean(0, 0, kWidth, kHeight)), 0.002f);
+
+    // A mesh above the limit keeps its instancing.
+    renderer_.detail.mergeVertices = 8;
+    Draw();
+    EXPECT_EQ(stats_.merged, 0);
+}
