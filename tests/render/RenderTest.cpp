@@ -433,8 +433,8 @@ TEST_F(RenderTest, InstancesMergedOnTheCpuDrawTheSamePictureAsInstancing) {
     TestScene s = BuildScene();
     const auto add = [](const MeshPtr& mesh, const MaterialPtr& m, Vec3 at, Vec3 scale, Vec3 euler) {
         GameObject& g = GameObject::Create("part");
-        g.transform().localPosition = at;
-        g.transform().localScale = scale;
+        g.transform().SetLocalPosition(at);
+        g.transform().SetLocalScale(scale);
         g.transform().SetLocalEulerAngles(euler);
         auto& r = g.AddComponent<MeshRenderer>();
         r.mesh = mesh;
