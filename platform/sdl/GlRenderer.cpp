@@ -36,6 +36,20 @@ constexpr float kBendPixels = 0.5f;     // how far a sliced copy may stray from 
 // shade while the next batches are binned.
 constexpr int kSoftwareFlushEvery = 20;
 
+// Points the bound vertex array's per-instance matrix at `vbo`, filled with one identity matrix:
+// for geometry whose positions are in view space already.
+void PointIdentityInstance(GLuint vbo) {
+    const glm::mat4 identity(1.0f);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(identity), glm::value_ptr(identity), GL_STATIC_DRAW);
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(kModelLocation + i);
+        glVertexAttribPointer(kModelLocation + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                              reinterpret_cast<void*>(i * sizeof(glm::vec4)));
+        glVertexAttribDivisor(kModelLocation + i, 1);
+    }
+}
+
 // --- Shader programs -------------------------------------------------------------------------
 
 struct MeshProgram {
@@ -365,15 +379,7 @@ bool GlRenderer::Init(std::string& error) {
     glGenBuffers(1, &s_->mergedIbo);
     glGenBuffers(1, &s_->identityVbo);
     glBindVertexArray(s_->mergedVao);
-    const glm::mat4 identity(1.0f);
-    glBindBuffer(GL_ARRAY_BUFFER, s_->identityVbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(identity), glm::value_ptr(identity), GL_STATIC_DRAW);
-    for (GLuint i = 0; i < 4; ++i) {
-        glEnableVertexAttribArray(kModelLocation + i);
-        glVertexAttribPointer(kModelLocation + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                              reinterpret_cast<void*>(i * sizeof(glm::vec4)));
-        glVertexAttribDivisor(kModelLocation + i, 1);
-    }
+    PointIdentityInstance(s_->identityVbo);
     glBindBuffer(GL_ARRAY_BUFFER, s_->mergedVbo);
     PointVertexAttributes();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s_->mergedIbo);
@@ -693,16 +699,8 @@ int GlRenderer::BakeLastFrame() {
         glGenBuffers(1, &s.bakedInstance);
     }
     // The baked positions are in view space already: one instance with the identity matrix.
-    const glm::mat4 identity(1.0f);
     glBindVertexArray(s.bakedVao);
-    glBindBuffer(GL_ARRAY_BUFFER, s.bakedInstance);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(identity), glm::value_ptr(identity), GL_STATIC_DRAW);
-    for (GLuint i = 0; i < 4; ++i) {
-        glEnableVertexAttribArray(kModelLocation + i);
-        glVertexAttribPointer(kModelLocation + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                              reinterpret_cast<void*>(i * sizeof(glm::vec4)));
-        glVertexAttribDivisor(kModelLocation + i, 1);
-    }
+    PointIdentityInstance(s.bakedInstance);
     glBindBuffer(GL_ARRAY_BUFFER, s.bakedVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(baked.size() * sizeof(eng::Vertex)), baked.data(),
                  GL_STATIC_DRAW);
