@@ -17,9 +17,9 @@ import threading
 def _served_types() -> dict:
     """The types the players' server (platform/web/serve.py) names: the tests serve as it does."""
     path = pathlib.Path(__file__).resolve().parents[2] / "platform" / "web" / "serve.py"
-    spec = importlib.util.spec_from_file_location("meadowrun_serve", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("meadowrun_serve", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module.TYPES
 
 
