@@ -15,6 +15,17 @@ const AnimationClip* Animation::Find(std::string_view name) const {
     return nullptr;
 }
 
+const std::string& Animation::current() const {
+    static const std::string none;
+    return current_ ? current_->name : none;
+}
+
+std::vector<std::string> Animation::history() const {
+    std::vector<std::string> names;
+    for (size_t i = started_ > kHistory ? started_ - kHistory : 0; i < started_; ++i) names.push_back(history_[i % kHistory]->name);
+    return names;
+}
+
 bool Animation::HasClip(std::string_view name) const { return Find(name) != nullptr; }
 
 bool Animation::Play(std::string_view name) {
@@ -23,23 +34,20 @@ bool Animation::Play(std::string_view name) {
         Log::Errorf("The animation state {} could not be played because it couldn't be found!", name);
         return false;
     }
-    current_ = c->name;
+    current_ = c;
     time_ = 0.0f;
-    if (history_.size() > 256) history_.erase(history_.begin(), history_.begin() + 128);
-    history_.push_back(current_);
+    history_[started_++ % kHistory] = c;
     if (c->pose) c->pose(gameObject(), 0.0f);
     return true;
 }
 
 bool Animation::IsPlaying(std::string_view name) const {
-    if (!isActiveAndEnabled() || current_ != name) return false;
-    const AnimationClip* c = Find(name);
-    return c && (c->loop || time_ < c->length);
+    if (!isActiveAndEnabled() || !current_ || current_->name != name) return false;
+    return current_->loop || time_ < current_->length;
 }
 
 void Animation::Update() {
-    if (current_.empty()) return;
-    const AnimationClip* c = Find(current_);
+    const AnimationClip* c = current_;
     if (!c) return;
     time_ += Time::deltaTime();
     if (!c->loop && time_ >= c->length) time_ = c->length;
