@@ -28,7 +28,6 @@ EM_JS(void, mr_page_ended, (int code), { Module.mrEnded(code); });
 
 namespace {
 
-
 struct PageRun {
     int id = 0;
     std::string text;

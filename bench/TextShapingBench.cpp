@@ -12,12 +12,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "game/ui/LocalizedText.h"
 #include "platform/sdl/TextRenderer.h"
 
 namespace {
 
 std::vector<std::string> PhraseTexts() {
-    std::ifstream in(std::string(MR_CONTENT_DIR) + "/data/phrases.json");
+    std::ifstream in(ShippedPhrasesPath());
     std::stringstream s;
     s << in.rdbuf();
     const auto doc = nlohmann::json::parse(s.str(), nullptr, false);

@@ -60,11 +60,13 @@ LocalizedText& Localize(eng::Text& text, std::string phrase, std::vector<std::st
     return *l;
 }
 
+std::string ShippedPhrasesPath() { return std::string(MR_CONTENT_DIR) + "/data/phrases.json"; }
+
 void EnsurePhraseTable() {
     static bool refused = false; // a broken file is reported once, not by every label
     if (refused || eng::Localization::Loaded()) return;
     std::string error;
-    if (eng::Localization::Load(std::string(MR_CONTENT_DIR) + "/data/phrases.json", error)) return;
+    if (eng::Localization::Load(ShippedPhrasesPath(), error)) return;
     refused = true;
     eng::Log::Errorf("Localization: {}; texts show in English", error);
 }

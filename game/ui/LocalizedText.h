@@ -42,3 +42,5 @@ LocalizedText& Localize(eng::Text& text, std::string phrase, std::vector<std::st
 /// Loads the shipped phrase table once per process; a refused file logs its one message and the
 /// texts then show their phrase names (the English wording).
 void EnsurePhraseTable();
+/// The phrase table the game ships.
+std::string ShippedPhrasesPath();

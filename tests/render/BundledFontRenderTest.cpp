@@ -12,11 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "content/scenes/LanguagesPanel.h"
 #include "engine/services/Localization.h"
@@ -25,6 +22,7 @@
 #include "platform/sdl/RenderTarget.h"
 #include "platform/sdl/TextRenderer.h"
 #include "platform/sdl/UiRenderer.h"
+#include "tests/game/ShippedPhrases.h"
 #include "tests/render/GlFixture.h"
 
 extern char** environ;
@@ -52,16 +50,6 @@ int RunWebFonts(const std::string& dir) {
 std::string TempDir() {
     std::string pattern = (fs::temp_directory_path() / "meadow-fonts-XXXXXX").string();
     return mkdtemp(pattern.data()) ? pattern : std::string();
-}
-
-std::vector<std::string> Phrases() {
-    std::ifstream in(std::string(MR_CONTENT_DIR) + "/data/phrases.json");
-    std::stringstream s;
-    s << in.rdbuf();
-    std::vector<std::string> out;
-    const auto doc = nlohmann::json::parse(s.str());
-    for (const auto& [name, texts] : doc["phrases"].items()) out.push_back(name);
-    return out;
 }
 
 /// The system fonts' renderer and one on the subset fonts, each with its own UI renderer.
@@ -112,7 +100,7 @@ protected:
         ASSERT_TRUE(setupError_.empty()) << setupError_;
         Localization::Reset();
         std::string error;
-        ASSERT_TRUE(Localization::Load(std::string(MR_CONTENT_DIR) + "/data/phrases.json", error)) << error;
+        ASSERT_TRUE(Localization::Load(ShippedPhrasesPath(), error)) << error;
     }
     void TearDown() override {
         Localization::Reset();
@@ -148,7 +136,7 @@ TEST_F(BundledFontRender, EveryPhraseOfEveryLanguageShapesFromTheSubsetFontsAsFr
     ASSERT_EQ(bundled_->faces().size(), system.faces().size());
     for (size_t i = 0; i < bundled_->faces().size(); ++i) EXPECT_EQ(bundled_->faces()[i].role, system.faces()[i].role);
     int lines = 0;
-    for (const std::string& phrase : Phrases()) {
+    for (const std::string& phrase : ShippedPhraseNames()) {
         for (const std::string& language : Localization::Languages()) {
             const std::string text = Localization::Get(phrase, language);
             const ShapedLine ours = bundled_->Shape(text, 40.0f), full = system.Shape(text, 40.0f);
@@ -173,22 +161,12 @@ TEST_F(BundledFontRender, EveryPhraseOfEveryLanguageShapesFromTheSubsetFontsAsFr
 
 TEST_F(BundledFontRender, PhrasesOfEveryScriptAndTheLanguagesPanelDrawAsWithTheSystemFonts) {
     if (!system_) GTEST_SKIP() << "this build has no fontconfig to compare with";
-    eng::GameObject& root = eng::GameObject::Create("Canvas");
-    root.AddComponent<eng::Canvas>();
-    auto& rootRect = root.AddComponent<eng::RectTransform>();
-    rootRect.anchorMin = {0, 0};
-    rootRect.anchorMax = {1, 1};
-    rootRect.sizeDelta = {0, 0};
+    eng::GameObject& root = ScreenCanvas();
     float y = 1240;
     const char* phrases[] = {"Do You Really Want To Exit?", "Not Enough Coins!"};
     for (const std::string& language : Localization::Languages()) {
         for (const char* phrase : phrases) {
-            eng::GameObject& g = eng::GameObject::Create(phrase, &root.transform());
-            auto& rt = g.AddComponent<eng::RectTransform>();
-            rt.anchorMin = rt.anchorMax = {0, 0};
-            rt.anchoredPosition = {360, y};
-            rt.sizeDelta = {660, 56};
-            auto& t = g.AddComponent<eng::Text>();
+            auto& t = ui::Widget(root.transform(), phrase, {0, 0}, {360, y}, {660, 56}).AddComponent<eng::Text>();
             t.fontSize = 40;
             t.bestFit = true;
             t.text = Localization::Get(phrase, language);
@@ -201,12 +179,7 @@ TEST_F(BundledFontRender, PhrasesOfEveryScriptAndTheLanguagesPanelDrawAsWithTheS
     eng::Engine::Frame(1.0 / 60.0);
 
     // The languages panel writes each language's name in its own script, from the code.
-    eng::GameObject& menu = eng::GameObject::Create("Canvas");
-    menu.AddComponent<eng::Canvas>();
-    auto& menuRect = menu.AddComponent<eng::RectTransform>();
-    menuRect.anchorMin = {0, 0};
-    menuRect.anchorMax = {1, 1};
-    menuRect.sizeDelta = {0, 0};
+    eng::GameObject& menu = ScreenCanvas();
     auto& script = eng::GameObject::Create("Localization", &menu.transform()).AddComponent<LocalizationScript>();
     ui::BuildLanguagesPanel(menu.transform(), script).SetActive(true);
     eng::Engine::Frame(1.0 / 60.0);

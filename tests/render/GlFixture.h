@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/ui/UiBuild.h"
+#include "engine/ui/Widgets.h"
 #include "platform/sdl/OffscreenContext.h"
 #include "platform/sdl/TextRenderer.h"
 #include "platform/sdl/UiRenderer.h"
@@ -92,3 +94,14 @@ struct Picture {
 
 inline float Distance(const eng::Vec3& a, const eng::Vec3& b) { return glm::length(a - b); }
 inline float Luma(const eng::Vec3& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+/// A canvas whose rect fills the view, for tests that lay out widgets on it.
+inline eng::GameObject& ScreenCanvas() {
+    eng::GameObject& g = eng::GameObject::Create("Canvas");
+    g.AddComponent<eng::Canvas>();
+    auto& rt = g.AddComponent<eng::RectTransform>();
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 1};
+    rt.sizeDelta = {0, 0};
+    return g;
+}

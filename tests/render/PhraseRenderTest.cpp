@@ -5,13 +5,9 @@
 
 #include <epoxy/gl.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "content/scenes/LanguagesPanel.h"
 #include "engine/services/Localization.h"
@@ -21,6 +17,7 @@
 #include "platform/sdl/RenderTarget.h"
 #include "platform/sdl/TextRenderer.h"
 #include "platform/sdl/UiRenderer.h"
+#include "tests/game/ShippedPhrases.h"
 #include "tests/render/GlFixture.h"
 
 namespace {
@@ -42,20 +39,11 @@ protected:
         UiGlTest::SetUp();
         Localization::Reset();
         std::string error;
-        ASSERT_TRUE(Localization::Load(std::string(MR_CONTENT_DIR) + "/data/phrases.json", error)) << error;
+        ASSERT_TRUE(Localization::Load(ShippedPhrasesPath(), error)) << error;
     }
     void TearDown() override {
         Localization::Reset();
         GlTest::TearDown();
-    }
-    static std::vector<std::string> Phrases() {
-        std::ifstream in(std::string(MR_CONTENT_DIR) + "/data/phrases.json");
-        std::stringstream s;
-        s << in.rdbuf();
-        const auto doc = nlohmann::json::parse(s.str());
-        std::vector<std::string> out;
-        for (const auto& [name, texts] : doc["phrases"].items()) out.push_back(name);
-        return out;
     }
     /// Where `text` is drawn in `box` at `size`: the union of its glyph quads, outline padding taken off.
     static eng::Rect Ink(const std::string& text, float size, const eng::Rect& box, bool wrap) {
@@ -70,15 +58,6 @@ protected:
             y1 = std::max(y1, q.y1 - pad);
         }
         return {x0, y0, x1 - x0, y1 - y0};
-    }
-    static eng::GameObject& Canvas() {
-        eng::GameObject& g = eng::GameObject::Create("Canvas");
-        g.AddComponent<eng::Canvas>();
-        auto& rt = g.AddComponent<eng::RectTransform>();
-        rt.anchorMin = {0, 0};
-        rt.anchorMax = {1, 1};
-        rt.sizeDelta = {0, 0};
-        return g;
     }
     /// Draws the UI at 540 x 960 over a dark sky and saves it.
     static void Save(const std::string& path) {
@@ -98,7 +77,7 @@ protected:
 
 TEST_F(PhraseRender, TheLongestTranslationOfEveryPhraseStaysInsideItsBox) {
     const eng::Rect panel{60, 300, 600, 560};   // a popup's paragraph, wrapped
-    for (const std::string& phrase : Phrases()) {
+    for (const std::string& phrase : ShippedPhraseNames()) {
         const bool paragraph = IsParagraph(phrase);
         // A caption's box is made for its English text: a button at least 300 wide.
         const float english = text_->MeasureWidth(phrase, 36.0f);
@@ -140,17 +119,12 @@ TEST_F(PhraseRender, ChineseAndJapaneseWrapBetweenCharactersWithoutStartingALine
 }
 
 TEST_F(PhraseRender, PicturesOfTheHardScriptsAndOfTheLanguagesPanel) {
-    eng::GameObject& root = Canvas();
+    eng::GameObject& root = ScreenCanvas();
     float y = 1230;
     const char* phrases[] = {"Do You Really Want To Exit?", "TAP TO START", "Not Enough Coins!", "Reward in {0} s"};
     for (const char* language : {"Arabic", "Hindi", "Chinese", "Japanese"}) {
         for (const char* phrase : phrases) {
-            eng::GameObject& g = eng::GameObject::Create(phrase, &root.transform());
-            auto& rt = g.AddComponent<eng::RectTransform>();
-            rt.anchorMin = rt.anchorMax = {0, 0};
-            rt.anchoredPosition = {360, y};
-            rt.sizeDelta = {660, 60};
-            auto& t = g.AddComponent<eng::Text>();
+            auto& t = ui::Widget(root.transform(), phrase, {0, 0}, {360, y}, {660, 60}).AddComponent<eng::Text>();
             t.fontSize = 44;
             t.bestFit = true;
             t.text = Localization::Substitute(Localization::Get(phrase, language), std::vector<std::string>{"5"});
@@ -158,12 +132,7 @@ TEST_F(PhraseRender, PicturesOfTheHardScriptsAndOfTheLanguagesPanel) {
         }
         y -= 10;
     }
-    eng::GameObject& policy = eng::GameObject::Create("Policy", &root.transform());
-    auto& prt = policy.AddComponent<eng::RectTransform>();
-    prt.anchorMin = prt.anchorMax = {0, 0};
-    prt.anchoredPosition = {360, 95};
-    prt.sizeDelta = {660, 170};
-    auto& pt = policy.AddComponent<eng::Text>();
+    auto& pt = ui::Widget(root.transform(), "Policy", {0, 0}, {360, 95}, {660, 170}).AddComponent<eng::Text>();
     pt.fontSize = 30;
     pt.wrap = pt.bestFit = true;
     pt.text = Localization::Get(
@@ -174,7 +143,7 @@ TEST_F(PhraseRender, PicturesOfTheHardScriptsAndOfTheLanguagesPanel) {
     Save("/tmp/meadow_phrases.png");
     eng::GameObject::Destroy(&root);
 
-    eng::GameObject& menu = Canvas();
+    eng::GameObject& menu = ScreenCanvas();
     auto& script = eng::GameObject::Create("Localization", &menu.transform()).AddComponent<LocalizationScript>();
     ui::BuildLanguagesPanel(menu.transform(), script).SetActive(true);
     eng::Prefs::SetString("CurrentLang", "Arabic");

@@ -7,16 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/services/Localization.h"
 #include "platform/sdl/TextRenderer.h"
 #include "tests/EngineFixture.h"
+#include "tests/game/ShippedPhrases.h"
 
 namespace {
 
@@ -43,7 +40,7 @@ protected:
         EngineTest::SetUp();
         Localization::Reset();
         std::string error;
-        ASSERT_TRUE(Localization::Load(std::string(MR_CONTENT_DIR) + "/data/phrases.json", error)) << error;
+        ASSERT_TRUE(Localization::Load(ShippedPhrasesPath(), error)) << error;
     }
     void TearDown() override {
         Localization::Reset();
@@ -51,12 +48,7 @@ protected:
     }
     /// Every phrase name of the table (the table has no list of them: read through one language).
     static std::vector<std::string> Phrases() {
-        std::vector<std::string> out;
-        std::ifstream in(std::string(MR_CONTENT_DIR) + "/data/phrases.json");
-        std::stringstream s;
-        s << in.rdbuf();
-        const auto doc = nlohmann::json::parse(s.str());
-        for (const auto& [name, texts] : doc["phrases"].items()) out.push_back(name);
+        std::vector<std::string> out = ShippedPhraseNames();
         EXPECT_GT(out.size(), 70u);
         return out;
     }

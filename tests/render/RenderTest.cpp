@@ -26,6 +26,18 @@ bool Greenish(const Vec3& c) { return c.g > c.r + 0.08f && c.g > c.b + 0.08f; }
 bool Pinkish(const Vec3& c) { return c.r > c.g + 0.2f && c.b > c.g + 0.05f; }
 bool Skyish(const Vec3& c) { return c.b >= c.g && c.g > c.r; }
 
+// One mesh drawn with one material, placed, sized and turned.
+GameObject& Part(const MeshPtr& mesh, const MaterialPtr& m, Vec3 at, Vec3 scale, Vec3 euler = Vec3(0)) {
+    GameObject& g = GameObject::Create("part");
+    g.transform().SetLocalPosition(at);
+    g.transform().SetLocalScale(scale);
+    g.transform().SetLocalEulerAngles(euler);
+    auto& r = g.AddComponent<MeshRenderer>();
+    r.mesh = mesh;
+    r.sharedMaterial = m;
+    return g;
+}
+
 struct TestScene {
     Camera* camera = nullptr;
     GameObject* runner = nullptr;
@@ -343,16 +355,6 @@ TEST_F(RenderTest, FacesTurnedAwayAreLeftOutButMirroredAndTwoSidedPartsShowTheir
     cam.tag = "MainCamera";
     cam.transform().SetLocalPosition({0, 0, -12});
     cam.AddComponent<Camera>();
-    const auto part = [](const MeshPtr& mesh, const MaterialPtr& m, Vec3 at, Vec3 scale, Vec3 euler = Vec3(0)) {
-        GameObject& g = GameObject::Create("part");
-        g.transform().SetLocalPosition(at);
-        g.transform().SetLocalScale(scale);
-        g.transform().SetLocalEulerAngles(euler);
-        auto& r = g.AddComponent<MeshRenderer>();
-        r.mesh = mesh;
-        r.sharedMaterial = m;
-        return &g;
-    };
     // A closed shape mirrored across one of its own planes of symmetry covers the same points with
     // the same normals, so it must give the same picture; with a wrong winding or a mirror drawn
     // with the unmirrored winding, the far inner faces would show instead, lit from behind.
@@ -368,7 +370,7 @@ TEST_F(RenderTest, FacesTurnedAwayAreLeftOutButMirroredAndTwoSidedPartsShowTheir
     const auto isPink = [](const Vec3& c) { return Pinkish(c); };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mesh->name);
-        GameObject* shape = part(c.mesh, pink, {0, 0, 0}, Vec3(2.5f), {20, 30, 0});
+        GameObject* shape = &Part(c.mesh, pink, {0, 0, 0}, Vec3(2.5f), {20, 30, 0});
         const Picture plain = Draw();
         const float share = plain.Share(0, 0, kWidth, kHeight, isPink);
         EXPECT_GT(share, 0.01f);
@@ -386,8 +388,8 @@ TEST_F(RenderTest, FacesTurnedAwayAreLeftOutButMirroredAndTwoSidedPartsShowTheir
     // A flat plane facing away is not drawn unless its material is two-sided.
     const auto red = std::make_shared<Material>("Red", Vec4(1, 0, 0, 1));
     const auto isRed = [](const Vec3& c) { return c.r > c.g + 0.3f && c.r > c.b + 0.3f; };
-    part(meshes::Plane({3, 3}), red, {-2.5f, 0, 0}, Vec3(1), {-90, 0, 0}); // facing the camera
-    part(meshes::Plane({3, 3}), red, {2.5f, 0, 0}, Vec3(1), {90, 0, 0});   // facing away
+    Part(meshes::Plane({3, 3}), red, {-2.5f, 0, 0}, Vec3(1), {-90, 0, 0}); // facing the camera
+    Part(meshes::Plane({3, 3}), red, {2.5f, 0, 0}, Vec3(1), {90, 0, 0});   // facing away
     Picture p = Draw();
     const float towardsShare = p.Share(0, 0, kWidth / 2, kHeight, isRed);
     EXPECT_GT(towardsShare, 0.05f);
@@ -431,15 +433,6 @@ TEST_F(RenderTest, InstancesMergedOnTheCpuDrawTheSamePictureAsInstancing) {
     // Every case the vertex shader handles per instance: stretched, turned and mirrored posts,
     // textured and plain, a bent material, a non-indexed mesh, a two-sided see-through batch.
     TestScene s = BuildScene();
-    const auto add = [](const MeshPtr& mesh, const MaterialPtr& m, Vec3 at, Vec3 scale, Vec3 euler) {
-        GameObject& g = GameObject::Create("part");
-        g.transform().SetLocalPosition(at);
-        g.transform().SetLocalScale(scale);
-        g.transform().SetLocalEulerAngles(euler);
-        auto& r = g.AddComponent<MeshRenderer>();
-        r.mesh = mesh;
-        r.sharedMaterial = m;
-    };
     auto bent = std::make_shared<Material>("Bent", Vec4(0.9f, 0.5f, 0.2f, 1.0f));
     bent->SetVector("_QOffset", kBend);
     auto glass = std::make_shared<Material>("Glass", Vec4(0.3f, 0.5f, 1.0f, 0.5f));
@@ -451,12 +444,12 @@ TEST_F(RenderTest, InstancesMergedOnTheCpuDrawTheSamePictureAsInstancing) {
     soup->indices.clear();
     for (int i = 0; i < 8; ++i) {
         const float f = static_cast<float>(i);
-        add(meshes::Sphere(), bent, {-6.0f + 1.7f * f, 3.0f, 30.0f + 20.0f * f}, {1.5f, 0.8f + 0.2f * f, 1.0f},
+        Part(meshes::Sphere(), bent, {-6.0f + 1.7f * f, 3.0f, 30.0f + 20.0f * f}, {1.5f, 0.8f + 0.2f * f, 1.0f},
             {10.0f * f, 25.0f * f, 0});
-        add(meshes::Cylinder(), s.post, {i % 2 ? 7.0f : -7.0f, 1.5f, 12.0f + 9.0f * f},
+        Part(meshes::Cylinder(), s.post, {i % 2 ? 7.0f : -7.0f, 1.5f, 12.0f + 9.0f * f},
             {i % 3 ? -1.0f : 1.0f, 3.0f, 1.2f}, {0, 30.0f * f, 0});
-        add(soup, s.ground, {3.0f - f, 0.8f, 8.0f + 6.0f * f}, {1.0f, 1.6f, 1.0f}, {0, 15.0f * f, 5.0f * f});
-        add(meshes::Box({1, 1, 1}), glass, {-3.0f + f, 5.0f, 15.0f + 5.0f * f}, {2, 2, 2}, {0, 20.0f * f, 0});
+        Part(soup, s.ground, {3.0f - f, 0.8f, 8.0f + 6.0f * f}, {1.0f, 1.6f, 1.0f}, {0, 15.0f * f, 5.0f * f});
+        Part(meshes::Box({1, 1, 1}), glass, {-3.0f + f, 5.0f, 15.0f + 5.0f * f}, {2, 2, 2}, {0, 20.0f * f, 0});
     }
     renderer_.detail.mergeVertices = 0;
     const Picture instanced = Draw();

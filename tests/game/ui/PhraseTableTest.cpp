@@ -12,13 +12,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/services/Localization.h"
+#include "game/ui/LocalizedText.h"
 #include "tests/EngineFixture.h"
 
 namespace {
 
 using eng::Localization;
 
-const std::string kPath = std::string(MR_CONTENT_DIR) + "/data/phrases.json";
+const std::string kPath = ShippedPhrasesPath();
 
 nlohmann::ordered_json ReadInOrder() {
     std::ifstream in(kPath);
