@@ -131,9 +131,11 @@ void _StoreManagers::Awake() {
         priceRepaired |= RepairedPrice(r.price, r.priceKey, firstPrices[i], r.level);
     }
     if (durationRepaired)
-        eng::Log::Warning("Upgrade store: a stored power duration was not a sensible number of seconds; it is set back to what the power's upgrades give");
+        eng::Log::Warning("Upgrade store: a stored power duration was not a sensible number of seconds; "
+                          "it is set back to what the power's upgrades give");
     if (priceRepaired)
-        eng::Log::Warning("Upgrade store: a stored upgrade price was below zero or not a whole number; it is set back to what the next upgrade costs");
+        eng::Log::Warning("Upgrade store: a stored upgrade price was below zero or not a whole number; "
+                          "it is set back to what the next upgrade costs");
 
     Show(MagnetText, validBuyMagnetCoins);
     Show(JetPackText, Valid_Buy_JetPack_Coins);
