@@ -174,20 +174,17 @@ ordered_json Menu() {
     m["character"] = character;
     // Not stored: the dress lives on the characters' shared materials for the process's life.
     m["dress"] = character >= 0 && character < kRunnerCharacters ? ordered_json(WornDress(character)) : ordered_json(nullptr);
+    // As the objectives use it: a stored value no run writes is read as the game repairs it.
     const DataPresistance stored;
-    const int position = stored.currentIndex();
+    const int position = _ObjectiveManager::UsablePosition(stored.currentIndex());
+    const int targets[] = {stored._Coins(),        stored._Gems(),         stored._Distance(),
+                           stored._Score(),        stored._MagnetsPicks(), stored._JetPackPicks(),
+                           stored._ScoreBoosterPicks()};
+    const int target = _ObjectiveManager::UsableTarget(position, targets[position]);
     ordered_json objective;
     objective["position"] = position;
-    if (position >= 0 && position < _ObjectiveManager::kCount) {
-        const int targets[] = {stored._Coins(),        stored._Gems(),         stored._Distance(),
-                               stored._Score(),        stored._MagnetsPicks(), stored._JetPackPicks(),
-                               stored._ScoreBoosterPicks()};
-        objective["text"] = _ObjectiveManager::ObjectiveText(position, targets[position]);
-        objective["target"] = targets[position];
-    } else {
-        objective["text"] = nullptr;
-        objective["target"] = nullptr;
-    }
+    objective["text"] = _ObjectiveManager::ObjectiveText(position, target);
+    objective["target"] = target;
     m["objective"] = std::move(objective);
     static const std::vector<std::string> words = LoadWordList();
     const int today = Prefs::GetInt("GetCurrentDayChellengedPrefs", -1);

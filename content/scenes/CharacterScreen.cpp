@@ -12,7 +12,6 @@
 #include "content/models/RunnerModel.h"
 #include "engine/ui/UiBuild.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/services/Localization.h"
 #include "engine/time/Time.h"
 #include "game/ui/LocalizedText.h"
 #include "game/ui/PlayerSelection.h"
@@ -171,7 +170,7 @@ void DressButton(const MenuScreenContext& ctx, eng::Transform& panel, PlayerSele
     auto* pr = p.gameObject().GetComponent<eng::RectTransform>();
     pr->pivot = {0, 0.5f};
     pr->sizeDelta = {62, 32};
-    p.text = eng::Localization::FormatNumber(sel.dress_price[static_cast<size_t>(dressIndex)]);
+    ShowAmount(p, sel.dress_price[static_cast<size_t>(dressIndex)]);
     eng::Image& owned = ui::Shape(t, "Owned", {0.5f, 0}, {0, 28}, {30, 30}, "circle", kGreen);
     ui::Shape(owned.transform(), "Mark", {0.5f, 0.5f}, {0, 0}, {12, 12}, "circle", kWhite);
     view.entries[static_cast<size_t>(dressIndex)] = {&price, &owned.gameObject(), &chosen.gameObject()};

@@ -42,7 +42,7 @@ struct MainMenuTexts {
     const char* play = "PLAY";
     const char* freeCoins = "+{0} FREE"; // {0}: the coins the video gives
     const char* settings = "SETTINGS";
-    const char* upgrades = "UPGRADES";
+    const char* upgrades = "STORE"; // the store screen's title says the same
     const char* characters = "CHARACTERS";
     const char* missions = "MISSIONS";
     const char* dailyChallenge = "Daily Challenge";
@@ -416,6 +416,7 @@ void BuildMainMenuScene(eng::Scene&) {
     menuscreens::BuildMenuScreens({&menu, &sound, &canvas.transform()}, panel.transform());
     // Their labels that show LocalizationScript's menu phrases are its fields too, found by name.
     const std::pair<const char*, eng::Ref<eng::Text> LocalizationScript::*> fields[] = {
+        {"UpgradesTitle", &LocalizationScript::storeText},
         {"NotEnoughCoins", &LocalizationScript::notEnoughCoinsText},
         {"DailyWordTitle", &LocalizationScript::dailyChallenge2Text},
         {"DailyWordCollect", &LocalizationScript::statement1Text},

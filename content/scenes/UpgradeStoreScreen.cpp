@@ -23,7 +23,7 @@ namespace {
 
 // Every text the player reads on this screen, by phrase.
 struct UpgradeTexts {
-    const char* title = "UPGRADES";
+    const char* title = "STORE"; // LocalizationScript's storeText, as the menu's button reads
     const char* magnet = "Coin Magnet";
     const char* wings = "Butterfly Wings";
     const char* doubleCoins = "2x Coins";
@@ -76,11 +76,8 @@ public:
     std::array<Card, 3> cards;
 
     void OnEnable() override {
+        // The language may have changed since the durations were written (the prices follow it by themselves).
         for (Card& c : cards) c.shownDuration = -1.0f, c.shownFull = -1;
-        // The language may have changed since the store wrote its prices.
-        if (_StoreManagers* s = store.Get())
-            for (const Power& p : kPowers)
-                if (auto* label = (s->*p.priceLabel).Get()) label->text = eng::Localization::FormatNumber(s->*p.price);
         Update();
     }
     void Update() override {

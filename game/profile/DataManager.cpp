@@ -1,5 +1,9 @@
 #include "game/profile/DataManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "engine/object/GameObject.h"
 #include "engine/prefs/Prefs.h"
 #include "game/profile/PrefsEncoding.h"
@@ -33,6 +37,24 @@ void DataManager::Awake() {
 
 int DataManager::TotalCoins() const { return IntOrZeroWhenAbsent(totalCoins); }
 void DataManager::TotalCoins(int v) { Prefs::SetInt(totalCoins, v); }
+
+int DataManager::CoinSum(int balance, int amount) {
+    const int64_t sum = int64_t{balance} + amount;
+    return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int DataManager::AddCoins(int amount) {
+    const int balance = CoinSum(TotalCoins(), amount);
+    TotalCoins(balance);
+    return balance;
+}
+
+bool DataManager::SpendCoins(int price) {
+    const int balance = TotalCoins();
+    if (price < 0 || balance < price) return false;
+    TotalCoins(balance - price);
+    return true;
+}
 
 int DataManager::TotalScore() const { return IntOrZeroWhenAbsent(Total_score); }
 void DataManager::TotalScore(int v) { Prefs::SetInt(Total_score, v); }

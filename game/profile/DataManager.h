@@ -38,6 +38,15 @@ public:
     // Absent keys read 0 unless noted. Setters store exactly what they are given.
     int TotalCoins() const;
     void TotalCoins(int v);
+    /// `balance` + `amount`, stopping at the ends of the int range instead of wrapping: a full
+    /// purse stays full rather than turning into a debt of two billion coins.
+    static int CoinSum(int balance, int amount);
+    /// Every credit to the balance goes through here (rewards, a run's coins): adds `amount` with
+    /// CoinSum and returns the new balance.
+    int AddCoins(int amount);
+    /// Takes `price` coins when the balance covers it; a negative price is no price and buys
+    /// nothing. False, changing nothing, when it does not.
+    bool SpendCoins(int price);
     int TotalScore() const;
     void TotalScore(int v);
     int BestScore() const;

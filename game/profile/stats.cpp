@@ -5,7 +5,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/services/Localization.h"
+#include "game/ui/LocalizedText.h"
 
 using eng::Prefs;
 
@@ -22,7 +22,7 @@ void RaiseTo(const std::string& key, int value) {
 void Show(const eng::Ref<eng::Text>& label, const std::string& key) {
     eng::Text* text = label.Get();
     if (!text) return;
-    text->text = eng::Localization::FormatNumber(Prefs::GetInt(key, 0));
+    ShowAmount(*text, Prefs::GetInt(key, 0));
 }
 } // namespace
 

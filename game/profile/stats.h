@@ -56,6 +56,6 @@ public:
     void UpdateHighestCoins(int coins);
 
     /// Shows every stored statistic in its label, written as a reader of the current language writes
-    /// numbers (Localization::FormatNumber).
+    /// numbers (ShowAmount: written again when the language changes).
     void UpdateStats();
 };

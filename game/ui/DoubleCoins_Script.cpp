@@ -25,8 +25,7 @@ void DoubleCoins_Script::RewardedVideoComplete() {
     gui->coinsCollected = stats::WrappingSum(gui->coinsCollected, gui->coinsCollected);
     if (eng::GameObject* hud = eng::GameObject::FindWithTag("GamePlayGUI"))
         if (auto* g = hud->GetComponent<GamePlayGUI>()) g->GetRewardAfter2XCoins();
-    if (DataManager* data = DataManager::data.Get())
-        data->TotalCoins(stats::WrappingSum(data->TotalCoins(), gui->coinsCollected / 2));
+    if (DataManager* data = DataManager::data.Get()) data->AddCoins(gui->coinsCollected / 2);
     // The balance on the screen follows the credit, or it would show one payment of two.
     gui->ShowTotalCoins();
     gameObject().SetActive(false);

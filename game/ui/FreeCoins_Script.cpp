@@ -14,6 +14,6 @@ void FreeCoins_Script::Update() {
 }
 
 void FreeCoins_Script::RewardedVideoComplete() {
-    if (DataManager* data = DataManager::data.Get()) data->TotalCoins(data->TotalCoins() + kReward);
+    if (DataManager* data = DataManager::data.Get()) data->AddCoins(kReward);
     gameObject().SetActive(false);
 }

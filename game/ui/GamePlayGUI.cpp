@@ -86,11 +86,10 @@ void GamePlayGUI::ShowScore() {
     ShowNumber(_Current_Coins_Text, coinsCollected);
     ShowNumber(_Current_Score_Text, score);
     DataManager& data = *DataManager::data;
-    TotalCoins = static_cast<int32_t>(static_cast<uint32_t>(data.TotalCoins()) + static_cast<uint32_t>(coinsCollected));
+    TotalCoins = data.AddCoins(coinsCollected);
     ShowNumber(_Total_Coins_Text, TotalCoins);
     ShowNumber(gemTextGO, gemsCollected);
     if (auto* d = distanceText.Get()) d->text = scoreText ? scoreText->text : std::string();
-    data.TotalCoins(TotalCoins);
     data.TotalScore(static_cast<int32_t>(static_cast<uint32_t>(data.TotalScore()) + static_cast<uint32_t>(score)));
     data.LifeTimeCoins(static_cast<int32_t>(static_cast<uint32_t>(data.LifeTimeCoins()) + static_cast<uint32_t>(coinsCollected)));
 }
@@ -137,7 +136,7 @@ void GamePlayGUI::RewardedVideoComplete() {
     if (!offer || !offer->activeInHierarchy()) return;
     coinsCollected = stats::WrappingSum(coinsCollected, coinsCollected);
     GetRewardAfter2XCoins();
-    if (DataManager* data = DataManager::data.Get()) data->TotalCoins(stats::WrappingSum(data->TotalCoins(), coinsCollected / 2));
+    if (DataManager* data = DataManager::data.Get()) data->AddCoins(coinsCollected / 2);
     ShowTotalCoins();
 }
 

@@ -6,6 +6,14 @@
 void LocalizedText::Set(std::string newPhrase, std::vector<std::string> newArgs) {
     phrase = std::move(newPhrase);
     args = std::move(newArgs);
+    amount.reset();
+    Refresh();
+}
+
+void LocalizedText::SetAmount(int64_t value) {
+    phrase.clear();
+    args.clear();
+    amount = value;
     Refresh();
 }
 
@@ -43,9 +51,13 @@ void LanguageFollower::RefreshAll() {
 }
 
 void LocalizedText::Refresh() {
-    if (phrase.empty()) return;
+    if (phrase.empty() && !amount) return;
     auto* text = GetComponent<eng::Text>();
     if (!text) return;
+    if (amount) {
+        text->text = eng::Localization::FormatNumber(*amount);
+        return;
+    }
     text->text = eng::Localization::Format(phrase, args);
     if (oneLine)
         for (char& c : text->text)
@@ -57,6 +69,13 @@ LocalizedText& Localize(eng::Text& text, std::string phrase, std::vector<std::st
     auto* l = text.GetComponent<LocalizedText>();
     if (!l) l = &text.gameObject().AddComponent<LocalizedText>();
     l->Set(std::move(phrase), std::move(args));
+    return *l;
+}
+
+LocalizedText& ShowAmount(eng::Text& text, int64_t value) {
+    auto* l = text.GetComponent<LocalizedText>();
+    if (!l) l = &text.gameObject().AddComponent<LocalizedText>();
+    l->SetAmount(value);
     return *l;
 }
 

@@ -6,10 +6,10 @@
 #include "engine/base/Log.h"
 #include "engine/object/SceneManager.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/services/Localization.h"
 #include "game/profile/DataManager.h"
 #include "game/ui/LocalizedText.h"
 #include "game/ui/UserInterface_Manager.h"
+#include "game/ui/_StoreManagers.h"
 
 using eng::Log;
 
@@ -127,7 +127,6 @@ void PlayerSelection::Focus(int character) {
 
 void PlayerSelection::BuyPlayer() {
     DataManager* data = DataManager::data.Get();
-    const int coins = data ? data->TotalCoins() : 0;
     if (CharacterOwned(_currentPlayer)) {
         if (DressOwned(currentDressIndex)) {
             // The run takes the character shown, even when the screen opened on another than the stored one.
@@ -137,8 +136,7 @@ void PlayerSelection::BuyPlayer() {
         }
         const int32_t price =
             InRange(dress_price, currentDressIndex) ? dress_price[static_cast<size_t>(currentDressIndex)] : 0;
-        if (data && coins >= price && InRange(newDress, currentDressIndex)) {
-            data->TotalCoins(coins - price);
+        if (data && InRange(newDress, currentDressIndex) && data->SpendCoins(price)) {
             newDress[static_cast<size_t>(currentDressIndex)] = true;
             data->_newDress(newDress);
             SetLastOwned(_currentPlayer, currentDressIndex);
@@ -148,8 +146,7 @@ void PlayerSelection::BuyPlayer() {
         BackToPreviousDress();
     } else {
         const int32_t price = InRange(Player_Price, _currentPlayer) ? Player_Price[static_cast<size_t>(_currentPlayer)] : 0;
-        if (data && coins >= price && InRange(isBuy, _currentPlayer)) {
-            data->TotalCoins(coins - price);
+        if (data && InRange(isBuy, _currentPlayer) && data->SpendCoins(price)) {
             isBuy[static_cast<size_t>(_currentPlayer)] = true;
             data->currentPlayer(isBuy);
             // A dress pressed while the character was for sale did nothing; it starts in what it wears.
@@ -160,6 +157,8 @@ void PlayerSelection::BuyPlayer() {
     }
     SetActive(CharacterSelection, false);
     SetActive(Store, true);
+    // Said as the store says it, or the player lands in the upgrades with no word of why.
+    if (auto* store = _StoreManagers::instance.Get()) store->NotEnoughCoins(kHintSeconds);
 }
 
 void PlayerSelection::BuyDressOne(int index) {
@@ -286,10 +285,6 @@ void PlayerSelection::ShowStart() {
 }
 
 void PlayerSelection::ShowPrice(int32_t price) {
-    if (auto* label = PriceButtonText.Get()) {
-        // A number, not a phrase: the label stops following the language until it says "START" again.
-        if (auto* l = label->GetComponent<LocalizedText>()) l->Set("");
-        label->text = eng::Localization::FormatNumber(price);
-    }
+    if (auto* label = PriceButtonText.Get()) ShowAmount(*label, price); // until it says "START" again
     if (auto* coin = coinImage.Get()) coin->gameObject().SetActive(true);
 }

@@ -11,6 +11,8 @@
 //  - a dress tried on but not bought comes off again when the focus moves or the screen closes,
 //    so no model (in the menu or the run) wears a dress that was never paid for;
 //  - "START" selects the character shown, whatever the store held when the screen opened;
+//  - short of coins, the store screen opens with its "Not Enough Coins!" notice, so the player
+//    knows why the screen changed;
 //  - only the focused character's demo object shows, and a screen opening on a character for sale
 //    says its price at once;
 //  - stored lists shorter than the screen's are completed from the screen's own (one log line),

@@ -12,6 +12,7 @@
 #include "game/ads/AdsProvider.h"
 #include "game/ads/AdsUtility.h"
 #include "game/profile/DataManager.h"
+#include "game/ui/LocalizedText.h"
 
 namespace {
 // A page out of the game; the game does not wait for it. An empty address only says so.
@@ -29,12 +30,12 @@ constexpr float kExitPanelDelay = 0.75f;
 void SetActive(const eng::Ref<eng::GameObject>& g, bool on) {
     if (auto* o = g.Get()) o->SetActive(on);
 }
-void ShowCoins(const eng::Ref<eng::Text>& label, const std::string& coins) {
-    if (auto* t = label.Get()) t->text = coins;
+void ShowCoins(const eng::Ref<eng::Text>& label, int coins) {
+    if (auto* t = label.Get()) ShowAmount(*t, coins);
 }
-std::string Balance() {
+int Balance() {
     const DataManager* data = DataManager::data.Get();
-    return std::to_string(data ? data->TotalCoins() : 0);
+    return data ? data->TotalCoins() : 0;
 }
 } // namespace
 
@@ -70,7 +71,8 @@ void UserInterface_Manager::ShowCharacter() {
 }
 
 void UserInterface_Manager::Update() {
-    ShowCoins(MainMenuCoins, Balance());
+    // Any credit or spend, from any screen, shows on every balance within the frame.
+    if (!shownCoins_ || *shownCoins_ != Balance()) UpdateStats();
     const eng::GameObject* main = MainMenu.Get();
     if (!eng::Input::GetKeyDown(eng::Key::Back) || !main || !main->activeInHierarchy()) return;
     Invoke("AdsShow", kAdsShowDelay);
@@ -97,7 +99,9 @@ void UserInterface_Manager::GameStart() {
 }
 
 void UserInterface_Manager::UpdateStats() {
-    const std::string coins = Balance();
+    const int coins = Balance();
+    shownCoins_ = coins;
+    ShowCoins(MainMenuCoins, coins);
     ShowCoins(totalCoins_CS, coins);
     ShowCoins(Total_CoinsStore, coins);
     ShowCoins(Total_Coins_Upgrades, coins);

@@ -3,6 +3,7 @@
 // consent, opens the pages out of the app and starts a run.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ public:
     /// Publishes itself (a second menu manager removes its own object), shows the character, normal
     /// speed, the main panel and the balances, then the consent gate.
     void Start() override;
-    /// The balance on the main panel; the back key while the main panel is up.
+    /// The balances, when the balance changed (whoever changed it); the back key while the main panel is up.
     void Update() override;
     /// Delayed call: the interstitial of the back key.
     void AdsShow();
@@ -46,6 +47,7 @@ public:
     void ExitNo();
     /// Play: an interstitial, then the run.
     void GameStart();
+    /// Every balance label (main panel, characters, store, upgrades), as the language writes numbers.
     void UpdateStats();
     void UpdateTotalCoins();
     void RateUs();
@@ -59,4 +61,6 @@ public:
 
 private:
     void ShowCharacter();
+
+    std::optional<int> shownCoins_; // the balance the labels show; none before the first write
 };

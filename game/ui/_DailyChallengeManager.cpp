@@ -204,7 +204,7 @@ void _DailyChallengeManager::isDailyChallengeComplete() {
         data->isChallengeComplete(true);
     }
     if (isChallengeComplete && !wasComplete) {
-        data->TotalCoins(data->TotalCoins() + kReward);
+        data->AddCoins(kReward);
         eng::Log::Infof("daily word \"{}\" complete: {} coins", word.Text(), kReward);
     }
 }

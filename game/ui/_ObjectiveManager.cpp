@@ -43,6 +43,13 @@ std::string _ObjectiveManager::ObjectiveText(int32_t position, int32_t target) {
     return fmt::format("{}{}{}", kTextBefore[static_cast<size_t>(position)], target, kTextAfter[static_cast<size_t>(position)]);
 }
 
+int32_t _ObjectiveManager::UsablePosition(int32_t stored) { return stored >= 0 && stored < kCount ? stored : kFirstPosition; }
+
+int32_t _ObjectiveManager::UsableTarget(int32_t position, int32_t stored) {
+    if (stored >= 1 || position < 0 || position >= kCount) return stored;
+    return kStartTargets[static_cast<size_t>(position)];
+}
+
 int32_t& _ObjectiveManager::TargetRef(int32_t position) {
     switch (position) {
     case 0: return _Coins;
@@ -78,14 +85,15 @@ void _ObjectiveManager::GetDataFromPrefs() {
     std::string repaired;
     for (int32_t p = 0; p < kCount; ++p) {
         int32_t& target = TargetRef(p);
-        if (target >= 1) continue;
+        const int32_t usable = UsableTarget(p, target);
+        if (usable == target) continue;
         repaired += fmt::format("{}{} target {} -> {}", repaired.empty() ? "" : ", ", kWords[static_cast<size_t>(p)], target,
-                                kStartTargets[static_cast<size_t>(p)]);
-        target = kStartTargets[static_cast<size_t>(p)];
+                                usable);
+        target = usable;
     }
-    if (currentIndex < 0 || currentIndex >= kCount) {
-        repaired += fmt::format("{}position {} -> {}", repaired.empty() ? "" : ", ", currentIndex, kFirstPosition);
-        currentIndex = kFirstPosition;
+    if (const int32_t usable = UsablePosition(currentIndex); usable != currentIndex) {
+        repaired += fmt::format("{}position {} -> {}", repaired.empty() ? "" : ", ", currentIndex, usable);
+        currentIndex = usable;
     }
     if (!repaired.empty())
         eng::Log::Warningf("objectives: the stored state held values no run writes ({}); using the starting values", repaired);

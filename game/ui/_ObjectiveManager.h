@@ -66,6 +66,10 @@ public:
     static std::string ObjectiveText(int32_t position, int32_t target);
     /// The target of the objective at `position` (0 to 6).
     int32_t TargetAt(int32_t position) const;
+    /// The position the cycle stands on for a stored `stored`: one outside the cycle is the first one.
+    static int32_t UsablePosition(int32_t stored);
+    /// The target used at `position` for a stored `stored`: one below 1 is that objective's starting target.
+    static int32_t UsableTarget(int32_t position, int32_t stored);
 
 private:
     int32_t& TargetRef(int32_t position);

@@ -1,11 +1,14 @@
 #include "game/ui/_StoreManagers.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
+#include <variant>
 
 #include "engine/base/Log.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/services/Localization.h"
 #include "game/profile/DataManager.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/UserInterface_Manager.h"
 
 using eng::Prefs;
@@ -14,9 +17,12 @@ namespace {
 constexpr float kLevelStep = 0.2f;     // a fifth of the bar: five upgrades fill it
 constexpr float kSecondsPerStep = 5.0f;
 constexpr float kNoticeSeconds = 0.5f;
+constexpr int kUpgrades = 5;
+// No power bought here lasts anywhere near an hour: a stored duration past it is damage, not a purchase.
+constexpr float kLongestSeconds = 3600.0f;
 
 void Show(const eng::Ref<eng::Text>& label, int32_t price) {
-    if (auto* t = label.Get()) t->text = eng::Localization::FormatNumber(price);
+    if (auto* t = label.Get()) ShowAmount(*t, price);
 }
 // A level below nothing (a damaged or hand-edited profile) would need more than five purchases and
 // draw a bar running backwards: it starts again from an empty bar. Returns true when it did.
@@ -29,12 +35,44 @@ bool Repaired(float& level, const std::string& key) {
 void Fill(const eng::Ref<eng::Image>& bar, float level) {
     if (auto* b = bar.Get()) b->fillAmount = level;
 }
+// How many of the five upgrades a bar's level stands for.
+int Bought(float level) {
+    const float steps = std::round(level / kLevelStep);
+    return steps <= 0.0f ? 0 : steps >= kUpgrades ? kUpgrades : static_cast<int>(steps);
+}
+// A duration the run can use: a float number of seconds from none to an hour. Anything else
+// (another type, infinity, 1e30) becomes what the bar's purchases give, and the store keeps that.
+bool RepairedDuration(float& duration, const std::string& key, float first, float level) {
+    const eng::PrefValue* stored = Prefs::Store().Find(key);
+    const float* f = stored ? std::get_if<float>(stored) : nullptr;
+    if (f && std::isfinite(*f) && *f >= 0.0f && *f <= kLongestSeconds) return false;
+    duration = first + kSecondsPerStep * static_cast<float>(Bought(level));
+    Prefs::SetFloat(key, duration);
+    return true;
+}
+// A price below nothing would turn a purchase into a credit: it becomes what the bar's purchases
+// make the next upgrade cost. Absent stays 0, as the store always read it.
+bool RepairedPrice(int32_t& price, const std::string& key, int32_t first, float level) {
+    const eng::PrefValue* stored = Prefs::Store().Find(key);
+    if (!stored) return false;
+    if (std::holds_alternative<int32_t>(*stored) && price >= 0) return false;
+    price = first << Bought(level);
+    Prefs::SetInt(key, price);
+    return true;
+}
+// The next price: twice this one, stopping at the largest int (a price stored near it must not wrap).
+int32_t Doubled(int32_t price) {
+    return price > std::numeric_limits<int32_t>::max() / 2 ? std::numeric_limits<int32_t>::max() : price * 2;
+}
 } // namespace
 
 _StoreManagers::_StoreManagers() { Expose("ShowPopUp", &_StoreManagers::ShowPopUp); }
 
 void _StoreManagers::Awake() {
     instance = this;
+    // A new profile's values, before anything is loaded: a damaged stored value is rebuilt from them.
+    const float firstSeconds[] = {_MagnetsTime, _JetPackPower, _ScoreMultiplier};
+    const int32_t firstPrices[] = {validBuyMagnetCoins, Valid_Buy_JetPack_Coins, Valid_Buy_Multiplier_Coins};
 
     if (Prefs::HasKey(BoostTimeString) && Prefs::HasKey(MagnetTimeString) && Prefs::HasKey(DoubleCoinsDistanceString)) {
         _JetPackPower = Prefs::GetFloat(BoostTimeString);
@@ -74,6 +112,31 @@ void _StoreManagers::Awake() {
         Prefs::SetFloat(Save_Multiplier_Power, SDCD_value);
     }
 
+    // What each power's bar says was bought is the truth the other values are repaired to.
+    struct Row {
+        float& duration;
+        const std::string& durationKey;
+        int32_t& price;
+        const std::string& priceKey;
+        float level;
+    };
+    const Row rows[] = {{_MagnetsTime, MagnetTimeString, validBuyMagnetCoins, validMagnetToBuyString, SMT_Value},
+                        {_JetPackPower, BoostTimeString, Valid_Buy_JetPack_Coins, validFireEmojiToBuyString, SFET_Value},
+                        {_ScoreMultiplier, DoubleCoinsDistanceString, Valid_Buy_Multiplier_Coins,
+                         validDoubleCoinDistanceToBuyString, SDCD_value}};
+    bool durationRepaired = false, priceRepaired = false;
+    for (size_t i = 0; i < 3; ++i) {
+        const Row& r = rows[i];
+        durationRepaired |= RepairedDuration(r.duration, r.durationKey, firstSeconds[i], r.level);
+        priceRepaired |= RepairedPrice(r.price, r.priceKey, firstPrices[i], r.level);
+    }
+    if (durationRepaired)
+        eng::Log::Warning("Upgrade store: a stored power duration was not a sensible number of seconds; "
+                          "it is set back to what the power's upgrades give");
+    if (priceRepaired)
+        eng::Log::Warning("Upgrade store: a stored upgrade price was below zero or not a whole number; "
+                          "it is set back to what the next upgrade costs");
+
     Show(MagnetText, validBuyMagnetCoins);
     Show(JetPackText, Valid_Buy_JetPack_Coins);
     Show(MultiplierText, Valid_Buy_Multiplier_Coins);
@@ -99,26 +162,26 @@ void _StoreManagers::Purchase(int32_t& price, const std::string& priceKey, const
                               float& duration, const std::string& durationKey) {
     DataManager* data = DataManager::data.Get();
     if (!data) return;
-    const int coins = data->TotalCoins();
-    if (coins < price) {
+    if (data->TotalCoins() < price) {
         // A full power has nothing left to buy, so being short of coins is no news there.
-        if (level != 1.0f) {
-            if (auto* notice = _Store.Get()) notice->SetActive(true);
-            Invoke("ShowPopUp", kNoticeSeconds);
-        }
+        if (level != 1.0f) NotEnoughCoins(kNoticeSeconds);
         return;
     }
-    if (level >= 1.0f) return;
+    if (level >= 1.0f || !data->SpendCoins(price)) return;
     level += kLevelStep;
     Fill(bar, level);
     Prefs::SetFloat(levelKey, level);
-    data->TotalCoins(coins - price);
     duration += kSecondsPerStep;
     Prefs::SetFloat(durationKey, duration);
-    price <<= 1;
+    price = Doubled(price);
     Show(label, price);
     if (auto* menu = UserInterface_Manager::Instance.Get()) menu->UpdateTotalCoins();
     Prefs::SetInt(priceKey, price);
+}
+
+void _StoreManagers::NotEnoughCoins(float seconds) {
+    if (auto* notice = _Store.Get()) notice->SetActive(true);
+    Invoke("ShowPopUp", seconds);
 }
 
 void _StoreManagers::ShowPopUp() {

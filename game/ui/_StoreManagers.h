@@ -46,6 +46,8 @@ public:
     void BuyMagnet();
     void BuyJetPack();
     void Buy_Score_multiplier();
+    /// Shows the not-enough-coins notice for `seconds` (the character screen uses it too).
+    void NotEnoughCoins(float seconds);
     /// Hides the not-enough-coins notice (the delayed call "ShowPopUp").
     void ShowPopUp();
 

@@ -5,7 +5,6 @@
 #include "game/core/MyGame.h"
 #include "game/core/PlayerScript.h"
 #include "game/profile/DataManager.h"
-#include "game/profile/stats.h"
 #include "game/ui/BannerCalls.h"
 #include "game/ui/GamePlayGUI.h"
 #include "game/ui/SaveMeScript.h"
@@ -35,8 +34,7 @@ void btns_manager_gp::RewardedVideoComplete() {
     } else if (mode == GameManager::COINS2X) {
         if (auto* gui = GamePlayGUI::instance.Get()) gui->RewardedVideoComplete();
     } else if (mode == GameManager::FREECOINS) {
-        if (DataManager* data = DataManager::data.Get())
-            data->TotalCoins(stats::WrappingSum(data->TotalCoins(), kFreeCoins));
+        if (DataManager* data = DataManager::data.Get()) data->AddCoins(kFreeCoins);
     }
 }
 

@@ -11,7 +11,7 @@ void btns_manager_mm::RewardedVideoBtn() { GameManager::CURRMODE = GameManager::
 
 void btns_manager_mm::RewardedVideoComplete() {
     if (GameManager::CURRMODE != GameManager::FREECOINS) return;
-    if (DataManager* data = DataManager::data.Get()) data->TotalCoins(data->TotalCoins() + FreeCoins_Script::kReward);
+    if (DataManager* data = DataManager::data.Get()) data->AddCoins(FreeCoins_Script::kReward);
 }
 
 void btns_manager_mm::ShowStoreAd() { Invoke("ShowAds", 0.25f); }

@@ -476,10 +476,13 @@ TEST_F(HeadlessBinary, TheMenuKeyTellsTheProfileAsTheMenusShowIt) {
                                            "prefs set Obj_CurrentIndex int 3\n"
                                            "prefs set Obj_Score int 800\n"
                                            "prefs set GetCurrentDayChellengedPrefs int 0\n"
+                                           "dump\n"
+                                           "prefs set Obj_CurrentIndex int 9\n"
+                                           "prefs set Obj_Gems int 0\n"
                                            "dump\n")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto d = Dumps(r.out);
-    ASSERT_EQ(d.size(), 2u);
+    ASSERT_EQ(d.size(), 3u);
     const auto ordered = nlohmann::ordered_json::parse(r.out.substr(0, r.out.find('\n')));
     EXPECT_EQ(std::prev(ordered.end()).key(), "menu") << "the newest key comes last";
     EXPECT_EQ(d[0]["menu"]["coins"], 0);
@@ -494,6 +497,9 @@ TEST_F(HeadlessBinary, TheMenuKeyTellsTheProfileAsTheMenusShowIt) {
     EXPECT_EQ(m["dress"], 6) << "a new process: the character's first dress";
     EXPECT_EQ(m["objective"], json({{"position", 3}, {"text", "Score 800 Points In Single Run."}, {"target", 800}}));
     EXPECT_TRUE(m["daily"]["word"].is_string()) << "the day's word from the list";
+    // Stored values no run writes read as the objectives repair them: before, position 9 and no text.
+    EXPECT_EQ(d[2]["menu"]["objective"],
+              json({{"position", 1}, {"text", "Collect 100 Gems In Single Run."}, {"target", 100}}));
 }
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "engine/services/App.h"
 #include "engine/services/Localization.h"
 #include "engine/services/Settings.h"
+#include "game/ui/LocalizationScript.h"
 #include "game/ui/UserInterface_Manager.h"
 #include "tests/game/ui/MenuFixture.h"
 
@@ -51,6 +52,107 @@ TEST_F(MainMenuSceneTest, TheLanguagesButtonOpensTheTogglesAndAChoiceRewritesThe
     LoadMenu(); // the next visit, as the next launch: the stored choice applies at once
     EXPECT_EQ(caption("GameStart"), eng::Localization::Get("PLAY", "Hindi"));
     EXPECT_EQ(caption("FreeCoins_Video"), eng::Localization::Format("+{0} FREE", std::vector<std::string>{"200"}));
+}
+
+// Every amount the menus show (balances, prices, statistics) is written one way, the language's,
+// and is written again when the language changes, on screens opened before and after the change.
+TEST_F(MainMenuSceneTest, EveryAmountIsWrittenAsTheLanguageWritesNumbersAndFollowsAChange) {
+    eng::Prefs::SetInt("TotalCoins", 4500);
+    eng::Prefs::SetInt("ValidCoinsToBuyMagnet", 2000);
+    eng::Prefs::SetInt("ValidcoinsToBuyFire", 1000);
+    eng::Prefs::SetInt("ValidCoinsToBuyDoubleCoins", 16000);
+    eng::Prefs::SetInt("TOTAL COINS", 12345);
+    LoadMenu();
+    const auto text = [](const std::string& widget) { return Widget(widget).GetComponent<eng::Text>()->text; };
+    const auto dressPrice = [](const char* button) {
+        return Widget(button).transform().Find("Price")->Find("Amount")->gameObject().GetComponent<eng::Text>()->text;
+    };
+    const auto caption = [](const char* button) { return Widget(button).GetComponentInChildren<eng::Text>()->text; };
+    struct Seen {
+        std::string balance, upgradesBalance, magnet, jetpack, multiplier, charactersBalance, character, dress, stat;
+    };
+    const auto look = [&] {
+        Seen s;
+        s.balance = text("MainMenuCoins");
+        Click("Upgrades");
+        s.upgradesBalance = text("Total_Coins_Upgrades");
+        s.magnet = text("MagnetText");
+        s.jetpack = text("JetPackText");
+        s.multiplier = text("MultiplierText");
+        Click("UpgradeStoreBack");
+        Click("Characters");
+        if (Shown("DressPanel0")) Click("Next"); // Lily: for sale, her price on the button
+        s.charactersBalance = text("totalCoins_CS");
+        s.character = caption("BuyPlayer");
+        s.dress = dressPrice("BuyDressOne9");
+        Click("CharacterSelectionBack");
+        Click("Statistics");
+        s.stat = text("totalCoins");
+        Click("StatisticsScreenBack");
+        return s;
+    };
+    const Seen english = look();
+    EXPECT_EQ(english.balance, "4,500");
+    EXPECT_EQ(english.upgradesBalance, "4,500");
+    EXPECT_EQ(english.charactersBalance, "4,500");
+    EXPECT_EQ(english.magnet, "2,000");
+    EXPECT_EQ(english.jetpack, "1,000");
+    EXPECT_EQ(english.multiplier, "16,000");
+    EXPECT_EQ(english.character, "5,000");
+    EXPECT_EQ(english.dress, "1,000");
+    EXPECT_EQ(english.stat, "12,345");
+
+    Click("Languages");
+    Click("germmanToggle");
+    Click("LanguagesBack");
+    const Seen german = look();
+    EXPECT_EQ(german.balance, "4.500");
+    EXPECT_EQ(german.upgradesBalance, "4.500");
+    EXPECT_EQ(german.charactersBalance, "4.500");
+    EXPECT_EQ(german.magnet, "2.000") << "a price written before the change is written again";
+    EXPECT_EQ(german.jetpack, "1.000");
+    EXPECT_EQ(german.multiplier, "16.000");
+    EXPECT_EQ(german.character, "5.000");
+    EXPECT_EQ(german.dress, "1.000");
+    EXPECT_EQ(german.stat, "12.345");
+}
+
+// Each of the menu phrases the language script writes has its label on the menu, and the store's
+// title says what the button that opens it says, in every language.
+TEST_F(MainMenuSceneTest, EveryMenuPhraseOfTheLanguageScriptIsOnScreenAndTheStoresTitleMatchesItsButton) {
+    LoadMenu();
+    const LocalizationScript& words = *eng::GameObject::FindObjectOfType<LocalizationScript>();
+    const std::pair<const char*, eng::Ref<eng::Text> LocalizationScript::*> fields[] = {
+        {"dailyChallenge1Text", &LocalizationScript::dailyChallenge1Text},
+        {"storeText", &LocalizationScript::storeText},
+        {"notEnoughCoinsText", &LocalizationScript::notEnoughCoinsText},
+        {"exitMenuText", &LocalizationScript::exitMenuText},
+        {"exitStatementText", &LocalizationScript::exitStatementText},
+        {"yesText", &LocalizationScript::yesText},
+        {"noText", &LocalizationScript::noText},
+        {"dailyChallenge2Text", &LocalizationScript::dailyChallenge2Text},
+        {"statement1Text", &LocalizationScript::statement1Text},
+        {"statement2Text", &LocalizationScript::statement2Text},
+        {"lifeTimeStatsText", &LocalizationScript::lifeTimeStatsText},
+        {"bestDistanceStatsText", &LocalizationScript::bestDistanceStatsText},
+        {"totalCoinsText", &LocalizationScript::totalCoinsText},
+        {"totalGamesText", &LocalizationScript::totalGamesText},
+        {"totalDistanceText", &LocalizationScript::totalDistanceText},
+        {"highestScoreText", &LocalizationScript::highestScoreText},
+        {"bestDistanceText", &LocalizationScript::bestDistanceText},
+        {"highestCoinsText", &LocalizationScript::highestCoinsText},
+        {"languagesText", &LocalizationScript::languagesText},
+    };
+    for (const auto& [name, field] : fields) EXPECT_TRUE(words.*field) << name << " is on no label";
+
+    for (const std::string& language : eng::Localization::Languages()) {
+        eng::Localization::SetCurrentLanguage(language);
+        const std::string button = Widget("Upgrades").GetComponentInChildren<eng::Text>()->text;
+        Click("Upgrades");
+        EXPECT_EQ(Widget("UpgradesTitle").GetComponent<eng::Text>()->text, button) << language;
+        EXPECT_EQ(words.storeText->text, eng::Localization::Get("STORE")) << language;
+        Click("UpgradeStoreBack");
+    }
 }
 
 TEST_F(MainMenuSceneTest, TheSettingsPanelHoldsTheSoundTheConsentReviewAndTheLinks) {

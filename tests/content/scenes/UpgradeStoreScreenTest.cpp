@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "game/profile/DataManager.h"
@@ -39,10 +40,11 @@ TEST_F(UpgradeStoreScreenTest, FivePurchasesThroughEachButtonFollowTheTableAndTh
         float level;
         const char* duration;
         const char* nextPrice;
-        int coinsLeft;
+        const char* coinsLeft;
     };
-    const Step table[] = {{0.2f, "12 s", "1,000", 31000}, {0.4f, "17 s", "2,000", 30000}, {0.6f, "22 s", "4,000", 28000},
-                          {0.8f, "27 s", "8,000", 24000}, {1.0f, "32 s", "16,000", 16000}};
+    const Step table[] = {{0.2f, "12 s", "1,000", "31,000"}, {0.4f, "17 s", "2,000", "30,000"},
+                          {0.6f, "22 s", "4,000", "28,000"}, {0.8f, "27 s", "8,000", "24,000"},
+                          {1.0f, "32 s", "16,000", "16,000"}};
     for (const Power& p : powers) {
         Prefs::DeleteAll();
         Prefs::SetInt("GDRPEnable", 1);
@@ -57,8 +59,8 @@ TEST_F(UpgradeStoreScreenTest, FivePurchasesThroughEachButtonFollowTheTableAndTh
             EXPECT_EQ(TextOf(p.price), st.nextPrice) << p.button;
             EXPECT_EQ(TextOf(p.duration), st.duration) << p.button << ": the duration follows the purchase";
             EXPECT_EQ(Fill(p.bar), st.level) << p.button;
-            EXPECT_EQ(TextOf("Total_Coins_Upgrades"), std::to_string(st.coinsLeft));
-            EXPECT_EQ(UserInterface_Manager::Instance->MainMenuCoins->text, std::to_string(st.coinsLeft))
+            EXPECT_EQ(TextOf("Total_Coins_Upgrades"), st.coinsLeft) << "the balance is written as the prices are";
+            EXPECT_EQ(UserInterface_Manager::Instance->MainMenuCoins->text, st.coinsLeft)
                 << "the main panel's balance follows within a frame";
         }
         EXPECT_EQ(Widget(p.bar).transform().parent()->Find("Full")->gameObject().activeSelf(), true)
@@ -125,12 +127,80 @@ TEST_F(UpgradeStoreScreenTest, APurchaseIsInTheFileAtTheFramesEndAndTheStoreShow
     EXPECT_EQ(TextOf("MultiplierText"), "1,000");
     EXPECT_EQ(TextOf("MultiplierDuration"), "12 s");
     EXPECT_EQ(Fill("DoubleCoinsBar"), 0.2f);
-    EXPECT_EQ(TextOf("Total_Coins_Upgrades"), "1200");
+    EXPECT_EQ(TextOf("Total_Coins_Upgrades"), "1,200");
     Click("UpgradeStoreBack");
     EXPECT_TRUE(Shown("MainMenu"));
     EXPECT_FALSE(Shown("UpgradeStore"));
     Prefs::Use(nullptr);
     std::filesystem::remove_all(dir);
+}
+
+// A duration or price no purchase writes (hand-edited, damaged, of another type) is rebuilt from
+// what its bar says was bought, with one line. Before, 1e30 s read "-9,223,372,036,854,775,808 s"
+// (an out-of-range conversion), a duration of another type read 0 s for ever, and a price of
+// INT_MIN was a purchase that credited two billion coins.
+TEST_F(UpgradeStoreScreenTest, ADamagedStoredDurationOrPriceIsRebuiltFromItsBarWithOneLine) {
+    struct Case {
+        const char* key;
+        eng::PrefValue value;
+        const char* label;
+        const char* shown;
+        const char* line;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // The bars: magnet two fifths, jetpack one, multiplier none.
+    const Case cases[] = {
+        {"DoubleCoins", 1e30f, "MultiplierDuration", "7 s", "duration"},
+        {"DoubleCoins", std::numeric_limits<float>::infinity(), "MultiplierDuration", "7 s", "duration"},
+        {"MagnetTime", nan, "MagnetDuration", "17 s", "duration"},
+        {"MagnetTime", -5.0f, "MagnetDuration", "17 s", "duration"},
+        {"MagnetTime", std::string("long"), "MagnetDuration", "17 s", "duration"},
+        {"Booster", int32_t{40}, "JetPackDuration", "12 s", "duration"},
+        {"ValidCoinsToBuyMagnet", std::numeric_limits<int32_t>::min(), "MagnetText", "2,000", "price"},
+        {"ValidCoinsToBuyMagnet", int32_t{-1}, "MagnetText", "2,000", "price"},
+        {"ValidcoinsToBuyFire", 1000.5f, "JetPackText", "1,000", "price"},
+    };
+    for (const Case& c : cases) {
+        Prefs::DeleteAll();
+        Prefs::SetInt("GDRPEnable", 1);
+        Prefs::SetInt("ConsentValue", 2);
+        Prefs::SetFloat("SMT", 0.4f);
+        Prefs::SetFloat("SFET", 0.2f);
+        Prefs::SetFloat("SDCD", 0.0f);
+        Prefs::SetFloat("MagnetTime", 17);
+        Prefs::SetFloat("Booster", 12);
+        Prefs::SetFloat("DoubleCoins", 7);
+        Prefs::SetInt("ValidCoinsToBuyMagnet", 2000);
+        Prefs::SetInt("ValidcoinsToBuyFire", 1000);
+        Prefs::SetInt("ValidCoinsToBuyDoubleCoins", 500);
+        Prefs::Store().Set(c.key, c.value);
+        Prefs::SetInt("TotalCoins", 1000);
+        eng::Log::Clear();
+        OpenStore();
+        const std::string what = std::string(c.key) + " " + c.label;
+        EXPECT_EQ(TextOf(c.label), c.shown) << what;
+        int lines = 0;
+        for (const auto& l : eng::Log::Entries())
+            lines += l.text.find("Upgrade store:") != std::string::npos && l.text.find(c.line) != std::string::npos;
+        EXPECT_EQ(lines, 1) << what;
+        for (const char* key : {"MagnetTime", "Booster", "DoubleCoins"}) EXPECT_GT(Prefs::GetFloat(key, 0), 0.0f) << what;
+        Click("BuyMagnet"); // 2,000 with 1,000 coins: nothing bought, and no credit either
+        EXPECT_EQ(DataManager::data->TotalCoins(), 1000) << what;
+        EXPECT_TRUE(Shown("_Store")) << what;
+    }
+}
+
+// A price stored near the largest number: the next one stops there instead of wrapping negative.
+TEST_F(UpgradeStoreScreenTest, APriceNearTheLargestNumberDoublesToItAndNoFurther) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    Prefs::SetInt("ValidcoinsToBuyFire", 500);
+    Prefs::SetInt("ValidCoinsToBuyDoubleCoins", 2'000'000'000);
+    Prefs::SetInt("TotalCoins", kMax);
+    OpenStore();
+    Click("Buy_Score_multiplier");
+    EXPECT_EQ(DataManager::data->TotalCoins(), kMax - 2'000'000'000);
+    EXPECT_EQ(TextOf("MultiplierText"), "2,147,483,647");
+    EXPECT_EQ(Prefs::GetInt("ValidCoinsToBuyDoubleCoins"), kMax);
 }
 
 TEST_F(UpgradeStoreScreenTest, AStoredLevelBelowZeroStartsItsBarEmptyWithOneLogLine) {

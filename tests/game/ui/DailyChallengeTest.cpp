@@ -3,6 +3,7 @@
 // the drop-in row of the run, and stored values no run writes.
 #include "game/ui/_DailyChallengeManager.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,14 @@ TEST_F(DailyWordTest, TheLastLetterPaysFiveHundredOnceAndTheCountdownTakesOver) 
     EXPECT_FALSE(tomorrow.manager->timerPanel->activeSelf());
     EXPECT_TRUE(tomorrow.manager->dailyChallengePanel->activeSelf());
     EXPECT_EQ(Row(*tomorrow.manager), "C L O V E R - - ");
+}
+
+TEST_F(DailyWordTest, TheWordsFiveHundredStopAtTheLargestBalanceInsteadOfWrapping) {
+    DailyWordPanel p = Open({2026, 3, 10});
+    Data().TotalCoins(std::numeric_limits<int32_t>::max() - 100);
+    for (int i : {0, 1, 2, 3, 4}) p.manager->UpdateIndexValue(i);
+    ASSERT_TRUE(p.manager->isChallengeComplete);
+    EXPECT_EQ(Data().TotalCoins(), std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(DailyWordTest, TheSupplyCyclesAndALandingOnAPickedLetterGivesNothing) {

@@ -1,11 +1,14 @@
 // The game-over screen: the double-coins offer on both paths, the 3D score stage, the offer popup.
 #include "game/ui/DoubleCoins_Script.h"
 
+#include <limits>
+
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/render/Render.h"
 #include "game/ui/GameOverPopupScript.h"
 #include "game/ui/RewardedVideo.h"
+#include "game/ui/btns_manager_gp.h"
 #include "tests/game/ui/PlayScreensFixture.h"
 
 namespace {
@@ -73,6 +76,26 @@ TEST_F(GameOverRewardsTest, TheModePathDoublesOnceAndTheBalanceAgreesWithTheScre
     EXPECT_EQ(Shown(Gui()._Current_Coins_Text), "50");
     EXPECT_EQ(Balance(), 1050);
     EXPECT_FALSE(Gui().Coin_2x->activeSelf());
+}
+
+// Near the largest balance a profile holds every credit of the run stops there: before, the sums
+// wrapped to a debt of two billion coins.
+TEST_F(GameOverRewardsTest, TheRunsCreditsStopAtTheLargestBalanceInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int32_t>::max();
+    ReachGameOver(25, kMax - 10); // the run's own credit
+    EXPECT_EQ(Balance(), kMax);
+    EXPECT_EQ(Shown(Gui()._Total_Coins_Text), std::to_string(kMax));
+
+    DataManager::data->TotalCoins(kMax - 10);
+    Click("DoubleCoins_Video"); // the run's coins again
+    Frames(1);
+    EXPECT_EQ(Balance(), kMax);
+
+    auto& buttons = *GM().rewadedVideoPanel->GetComponent<btns_manager_gp>();
+    DataManager::data->TotalCoins(kMax - 10);
+    GameManager::CURRMODE = GameManager::FREECOINS; // the mode path's free coins
+    buttons.RewardedVideoComplete();
+    EXPECT_EQ(Balance(), kMax);
 }
 
 TEST_F(GameOverRewardsTest, TheScoreStageStandsAtItsPlaceWhereverTheSceneHadIt) {

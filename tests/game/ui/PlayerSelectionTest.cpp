@@ -109,7 +109,46 @@ TEST_F(PlayerSelectionTest, ADressTheCoinsDoNotReachRevertsBothCharactersAndOpen
     EXPECT_EQ(Sel().currentDressIndex, 0);
     EXPECT_FALSE(Shown("CharacterSelection"));
     EXPECT_TRUE(Shown("UpgradeStore")) << "the store opens";
+    EXPECT_TRUE(Shown("_Store")) << "saying why";
     EXPECT_FALSE(eng::GameObject::Find("CharacterStage")) << "the turntables go with the screen";
+}
+
+// Before, the game dropped into the upgrades with no word of why.
+TEST_F(PlayerSelectionTest, ShortOfCoinsForACharacterTheStoreOpensSayingNotEnoughCoins) {
+    Prefs::SetInt("TotalCoins", 25);
+    OpenCharacters();
+    Click("Next");
+    ASSERT_EQ(Button(), "5,000");
+    Click("BuyPlayer");
+    EXPECT_EQ(Coins(), 25) << "nothing spent";
+    EXPECT_FALSE(Sel().isBuy[1]);
+    EXPECT_FALSE(Shown("CharacterSelection"));
+    EXPECT_TRUE(Shown("UpgradeStore"));
+    ASSERT_TRUE(Shown("_Store"));
+    EXPECT_EQ(Widget("NotEnoughCoins").GetComponent<eng::Text>()->text, "Not Enough Coins!");
+    Advance(1.2);
+    EXPECT_TRUE(Shown("_Store")) << "long enough to read on a screen that just opened";
+    Advance(0.5);
+    EXPECT_FALSE(Shown("_Store"));
+}
+
+// The screen opens on the character the run would take ("Santa"), not always on the first.
+TEST_F(PlayerSelectionTest, TheScreenOpensOnTheSelectedCharacter) {
+    PrefsEncoding::SetBoolArray("Owned", {true, true});
+    Prefs::SetInt("Santa", 1);
+    OpenCharacters();
+    EXPECT_EQ(Sel()._currentPlayer, 1);
+    EXPECT_EQ(Name(), "Lily");
+    EXPECT_EQ(Button(), "START");
+    EXPECT_TRUE(Shown("DressPanel1"));
+    EXPECT_FALSE(Shown("DressPanel0"));
+    Advance(1.0); // the slide
+    EXPECT_EQ(Sel()._Player[1]->transform().position(), Sel().CenterPoint->transform().position()) << "in the middle";
+    EXPECT_NE(Sel()._Player[0]->transform().position(), Sel().CenterPoint->transform().position());
+    Click("Next"); // already the last
+    EXPECT_EQ(Sel()._currentPlayer, 1);
+    Click("Previous");
+    EXPECT_EQ(Name(), "Poppy");
 }
 
 TEST_F(PlayerSelectionTest, ABoughtDressSaysStartSelectsTheCharacterAndTheRunWearsIt) {

@@ -2,6 +2,8 @@
 // consent gate, the character shown, the coin texts, play, and the consent review.
 #include "game/ui/UserInterface_Manager.h"
 
+#include <limits>
+
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqlitePrefsStore.h"
@@ -9,6 +11,7 @@
 #include "engine/time/Time.h"
 #include "game/core/GameManager.h"
 #include "game/profile/DataManager.h"
+#include "game/ui/btns_manager_mm.h"
 #include "tests/game/ui/MenuFixture.h"
 
 namespace {
@@ -73,19 +76,42 @@ TEST_F(UserInterfaceManagerTest, TheCoinTextFollowsTheStoreWithinOneFrame) {
     EXPECT_EQ(coins.text, "0");
     DataManager::data->TotalCoins(1234);
     Frames(1);
-    EXPECT_EQ(coins.text, "1234");
+    EXPECT_EQ(coins.text, "1,234");
 }
 
-TEST_F(UserInterfaceManagerTest, AFreeCoinsVideoAddsTwoHundredOnceAndTheTextShowsIt) {
-    Prefs::SetInt("TotalCoins", 50);
+// Before, only the main panel's balance followed the credit: the character screen still said 25.
+TEST_F(UserInterfaceManagerTest, AFreeCoinsVideoAddsTwoHundredOnceAndEveryScreensBalanceShowsIt) {
+    Prefs::SetInt("TotalCoins", 25);
     Prefs::SetInt("GDRPEnable", 1); // consent given: the ads are initialized and rewards arrive
     LoadMenu();
     Click("FreeCoins_Video");
     Frames(1);
-    EXPECT_EQ(DataManager::data->TotalCoins(), 250);
-    EXPECT_EQ(Widget("MainMenuCoins").GetComponent<eng::Text>()->text, "250");
+    EXPECT_EQ(DataManager::data->TotalCoins(), 225);
+    EXPECT_EQ(Widget("MainMenuCoins").GetComponent<eng::Text>()->text, "225");
     EXPECT_FALSE(Shown("FreeCoins_Video")) << "the offer goes once granted";
     EXPECT_EQ(GameManager::CURRMODE, GameManager::FREECOINS);
+    Click("Characters");
+    EXPECT_EQ(Widget("totalCoins_CS").GetComponent<eng::Text>()->text, "225");
+    Click("CharacterSelectionBack");
+    Click("Upgrades");
+    EXPECT_EQ(Widget("Total_Coins_Upgrades").GetComponent<eng::Text>()->text, "225");
+}
+
+// A balance near the largest number a profile holds: before, 2,147,483,600 + 200 wrapped to
+// -2,147,483,496 (and is undefined behaviour). Every credit stops at the largest value.
+TEST_F(UserInterfaceManagerTest, TheMenusCreditsStopAtTheLargestBalanceInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int32_t>::max();
+    Prefs::SetInt("TotalCoins", 2'147'483'600);
+    LoadMenu();
+    Click("FreeCoins_Video"); // the offer's own credit
+    Frames(1);
+    EXPECT_EQ(DataManager::data->TotalCoins(), kMax);
+    EXPECT_EQ(Widget("MainMenuCoins").GetComponent<eng::Text>()->text, "2,147,483,647");
+    DataManager::data->TotalCoins(kMax - 1);
+    auto& mm = *eng::GameObject::FindObjectOfType<btns_manager_mm>();
+    mm.RewardedVideoBtn(); // the mode path's credit
+    mm.RewardedVideoComplete();
+    EXPECT_EQ(DataManager::data->TotalCoins(), kMax);
 }
 
 TEST_F(UserInterfaceManagerTest, FreeCoinsReachTheProfileFileOnceAndSurviveARestart) {
