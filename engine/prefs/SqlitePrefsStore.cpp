@@ -19,11 +19,14 @@ namespace eng {
 namespace {
 namespace fs = std::filesystem;
 
-// Commit runs on the main thread between frames: waiting long for another process's lock would
-// stall the game, and the queued writes are retried next frame anyway. Opening happens once, at
-// start-up, where giving up would mean a whole run without saving.
-constexpr int kCommitBusyTimeoutMs = 50;
+// Commit runs on the main thread between frames, and so does every attempt to reach the file again:
+// waiting for another process's lock would stall the game, and the queued writes are retried next
+// frame anyway. Opening happens once, at start-up, and the last commit at quit: there giving up
+// would mean a whole run, or its end, without saving.
+constexpr int kCommitBusyTimeoutMs = 3;
 constexpr int kOpenBusyTimeoutMs = 2000;
+// How many keys the line about changes lost at quit names before it only counts.
+constexpr size_t kLostKeysNamed = 8;
 
 bool IsDamage(int rc) {
     const int primary = rc & 0xff;
@@ -69,20 +72,36 @@ SqlitePrefsStore::SqlitePrefsStore(std::string path) : path_(std::move(path)), k
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path) {
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(path));
     if (!store->keepsFile_) return store; // asked for, so not worth a line; never a file of that name
+    store->OpenFile();
+    // From here on every wait for the file happens inside a frame.
+    store->UseWait(kCommitBusyTimeoutMs);
+    return store;
+}
+
+void SqlitePrefsStore::UseWait(int ms) {
+    waitMs_ = ms;
+    if (db_) sqlite3_busy_timeout(db_, ms);
+}
+
+void SqlitePrefsStore::OpenFile() {
+    const std::string& path = path_;
+    waitMs_ = kOpenBusyTimeoutMs;
     std::string reason;
-    if (!store->PrepareFile(reason)) {
-        store->Detach(fmt::format(
+    if (!PrepareFile(reason)) {
+        lastError_ = reason;
+        Detach(fmt::format(
             "prefs: cannot use {} ({}); keeping preferences in memory only and trying again at each commit", path,
             reason));
-        return store;
+        return;
     }
     bool journalInTheWay = false;
-    OpenResult result = store->Load(reason, journalInTheWay);
+    OpenResult result = Load(reason, journalInTheWay);
     if (result == OpenResult::Unavailable) {
-        store->Detach(fmt::format(
+        lastError_ = reason;
+        Detach(fmt::format(
             "prefs: cannot read {} ({}); keeping preferences in memory only and trying again at each commit", path,
             reason));
-        return store;
+        return;
     }
     if (result == OpenResult::Ok && journalInTheWay) {
         // Our store never writes a rollback journal, so one beside it is not ours to replay.
@@ -90,17 +109,17 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
         reason = "a rollback journal beside it that is not ours";
     }
     bool created = false;
-    if (result == OpenResult::Ok) result = store->Connect(reason, created);
+    if (result == OpenResult::Ok) result = Connect(reason, created);
     if (result == OpenResult::Unavailable) {
-        store->Detach(fmt::format("prefs: cannot write {} ({}); playing on with its {} preferences in memory only "
-                                  "and trying again at each commit",
-                                  path, reason, store->values_.Size()));
-        return store;
+        lastError_ = reason;
+        Detach(fmt::format("prefs: cannot write {} ({}); playing on with its {} preferences in memory only "
+                           "and trying again at each commit",
+                           path, reason, values_.Size()));
+        return;
     }
     // The values read go into the fresh file now, not at the first frame's end: a crash before it
     // must not leave an empty profile where a readable one was.
-    if (result == OpenResult::Damaged && store->SetAside(reason, true)) store->Commit();
-    return store;
+    if (result == OpenResult::Damaged && SetAside(reason, true)) Commit();
 }
 
 std::string SqlitePrefsStore::DefaultPath() {
@@ -234,6 +253,9 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::Connect(std::string& reason, bool
         reason = std::move(*unwritable);
         return OpenResult::Damaged;
     }
+    // A session that could only read the file left its log and index as read-only as the file was;
+    // SQLite would then refuse every write long after the file itself became writable.
+    prefsfile::MakeSidecarsWritable(path_);
     OpenResult result = OpenResult::Ok;
     if (const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr); rc != SQLITE_OK) {
         reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -254,7 +276,7 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::SetUpForWriting(std::string& reas
         reason = sqlite3_errmsg(db_);
         return IsDamage(sqlite3_extended_errcode(db_)) ? OpenResult::Damaged : OpenResult::Unavailable;
     };
-    sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, waitMs_);
     // Write-ahead logging with NORMAL sync survives a killed process without an fsync per frame;
     // the size limit keeps the log from staying at its high-water mark after a burst of writes.
     for (const char* sql :
@@ -278,7 +300,6 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::SetUpForWriting(std::string& reas
     // accept writes; finding out now beats finding out at the first frame's end.
     if (StepOnce(begin_) != SQLITE_DONE) return sqliteFailure();
     RunAll(db_, "ROLLBACK");
-    sqlite3_busy_timeout(db_, kCommitBusyTimeoutMs);
     return OpenResult::Ok;
 }
 
@@ -353,7 +374,10 @@ bool SqlitePrefsStore::SetAside(const std::string& why, bool atOpen) {
 
 bool SqlitePrefsStore::Reconnect() {
     std::string reason;
-    if (!PrepareFile(reason)) return false;
+    if (!PrepareFile(reason)) {
+        lastError_ = reason;
+        return false;
+    }
     bool created = false;
     switch (Connect(reason, created)) {
     case OpenResult::Ok:
@@ -363,19 +387,31 @@ bool SqlitePrefsStore::Reconnect() {
     case OpenResult::Damaged:
         return SetAside(reason, false);
     case OpenResult::Unavailable:
+        lastError_ = reason;
         return false;
     }
     return false;
 }
 
 SqlitePrefsStore::~SqlitePrefsStore() {
+    // Quitting is not a frame: the last commit may wait for a lock as opening does.
+    UseWait(kOpenBusyTimeoutMs);
     Commit();
-    if (db_) {
-        if (!pending_.empty() || pendingDeleteAll_)
-            Log::Errorf("prefs: {} changes could not be saved to {} before closing and are lost ({})",
-                        pending_.size() + (pendingDeleteAll_ ? 1 : 0), path_, lastError_);
-        RunAll(db_, "PRAGMA wal_checkpoint(TRUNCATE)");
+    if (!pending_.empty() || pendingDeleteAll_) {
+        std::vector<std::string> named;
+        if (pendingDeleteAll_) named.emplace_back("(every key deleted)");
+        for (const auto& [key, value] : pending_) {
+            if (named.size() == kLostKeysNamed) {
+                named.emplace_back(fmt::format("and {} more", pending_.size() + (pendingDeleteAll_ ? 1 : 0) -
+                                                                  kLostKeysNamed));
+                break;
+            }
+            named.push_back(key);
+        }
+        Log::Errorf("prefs: {} changes could not be saved to {} before closing and are lost ({}): {}",
+                    pending_.size() + (pendingDeleteAll_ ? 1 : 0), path_, lastError_, fmt::join(named, ", "));
     }
+    if (db_) RunAll(db_, "PRAGMA wal_checkpoint(TRUNCATE)");
     CloseDb();
 }
 

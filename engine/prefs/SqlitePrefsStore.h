@@ -29,7 +29,9 @@ public:
     /// `$XDG_DATA_HOME/meadowrun/profile.sqlite3`, else under `$HOME/.local/share`; empty when no home is known.
     static std::string DefaultPath();
 
-    /// Commits, then truncates the write-ahead log so the file stands alone once the game has quit.
+    /// Commits (waiting for a lock as long as opening does), then truncates the write-ahead log so the
+    /// file stands alone once the game has quit; changes that still could not be saved are named in
+    /// one line.
     ~SqlitePrefsStore() override;
     SqlitePrefsStore(const SqlitePrefsStore&) = delete;
     SqlitePrefsStore& operator=(const SqlitePrefsStore&) = delete;
@@ -45,8 +47,8 @@ public:
     /// Any time; served from memory.
     std::vector<std::pair<std::string, PrefValue>> All() const override;
     /// Once per frame; a failure is logged once and the writes stay queued for the next call, which
-    /// also tries to reach the file again when the store is in memory only. True when the file took
-    /// the writes.
+    /// also tries to reach the file again when the store is in memory only. Never waits more than a
+    /// few milliseconds for a lock another process holds. True when the file took the writes.
     bool Commit() override;
 
     /// The file this store was opened on.
@@ -63,6 +65,8 @@ private:
     enum class OpenResult { Ok, Damaged, Unavailable };
 
     explicit SqlitePrefsStore(std::string path);
+    void OpenFile();
+    void UseWait(int ms);
     bool PrepareFile(std::string& reason);
     OpenResult Load(std::string& reason, bool& journalInTheWay);
     OpenResult Read(bool immutable, std::string& reason, int& code);
@@ -86,6 +90,7 @@ private:
     int failedCommits_ = 0; // consecutive; only the first of a run is logged
     bool saidDetached_ = false; // the line saying the store went to memory only, once per outage
     std::string lastError_;
+    int waitMs_ = 0; // how long a step may wait for another process's lock on the file
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;

@@ -286,8 +286,10 @@ TEST_F(SqlitePrefsFile, AnUnusablePathKeepsPreferencesInMemoryOnly) {
     store->Set("k", int32_t{3});
     store->Commit();
     EXPECT_EQ(IntAt(*store, "k"), 3);
+    EXPECT_EQ(Log::Lines().size(), 1u) << "not again at every commit";
     store.reset();
-    EXPECT_EQ(Log::Lines().size(), 1u);
+    ASSERT_EQ(Log::Lines().size(), 2u) << "what is lost at quit is said";
+    EXPECT_NE(Log::Lines()[1].find("1 changes could not be saved"), std::string::npos) << Log::Lines()[1];
 }
 
 // The file-size limit makes every write past it fail, as a full disk does.
