@@ -80,7 +80,8 @@ int AddChecks(sqlite3* db) {
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, prefsrow::kCreateChecks, nullptr, nullptr, nullptr);
     sqlite3_stmt* read = nullptr;
     sqlite3_stmt* write = nullptr;
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "SELECT key, kind, ival, fval, sval FROM prefs", -1, &read, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(db, "SELECT key, kind, ival, fval, sval FROM prefs", -1, &read, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs_check(key, sum) VALUES(?1, ?2)", -1, &write, nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(read)) == SQLITE_ROW) {

@@ -62,7 +62,8 @@ int RunAll(sqlite3* db, const char* sql, std::string* first = nullptr) {
 // The first few keys of a list for a log line, then how many more.
 std::string NameKeys(const std::vector<std::string>& keys) {
     const size_t named = std::min(keys.size(), kLostKeysNamed);
-    std::string out = fmt::format("{}", fmt::join(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(named), ", "));
+    const auto end = keys.begin() + static_cast<std::ptrdiff_t>(named);
+    std::string out = fmt::format("{}", fmt::join(keys.begin(), end, ", "));
     if (named < keys.size()) out += fmt::format(" and {} more", keys.size() - named);
     return out;
 }
@@ -428,10 +429,12 @@ bool SqlitePrefsStore::SetAside(const std::string& why, bool atOpen) {
                       path_, why, *aside);
     else if (values_.Size() == 0)
         Log::Warningf("prefs: moved damaged store {} aside to {} ({}); starting with empty preferences{}", path_,
-                      *aside, why, recoveryNote_.empty() ? "" : fmt::format(" (nothing could be brought back: {})", recoveryNote_));
+                      *aside, why,
+                      recoveryNote_.empty() ? "" : fmt::format(" (nothing could be brought back: {})", recoveryNote_));
     else if (!recoveryNote_.empty())
-        Log::Warningf("prefs: moved damaged store {} aside to {} ({}); brought back {} preferences into a fresh store: {}",
-                      path_, *aside, why, values_.Size(), recoveryNote_);
+        Log::Warningf(
+            "prefs: moved damaged store {} aside to {} ({}); brought back {} preferences into a fresh store: {}", path_,
+            *aside, why, values_.Size(), recoveryNote_);
     else
         Log::Warningf("prefs: moved damaged store {} aside to {} ({}); carrying its {} preferences into a fresh store",
                       path_, *aside, why, values_.Size());

@@ -141,7 +141,8 @@ TEST_F(DamagedProfile, WithoutACopyTheRowsOnIntactPagesAreRescued) {
     EXPECT_NE(Log::Lines()[0].find("rescued"), std::string::npos) << Log::Lines()[0];
     EXPECT_GT(got.size(), expected_.size() / 2) << "one page of six was lost";
     EXPECT_LT(got.size(), expected_.size());
-    for (const auto& row : got) EXPECT_NE(std::find(expected_.begin(), expected_.end(), row), expected_.end()) << row.first;
+    for (const auto& row : got)
+        EXPECT_NE(std::find(expected_.begin(), expected_.end(), row), expected_.end()) << row.first;
 }
 
 // Values changed on disk where SQLite's own checks see nothing wrong: the row checks catch them.
