@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include <fcntl.h>
@@ -104,7 +105,11 @@ bool HeadlessRunner::UsePrefs(const std::string& choice, std::string& inUse) {
         inUse = fmt::format("the game is already running on the profile {}; close that copy first", path);
         return false;
     }
-    if (lock.state() == eng::ProfileLock::State::Unlocked)
+    // A lock file that cannot be made means a folder the store cannot write either, and the store
+    // says so; a file system without locks is worth its own line.
+    std::error_code ec;
+    if (lock.state() == eng::ProfileLock::State::Unlocked &&
+        std::filesystem::exists(eng::ProfileLock::LockPath(path), ec))
         eng::Log::Warningf("prefs: cannot lock {} ({}); playing on without the guard against a second copy",
                            eng::ProfileLock::LockPath(path), lock.why());
     HeldProfile() = std::move(lock);
