@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include <fcntl.h>
@@ -17,11 +18,13 @@
 #include "app/ScriptInterpreter.h"
 #include "content/scenes/Scenes.h"
 #include "engine/Engine.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/prefs/ProfileLock.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/services/AdsSdk.h"
 #include "engine/services/App.h"
@@ -72,18 +75,47 @@ bool ParseFrameSeconds(std::string_view s, double& out) {
 
 } // namespace
 
-void HeadlessRunner::UsePrefs(const std::string& choice) {
+namespace {
+
+// The desktop profile's lock, held from UsePrefs to EndSession.
+eng::ProfileLock& HeldProfile() {
+    static eng::ProfileLock lock;
+    return lock;
+}
+
+} // namespace
+
+bool HeadlessRunner::UsePrefs(const std::string& choice, std::string& inUse) {
     if (choice == ":memory:") {
         eng::Prefs::Use(std::make_unique<eng::MemoryPrefsStore>());
-        return;
+        return true;
     }
     const std::string path = choice.empty() ? eng::SqlitePrefsStore::DefaultPath() : choice;
     if (path.empty()) {
         std::cerr << "meadowrun: no home folder is known; preferences are kept in memory for this run\n";
         eng::Prefs::Use(std::make_unique<eng::MemoryPrefsStore>());
-        return;
+        return true;
     }
+#ifndef __EMSCRIPTEN__
+    // A browser keeps its profile in its own storage, one page at a time; the lock is a desktop
+    // matter. Taken before the file is read, so a second copy reads nothing it could later
+    // write back over the first copy's progress.
+    eng::ProfileLock lock = eng::ProfileLock::Take(path);
+    if (lock.state() == eng::ProfileLock::State::HeldElsewhere) {
+        inUse = fmt::format("the game is already running on the profile {}; close that copy first", path);
+        return false;
+    }
+    // A lock file that cannot be made means a folder the store cannot write either, and the store
+    // says so; a file system without locks is worth its own line.
+    std::error_code ec;
+    if (lock.state() == eng::ProfileLock::State::Unlocked &&
+        std::filesystem::exists(eng::ProfileLock::LockPath(path), ec))
+        eng::Log::Warningf("prefs: cannot lock {} ({}); playing on without the guard against a second copy",
+                           eng::ProfileLock::LockPath(path), lock.why());
+    HeldProfile() = std::move(lock);
+#endif
     eng::Prefs::Use(eng::SqlitePrefsStore::Open(path));
+    return true;
 }
 
 
@@ -249,6 +281,8 @@ void HeadlessRunner::EndSession() {
     eng::AdsSdk::Use(nullptr);
     eng::NativeBridge::Reset();
     eng::Prefs::Use(nullptr);
+    // Only once the store's last commit is made: the next copy may then open the file.
+    HeldProfile().Release();
     std::cout.flush();
 }
 
@@ -281,7 +315,10 @@ int HeadlessRunner::Run(const HeadlessOptions& options) {
     for (const auto& kv : options.settings) keysSet.push_back(kv.first);
     RemoteSettings::UseHeadlessReachability(keysSet);
 
-    UsePrefs(options.prefs);
+    if (std::string inUse; !UsePrefs(options.prefs, inUse)) {
+        std::cerr << "meadowrun: " << inUse << "\n";
+        return kProfileInUse;
+    }
     UseDate(options.date, true);
     RegisterScenes();
     if (eng::SceneManager::SceneCount() == 0) {

@@ -32,6 +32,8 @@ struct HeadlessOptions {
 class HeadlessRunner {
 public:
     static constexpr int kOk = 0, kUsageError = 2;
+    /// Another copy of the game holds the profile.
+    static constexpr int kProfileInUse = 1;
     /// The shortest frame time `--dt` takes; the longest is the engine's frame clamp.
     static constexpr double kMinFrameSeconds = 1e-4;
     /// The day a headless session runs on when no `--date` is given: a session must repeat itself,
@@ -46,7 +48,9 @@ public:
     static std::string_view DemoScript();
 
     /// Makes the store of `choice` current: a file path, ":memory:", or "" for the user's default file.
-    static void UsePrefs(const std::string& choice);
+    /// On the desktop a file is locked for this process until EndSession; false, with `inUse` the
+    /// line to show, when another copy of the game holds it (nothing is opened then).
+    static bool UsePrefs(const std::string& choice, std::string& inUse);
     /// Stands the clock at `date`, or at kHeadlessDate when none is given and `headless`; a windowed
     /// session without `--date` keeps the system's clock.
     static void UseDate(const std::optional<eng::CalendarDate>& date, bool headless);

@@ -93,6 +93,17 @@ int WindowedRunner::Open(const HeadlessOptions& options, const std::string& plat
         return HeadlessRunner::kUsageError;
     }
 
+    // Before the window opens: a second copy on the same profile says so and goes no further.
+    if (std::string inUse; !HeadlessRunner::UsePrefs(options.prefs, inUse)) {
+        std::cerr << "meadowrun: " << inUse << "\n";
+        // A player who started the game from a menu sees no terminal; a scripted run has one. Where
+        // the system has no way to show the box, the line above is all there is.
+        if (options.script.empty() &&
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Meadow Run", ("Meadow Run: " + inUse + ".").c_str(),
+                                     nullptr) != 0)
+            std::cerr << "meadowrun: cannot show that in a window: " << SDL_GetError() << "\n";
+        return HeadlessRunner::kProfileInUse;
+    }
     auto view = std::make_unique<View>();
     if (!view->window.Open(540, 960, &error)) {
         std::cerr << "meadowrun: cannot open the game window: " << error
@@ -118,7 +129,6 @@ int WindowedRunner::Open(const HeadlessOptions& options, const std::string& plat
     eng::AdsSdk::Use(TheAds());
     eng::UrlOpener::SetMode(options.script.empty() ? eng::UrlOpener::Mode::System : eng::UrlOpener::Mode::Record);
 
-    HeadlessRunner::UsePrefs(options.prefs);
     HeadlessRunner::UseDate(options.date, false);
     RegisterScenes();
     HeadlessRunner::BeginSession(options.seed, platformName);

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace eng::prefsfile {
@@ -81,6 +82,15 @@ std::string ImmutableUri(const std::string& path) {
             uri += fmt::format("%{:02X}", c);
     }
     return uri + "?immutable=1";
+}
+
+void MakeSidecarsWritable(const std::string& path) {
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string sidecar = path + suffix;
+        struct stat st {};
+        if (::lstat(sidecar.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if ((st.st_mode & S_IWUSR) == 0) ::chmod(sidecar.c_str(), (st.st_mode & 07777) | S_IRUSR | S_IWUSR);
+    }
 }
 
 std::optional<std::string> MoveAside(const std::string& path, std::string& error) {

@@ -24,6 +24,9 @@ std::optional<std::string> UnwritableHeader(const std::string& path);
 bool HasLogContent(const std::string& path);
 /// A URI that opens `path` as a file nothing else changes: no lock, no shared memory, no log.
 std::string ImmutableUri(const std::string& path);
+/// Gives this user's -wal and -shm beside `path` back their owner's write permission when a
+/// session that could only read the file left them read-only.
+void MakeSidecarsWritable(const std::string& path);
 /// Renames the file (and its sidecars) to the first free `<path>.damaged[.N]`; nullopt with
 /// `error` set when the file itself could not be moved.
 std::optional<std::string> MoveAside(const std::string& path, std::string& error);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <span>
 
 #include <sqlite3.h>
 
@@ -23,6 +24,32 @@ constexpr Column kColumns[] = {
 };
 
 } // namespace
+
+int64_t RowSum(std::string_view key, const PrefValue& value) {
+    uint64_t h = 14695981039346656037ull;
+    const auto mix = [&h](const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    const uint64_t keyLength = key.size();
+    mix(&keyLength, sizeof keyLength); // so that a key's end cannot pass for the value's start
+    mix(key.data(), key.size());
+    const unsigned char kind = static_cast<unsigned char>(value.index());
+    mix(&kind, 1);
+    if (const auto* i = std::get_if<int32_t>(&value)) {
+        mix(i, sizeof *i);
+    } else if (const auto* f = std::get_if<float>(&value)) {
+        // Every NaN is stored as NULL and read back as the one quiet NaN; SQLite keeps a zero as
+        // the integer 0, so -0.0 comes back as 0.0.
+        float v = std::isnan(*f) ? std::numeric_limits<float>::quiet_NaN() : *f;
+        if (v == 0.0f) v = 0.0f;
+        mix(&v, sizeof v);
+    } else {
+        const auto& s = std::get<std::string>(value);
+        mix(s.data(), s.size());
+    }
+    return static_cast<int64_t>(h);
+}
 
 std::string ColumnString(sqlite3_stmt* st, int col) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
@@ -61,27 +88,51 @@ std::optional<PrefValue> ReadRow(sqlite3_stmt* st) {
     return std::nullopt;
 }
 
-int CheckLayout(sqlite3* db, std::string& problem) {
+namespace {
+
+// How many columns `table` has, and whether they are `expected` (-1 and SQLite's code in `rc` when
+// the question failed).
+int CompareColumns(sqlite3* db, const char* table, std::span<const Column> expected, bool& same, int& rc) {
     sqlite3_stmt* st = nullptr;
-    if (const int rc = sqlite3_prepare_v2(db, "SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid",
-                                          -1, &st, nullptr);
-        rc != SQLITE_OK)
-        return rc;
+    rc = sqlite3_prepare_v2(db, "SELECT name, type, pk FROM pragma_table_info(?1) ORDER BY cid", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return -1;
+    sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
     size_t n = 0;
-    bool same = true;
-    int rc = SQLITE_OK;
+    same = true;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        same = same && n < std::size(kColumns) && ColumnString(st, 0) == kColumns[n].name &&
-               sqlite3_stricmp(ColumnString(st, 1).c_str(), kColumns[n].type) == 0 &&
-               sqlite3_column_int(st, 2) == kColumns[n].pk;
+        same = same && n < expected.size() && ColumnString(st, 0) == expected[n].name &&
+               sqlite3_stricmp(ColumnString(st, 1).c_str(), expected[n].type) == 0 &&
+               sqlite3_column_int(st, 2) == expected[n].pk;
         ++n;
     }
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) return rc;
-    if (n == 0)
+    if (rc != SQLITE_DONE) return -1;
+    rc = SQLITE_OK;
+    same = same && n == expected.size();
+    return static_cast<int>(n);
+}
+
+constexpr Column kCheckColumns[] = {{"key", "TEXT", 1}, {"sum", "INTEGER", 0}};
+
+} // namespace
+
+int CheckLayout(sqlite3* db, std::string& problem, bool* hasChecks) {
+    bool same = true;
+    int rc = SQLITE_OK;
+    const int n = CompareColumns(db, "prefs", kColumns, same, rc);
+    if (n < 0) return rc;
+    if (n == 0) {
         problem = "it holds no prefs table";
-    else if (!same || n != std::size(kColumns))
+        return SQLITE_OK;
+    }
+    if (!same) {
         problem = "its prefs table has an unexpected layout";
+        return SQLITE_OK;
+    }
+    const int checks = CompareColumns(db, "prefs_check", kCheckColumns, same, rc);
+    if (checks < 0) return rc;
+    if (checks > 0 && !same) problem = "its table of row checks has an unexpected layout";
+    if (hasChecks) *hasChecks = checks > 0;
     return SQLITE_OK;
 }
 

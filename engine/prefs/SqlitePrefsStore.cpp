@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/prefs/PrefsFile.h"
+#include "engine/prefs/PrefsRecovery.h"
 #include "engine/prefs/PrefsRow.h"
 
 #include <cerrno>
@@ -19,11 +20,14 @@ namespace eng {
 namespace {
 namespace fs = std::filesystem;
 
-// Commit runs on the main thread between frames: waiting long for another process's lock would
-// stall the game, and the queued writes are retried next frame anyway. Opening happens once, at
-// start-up, where giving up would mean a whole run without saving.
-constexpr int kCommitBusyTimeoutMs = 50;
+// Commit runs on the main thread between frames, and so does every attempt to reach the file again:
+// waiting for another process's lock would stall the game, and the queued writes are retried next
+// frame anyway. Opening happens once, at start-up, and the last commit at quit: there giving up
+// would mean a whole run, or its end, without saving.
+constexpr int kCommitBusyTimeoutMs = 3;
 constexpr int kOpenBusyTimeoutMs = 2000;
+// How many keys the line about changes lost at quit names before it only counts.
+constexpr size_t kLostKeysNamed = 8;
 
 bool IsDamage(int rc) {
     const int primary = rc & 0xff;
@@ -55,6 +59,15 @@ int RunAll(sqlite3* db, const char* sql, std::string* first = nullptr) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// The first few keys of a list for a log line, then how many more.
+std::string NameKeys(const std::vector<std::string>& keys) {
+    const size_t named = std::min(keys.size(), kLostKeysNamed);
+    const auto end = keys.begin() + static_cast<std::ptrdiff_t>(named);
+    std::string out = fmt::format("{}", fmt::join(keys.begin(), end, ", "));
+    if (named < keys.size()) out += fmt::format(" and {} more", keys.size() - named);
+    return out;
+}
+
 int StepOnce(sqlite3_stmt* st) {
     const int rc = sqlite3_step(st);
     sqlite3_reset(st);
@@ -69,20 +82,38 @@ SqlitePrefsStore::SqlitePrefsStore(std::string path) : path_(std::move(path)), k
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path) {
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(path));
     if (!store->keepsFile_) return store; // asked for, so not worth a line; never a file of that name
+    store->OpenFile();
+    // From here on every wait for the file happens inside a frame.
+    store->UseWait(kCommitBusyTimeoutMs);
+    return store;
+}
+
+void SqlitePrefsStore::UseWait(int ms) {
+    waitMs_ = ms;
+    if (db_) sqlite3_busy_timeout(db_, ms);
+}
+
+void SqlitePrefsStore::OpenFile() {
+    const std::string& path = path_;
+    waitMs_ = kOpenBusyTimeoutMs;
     std::string reason;
-    if (!store->PrepareFile(reason)) {
-        store->Detach(fmt::format(
+    if (!PrepareFile(reason)) {
+        lastError_ = reason;
+        Detach(fmt::format(
             "prefs: cannot use {} ({}); keeping preferences in memory only and trying again at each commit", path,
             reason));
-        return store;
+        return;
     }
     bool journalInTheWay = false;
-    OpenResult result = store->Load(reason, journalInTheWay);
+    OpenResult result = Load(reason, journalInTheWay);
+    // SQLite could not read it: nothing came out of it, and what can be brought back is looked for.
+    const bool unreadable = result == OpenResult::Damaged;
     if (result == OpenResult::Unavailable) {
-        store->Detach(fmt::format(
+        lastError_ = reason;
+        Detach(fmt::format(
             "prefs: cannot read {} ({}); keeping preferences in memory only and trying again at each commit", path,
             reason));
-        return store;
+        return;
     }
     if (result == OpenResult::Ok && journalInTheWay) {
         // Our store never writes a rollback journal, so one beside it is not ours to replay.
@@ -90,17 +121,62 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
         reason = "a rollback journal beside it that is not ours";
     }
     bool created = false;
-    if (result == OpenResult::Ok) result = store->Connect(reason, created);
+    if (result == OpenResult::Ok) result = Connect(reason, created);
     if (result == OpenResult::Unavailable) {
-        store->Detach(fmt::format("prefs: cannot write {} ({}); playing on with its {} preferences in memory only "
-                                  "and trying again at each commit",
-                                  path, reason, store->values_.Size()));
-        return store;
+        lastError_ = reason;
+        Detach(fmt::format("prefs: cannot write {} ({}); playing on with its {} preferences in memory only "
+                           "and trying again at each commit",
+                           path, reason, values_.Size()));
+        return;
     }
     // The values read go into the fresh file now, not at the first frame's end: a crash before it
     // must not leave an empty profile where a readable one was.
-    if (result == OpenResult::Damaged && store->SetAside(reason, true)) store->Commit();
-    return store;
+    if (result == OpenResult::Damaged) {
+        if (unreadable) Restore();
+        if (SetAside(reason, true)) Commit();
+        return;
+    }
+    if (!failedRows_.empty())
+        RepairRows();
+    else
+        KeepLastGood();
+}
+
+void SqlitePrefsStore::Restore() {
+    auto recovered = prefsrecovery::Recover(path_);
+    for (auto& [key, value] : recovered.rows) values_.Set(key, std::move(value));
+    recoveryNote_ = recovered.Describe(prefsrecovery::LastGoodPath(path_));
+}
+
+void SqlitePrefsStore::RepairRows() {
+    const auto copy = prefsrecovery::ReadLastGood(path_);
+    size_t restored = 0;
+    for (const std::string& key : failedRows_) {
+        const PrefValue* good = nullptr;
+        if (copy)
+            if (const auto it = copy->find(key); it != copy->end()) good = &it->second;
+        if (good) {
+            Set(key, *good);
+            ++restored;
+        } else {
+            Delete(key); // the changed row and any check left without one
+        }
+    }
+    Log::Warningf("prefs: {} preferences in {} changed on disk behind its back ({}); restored {} from the last good "
+                  "copy {}, {} that it does not hold go back to their defaults",
+                  failedRows_.size(), path_, NameKeys(failedRows_), restored, prefsrecovery::LastGoodPath(path_),
+                  failedRows_.size() - restored);
+    failedRows_.clear();
+    Commit();
+}
+
+void SqlitePrefsStore::KeepLastGood() {
+    // Only a profile that passed every check is worth keeping, and only one with something in it.
+    if (values_.Size() == 0 || !db_) return;
+    std::string error;
+    if (!prefsrecovery::WriteLastGood(db_, path_, error))
+        Log::Warningf("prefs: could not keep a last good copy of {} at {} ({}); playing on without one", path_,
+                      prefsrecovery::LastGoodPath(path_), error);
 }
 
 std::string SqlitePrefsStore::DefaultPath() {
@@ -199,30 +275,30 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::Inspect(sqlite3* db, std::string&
     if (objects == "0") return OpenResult::Ok; // a fresh file: Connect makes the table
 
     std::string problem;
-    if (prefsrow::CheckLayout(db, problem) != SQLITE_OK) return sqliteFailure();
+    bool checked = false;
+    if (prefsrow::CheckLayout(db, problem, &checked) != SQLITE_OK) return sqliteFailure();
     if (!problem.empty()) {
         reason = std::move(problem);
         return OpenResult::Damaged;
     }
-
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, kind, ival, fval, sval FROM prefs", -1, &st, nullptr) != SQLITE_OK)
-        return sqliteFailure();
-    size_t unreadable = 0;
-    int rc = SQLITE_OK;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        auto value = prefsrow::ReadRow(st);
-        if (!value) {
-            ++unreadable;
-            continue;
-        }
-        values_.Set(prefsrow::ColumnString(st, 0), std::move(*value));
+    prefsrecovery::TableContent content;
+    if (prefsrecovery::ReadContent(db, checked, content) != SQLITE_OK) return sqliteFailure();
+    for (auto& [key, value] : content.rows) values_.Set(key, std::move(value));
+    failedRows_ = std::move(content.failed);
+    // A row of a kind this version does not know is a newer version's, unless the last good copy
+    // holds the same key as a value this version wrote: then a byte changed its kind.
+    size_t unknown = content.unreadable.size();
+    if (unknown > 0 && content.checked) {
+        if (const auto copy = prefsrecovery::ReadLastGood(path_))
+            for (std::string& key : content.unreadable)
+                if (copy->contains(key)) {
+                    failedRows_.push_back(std::move(key));
+                    --unknown;
+                }
     }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) return sqliteFailure();
-    if (unreadable > 0)
-        Log::Warningf("prefs: {} rows in {} hold values this version cannot read; they are left as they are",
-                      unreadable, path_);
+    if (unknown > 0)
+        Log::Warningf("prefs: {} rows in {} hold values this version cannot read; they are left as they are", unknown,
+                      path_);
     return OpenResult::Ok;
 }
 
@@ -234,6 +310,9 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::Connect(std::string& reason, bool
         reason = std::move(*unwritable);
         return OpenResult::Damaged;
     }
+    // A session that could only read the file left its log and index as read-only as the file was;
+    // SQLite would then refuse every write long after the file itself became writable.
+    prefsfile::MakeSidecarsWritable(path_);
     OpenResult result = OpenResult::Ok;
     if (const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr); rc != SQLITE_OK) {
         reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -254,7 +333,7 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::SetUpForWriting(std::string& reas
         reason = sqlite3_errmsg(db_);
         return IsDamage(sqlite3_extended_errcode(db_)) ? OpenResult::Damaged : OpenResult::Unavailable;
     };
-    sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, waitMs_);
     // Write-ahead logging with NORMAL sync survives a killed process without an fsync per frame;
     // the size limit keeps the log from staying at its high-water mark after a burst of writes.
     for (const char* sql :
@@ -264,21 +343,23 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::SetUpForWriting(std::string& reas
     if (RunAll(db_, "SELECT count(*) FROM sqlite_master", &objects) != SQLITE_OK) return sqliteFailure();
     created = objects == "0";
     std::string problem;
+    bool checked = false;
     if (created) {
-        if (RunAll(db_, prefsrow::kCreateTable) != SQLITE_OK) return sqliteFailure();
+        if (RunAll(db_, prefsrow::kCreateTable) != SQLITE_OK || RunAll(db_, prefsrow::kCreateChecks) != SQLITE_OK)
+            return sqliteFailure();
     } else {
-        if (prefsrow::CheckLayout(db_, problem) != SQLITE_OK) return sqliteFailure();
+        if (prefsrow::CheckLayout(db_, problem, &checked) != SQLITE_OK) return sqliteFailure();
         if (!problem.empty()) {
             reason = std::move(problem);
             return OpenResult::Damaged;
         }
+        if (!checked && prefsrecovery::AddChecks(db_) != SQLITE_OK) return sqliteFailure();
     }
     if (!Prepare(reason)) return OpenResult::Unavailable;
     // Taking the write lock is the first step that needs the folder, the file and the disk to
     // accept writes; finding out now beats finding out at the first frame's end.
     if (StepOnce(begin_) != SQLITE_DONE) return sqliteFailure();
     RunAll(db_, "ROLLBACK");
-    sqlite3_busy_timeout(db_, kCommitBusyTimeoutMs);
     return OpenResult::Ok;
 }
 
@@ -289,6 +370,9 @@ bool SqlitePrefsStore::Prepare(std::string& reason) {
         {&upsert_, "INSERT OR REPLACE INTO prefs(key, kind, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5)"},
         {&erase_, "DELETE FROM prefs WHERE key = ?1"},
         {&eraseAll_, "DELETE FROM prefs"},
+        {&upsertCheck_, "INSERT OR REPLACE INTO prefs_check(key, sum) VALUES(?1, ?2)"},
+        {&eraseCheck_, "DELETE FROM prefs_check WHERE key = ?1"},
+        {&eraseAllChecks_, "DELETE FROM prefs_check"},
     };
     for (const auto& [slot, sql] : statements) {
         if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr) != SQLITE_OK) {
@@ -300,7 +384,8 @@ bool SqlitePrefsStore::Prepare(std::string& reason) {
 }
 
 void SqlitePrefsStore::CloseDb() {
-    for (sqlite3_stmt** st : {&begin_, &commit_, &upsert_, &erase_, &eraseAll_}) {
+    for (sqlite3_stmt** st :
+         {&begin_, &commit_, &upsert_, &erase_, &eraseAll_, &upsertCheck_, &eraseCheck_, &eraseAllChecks_}) {
         sqlite3_finalize(*st);
         *st = nullptr;
     }
@@ -343,8 +428,13 @@ bool SqlitePrefsStore::SetAside(const std::string& why, bool atOpen) {
                       "fresh store",
                       path_, why, *aside);
     else if (values_.Size() == 0)
-        Log::Warningf("prefs: moved damaged store {} aside to {} ({}); starting with empty preferences", path_, *aside,
-                      why);
+        Log::Warningf("prefs: moved damaged store {} aside to {} ({}); starting with empty preferences{}", path_,
+                      *aside, why,
+                      recoveryNote_.empty() ? "" : fmt::format(" (nothing could be brought back: {})", recoveryNote_));
+    else if (!recoveryNote_.empty())
+        Log::Warningf(
+            "prefs: moved damaged store {} aside to {} ({}); brought back {} preferences into a fresh store: {}", path_,
+            *aside, why, values_.Size(), recoveryNote_);
     else
         Log::Warningf("prefs: moved damaged store {} aside to {} ({}); carrying its {} preferences into a fresh store",
                       path_, *aside, why, values_.Size());
@@ -353,7 +443,10 @@ bool SqlitePrefsStore::SetAside(const std::string& why, bool atOpen) {
 
 bool SqlitePrefsStore::Reconnect() {
     std::string reason;
-    if (!PrepareFile(reason)) return false;
+    if (!PrepareFile(reason)) {
+        lastError_ = reason;
+        return false;
+    }
     bool created = false;
     switch (Connect(reason, created)) {
     case OpenResult::Ok:
@@ -363,19 +456,24 @@ bool SqlitePrefsStore::Reconnect() {
     case OpenResult::Damaged:
         return SetAside(reason, false);
     case OpenResult::Unavailable:
+        lastError_ = reason;
         return false;
     }
     return false;
 }
 
 SqlitePrefsStore::~SqlitePrefsStore() {
+    // Quitting is not a frame: the last commit may wait for a lock as opening does.
+    UseWait(kOpenBusyTimeoutMs);
     Commit();
-    if (db_) {
-        if (!pending_.empty() || pendingDeleteAll_)
-            Log::Errorf("prefs: {} changes could not be saved to {} before closing and are lost ({})",
-                        pending_.size() + (pendingDeleteAll_ ? 1 : 0), path_, lastError_);
-        RunAll(db_, "PRAGMA wal_checkpoint(TRUNCATE)");
+    if (!pending_.empty() || pendingDeleteAll_) {
+        std::vector<std::string> keys;
+        if (pendingDeleteAll_) keys.emplace_back("(every key deleted)");
+        for (const auto& entry : pending_) keys.push_back(entry.first);
+        Log::Errorf("prefs: {} changes could not be saved to {} before closing and are lost ({}): {}", keys.size(),
+                    path_, lastError_, NameKeys(keys));
     }
+    if (db_) RunAll(db_, "PRAGMA wal_checkpoint(TRUNCATE)");
     CloseDb();
 }
 
@@ -451,15 +549,21 @@ bool SqlitePrefsStore::WritePending(std::string& reason, int& code) {
         return false;
     };
     if (StepOnce(begin_) != SQLITE_DONE) return fail();
-    if (pendingDeleteAll_ && StepOnce(eraseAll_) != SQLITE_DONE) return fail();
+    if (pendingDeleteAll_ && (StepOnce(eraseAll_) != SQLITE_DONE || StepOnce(eraseAllChecks_) != SQLITE_DONE))
+        return fail();
     for (const auto& [key, value] : pending_) {
         if (value) {
             prefsrow::BindValue(upsert_, key, *value);
             if (StepOnce(upsert_) != SQLITE_DONE) return fail();
+            sqlite3_bind_text(upsertCheck_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(upsertCheck_, 2, prefsrow::RowSum(key, *value));
+            if (StepOnce(upsertCheck_) != SQLITE_DONE) return fail();
             continue;
         }
         sqlite3_bind_text(erase_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (StepOnce(erase_) != SQLITE_DONE) return fail();
+        sqlite3_bind_text(eraseCheck_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (StepOnce(eraseCheck_) != SQLITE_DONE) return fail();
     }
     if (StepOnce(commit_) != SQLITE_DONE) return fail();
     return true;

@@ -174,16 +174,20 @@ TEST_F(SqlitePrefsFile, AKilledWriterLeavesAHealthyFileWithEveryCompletedCommit)
     EXPECT_TRUE(Log::Lines().empty());
 }
 
+// How many of WriteHealthyStore's rows are still readable on the damaged file's pages.
+enum class Readable { None, Some, All };
+
 struct Damage {
     const char* name;
     std::function<void(const std::string& path)> make;
+    Readable readable = Readable::None;
 };
 
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
 class DamagedPrefsFile : public SqlitePrefsFile, public ::testing::WithParamInterface<Damage> {};
 
-TEST_P(DamagedPrefsFile, IsMovedAsideWithOneLineAndAFreshStoreStarts) {
+TEST_P(DamagedPrefsFile, IsMovedAsideWithOneLineAndItsReadableRowsAreRescued) {
     GetParam().make(path_);
     Log::Clear();
     const std::string original = ReadBytes(path_);
@@ -191,7 +195,19 @@ TEST_P(DamagedPrefsFile, IsMovedAsideWithOneLineAndAFreshStoreStarts) {
 
     auto store = SqlitePrefsStore::Open(path_);
     EXPECT_FALSE(store->InMemoryOnly());
-    EXPECT_TRUE(store->All().empty());
+    const auto rows = store->All();
+    for (const auto& [key, value] : rows) {
+        EXPECT_EQ(key.rfind("key.", 0), 0u) << key;
+        EXPECT_EQ(value, PrefValue(std::string(100, 'x'))) << key;
+    }
+    switch (GetParam().readable) {
+    case Readable::None: EXPECT_EQ(rows.size(), 0u); break;
+    case Readable::Some:
+        EXPECT_GT(rows.size(), 100u) << "the rows on intact pages";
+        EXPECT_LT(rows.size(), 2000u);
+        break;
+    case Readable::All: EXPECT_EQ(rows.size(), 2000u); break;
+    }
     const auto lines = Log::Lines();
     ASSERT_EQ(lines.size(), 1u) << fmt::format("{}", fmt::join(lines, "\n"));
     EXPECT_NE(lines[0].find(path_ + " "), std::string::npos) << lines[0];
@@ -213,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
                [](const std::string& p) {
                    WriteHealthyStore(p);
                    fs::resize_file(p, fs::file_size(p) / 2);
-               }},
+               },
+               Readable::Some},
         Damage{"PageOverwritten",
                [](const std::string& p) {
                    WriteHealthyStore(p);
@@ -221,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
                    const std::string noise = RandomBytes(4096, 11);
                    bytes.replace(3 * 4096, noise.size(), noise);
                    WriteBytes(p, bytes);
-               }},
+               },
+               Readable::Some},
         Damage{"OtherSchema", [](const std::string& p) { Sql(p, "CREATE TABLE scores(name TEXT, points INTEGER)"); }},
         Damage{"PrefsTableOfAnotherLayout",
                [](const std::string& p) { Sql(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT)"); }},
@@ -230,7 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
                [](const std::string& p) {
                    WriteHealthyStore(p);
                    SetByte(p, 47, 0xff);
-               }}),
+               },
+               Readable::All}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SqlitePrefsFile, MovingAsideNeverOverwritesAnEarlierCopyAndTakesTheLogAlong) {
@@ -286,8 +305,10 @@ TEST_F(SqlitePrefsFile, AnUnusablePathKeepsPreferencesInMemoryOnly) {
     store->Set("k", int32_t{3});
     store->Commit();
     EXPECT_EQ(IntAt(*store, "k"), 3);
+    EXPECT_EQ(Log::Lines().size(), 1u) << "not again at every commit";
     store.reset();
-    EXPECT_EQ(Log::Lines().size(), 1u);
+    ASSERT_EQ(Log::Lines().size(), 2u) << "what is lost at quit is said";
+    EXPECT_NE(Log::Lines()[1].find("1 changes could not be saved"), std::string::npos) << Log::Lines()[1];
 }
 
 // The file-size limit makes every write past it fail, as a full disk does.
