@@ -380,3 +380,31 @@ TEST_F(DailyWordRunTest, ALetterOnTheTrackIsPickedAndTheRowDropsIntoView) {
     EXPECT_EQ(rowY(), daily_challenge_check::kParkedY);
     EXPECT_FALSE(check.main->activeSelf());
 }
+
+// The row drops in with every pick up to the one that completes the word; a second copy of a letter
+// still on the track and picked after that is no news, and the row stays up out of the way.
+TEST_F(DailyWordRunTest, ALeftoverLetterPickedAfterTheWordIsCompleteDropsNothing) {
+    LoadRun();
+    _DailyChallengeManager& m = *_DailyChallengeManager::Instance;
+    daily_challenge_check& check = *daily_challenge_check::instance;
+    const auto rowY = [&] { return check.wordPanel->GetComponent<eng::RectTransform>()->anchoredPosition.y; };
+    const int letters = static_cast<int>(m.word.Alphabets.size());
+    ASSERT_GE(letters, 3);
+    for (int i = 1; i < letters; ++i) m.UpdateIndexValue(i);
+    Advance(2.5);
+    ASSERT_EQ(rowY(), daily_challenge_check::kParkedY);
+    m.UpdateIndexValue(0); // the last missing letter
+    ASSERT_TRUE(m.isChallengeComplete);
+    Advance(0.7);
+    EXPECT_EQ(rowY(), daily_challenge_check::kShownY) << "the completing pick drops the row, all green";
+    Advance(2.0);
+    ASSERT_EQ(rowY(), daily_challenge_check::kParkedY);
+    ASSERT_FALSE(check.main->activeSelf());
+
+    m.UpdateIndexValue(1); // a leftover copy of a letter already picked
+    for (int frame = 0; frame < 60; ++frame) {
+        Frames(1);
+        ASSERT_EQ(rowY(), daily_challenge_check::kParkedY) << "frame " << frame;
+    }
+    EXPECT_FALSE(check.main->activeSelf());
+}
