@@ -243,7 +243,7 @@ TEST_F(ProfileTest, NoEncodedKeyEqualsAPlainKey) {
         "Obj_Coins", "Obj_Gems", "Obj_Distance", "Obj_Score", "Obj_MagnetPicks", "Obj_JetPackPick",
         "Obj_Score_Booster", "Obj_CurrentIndex", "TOTAL COINS", "TOTAL GAMES", "TOTAL DISTANCE", "HIGHEST SCORE",
         "BEST DISTANCE", "HIGHEST COINS", "Owned", "OwnedDresses", "isChallengeCompletePrefs", "IsAlphabetPick",
-        "LastDate", "ActiveMission"};
+        "LastDate", "ActiveMission", "ChosenDress0", "ChosenDress1"};
     std::vector<std::string> encoded;
     for (const std::string& k : plain) {
         encoded.push_back(PrefsEncoding::BoolKey(k));
