@@ -3,7 +3,6 @@
 // the drop-in row of the run, and stored values no run writes.
 #include "game/ui/_DailyChallengeManager.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -243,8 +242,8 @@ TEST_F(DailyWordTest, AtMidnightTheMenusCardTakesTheNewDaysWord) {
         if (finished) {
             // Whether "0 : 00 : 00" shows for a moment depends on which comes first in the frame.
             const std::vector<std::string> toMidnight = {"0 : 00 : 03", "0 : 00 : 02", "0 : 00 : 01"};
-            EXPECT_EQ(std::vector<std::string>(counted.begin(), counted.begin() + std::min<size_t>(3, counted.size())),
-                      toMidnight);
+            ASSERT_GE(counted.size(), 3u);
+            EXPECT_EQ(std::vector<std::string>(counted.begin(), counted.begin() + 3), toMidnight);
             EXPECT_LE(counted.size(), 4u) << counted.back();
         }
         EXPECT_EQ(m.word.Text(), "CLOVER");
