@@ -172,7 +172,7 @@ ordered_json Menu() {
     m["dresses"] = Flags("OwnedDresses");
     const int character = Prefs::GetInt("Santa", 0);
     m["character"] = character;
-    // Not stored: the dress lives on the characters' shared materials for the process's life.
+    // What the shared materials wear: the dress last chosen (a scene puts it on as it loads).
     m["dress"] = character >= 0 && character < kRunnerCharacters ? ordered_json(WornDress(character)) : ordered_json(nullptr);
     // As the objectives use it: a stored value no run writes is read as the game repairs it.
     const DataPresistance stored;

@@ -5,6 +5,7 @@
 
 #include "content/models/ModelKit.h"
 #include "engine/render/BlobShadow.h"
+#include "game/profile/ChosenDress.h"
 
 using eng::GameObject;
 using eng::MaterialPtr;
@@ -166,6 +167,11 @@ void ApplyDress(int characterIndex, int dress) {
     const auto [top, skirt] = DressMaterials(characterIndex);
     textures.dress[0].ApplyTo(*top);
     textures.dress[1].ApplyTo(*skirt);
+}
+
+void WearChosenDresses() {
+    for (int c = 0; c < kRunnerCharacters; ++c)
+        if (const auto dress = ChosenDress::Stored(c, c * kDressesPerCharacter, kDressesPerCharacter)) ApplyDress(c, *dress);
 }
 
 void BuildRunnerCharacter(GameObject& character, int characterIndex, int dress) {

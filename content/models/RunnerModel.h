@@ -43,3 +43,6 @@ void BuildRunnerCharacter(eng::GameObject& character, int characterIndex, int dr
 
 /// Puts `dress` (taken within the character's own six) on every model of the character.
 void ApplyDress(int characterIndex, int dress);
+/// Puts on each character the dress the profile keeps as its last choice (ChosenDress), if any:
+/// a scene does this before it builds its characters, so a new launch wears what was chosen.
+void WearChosenDresses();

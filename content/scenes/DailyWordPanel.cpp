@@ -179,6 +179,8 @@ DailyWordPanel Build(eng::Transform& parent, const std::vector<std::string>& wor
     manager.layoutgroup = &layout;
     out.manager = &manager;
     out.timer = &timer;
+    // The menu's card follows the day; the run's row keeps the word its letters belong to.
+    manager.newWordAtMidnight = look.card;
     if (look.card) return out;
 
     auto& check = holder.AddComponent<daily_challenge_check>();

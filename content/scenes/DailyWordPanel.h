@@ -63,4 +63,5 @@ DailyWordPanel BuildDailyWordPanel(eng::Transform& canvas, const std::vector<std
 /// The same panel as a card filling `card` (the goals screen's), shown with its parent: the title
 /// on top, then the captions and the row, or once the word is complete the countdown in their
 /// place. The manager sits beside the card (object "DailyChallengeManager"); there is no drop-in.
+/// At midnight the card moves on to the new day's word while the scene stays.
 DailyWordPanel BuildDailyWordCard(eng::Transform& card, const std::vector<std::string>& words);

@@ -5,7 +5,8 @@
 //
 // The objectives are shown as they stood when the menu started: a run's completion shows here on
 // the menu's next load, as everywhere else. The missions panel is the ladder's own panel: it
-// outlives the menu like the run's does and is replaced by the next one, so its ticks go with it.
+// outlives the menu like the run's does and is replaced by the next one, so its ticks go with it;
+// the active mission it shows is the one the profile keeps.
 #include "content/scenes/GoalsScreen.h"
 
 #include "content/scenes/DailyWordPanel.h"
@@ -114,9 +115,11 @@ void MissionsCard(GameObject& screen, const GoalsTexts& t) {
     auto& missions = root.AddComponent<Missions>();
     missions.Mission1Text = &first;
     missions.Mission2Text = &second;
-    missions.MissionToggle = {&TickBox(*first.transform().parent(), "GoalsMission1Tick"),
-                              &TickBox(*second.transform().parent(), "GoalsMission2Tick")};
-    missions.currentMissionActive = 0;
+    // As in the run: a tick at any place on the ladder goes to the first line's box.
+    eng::Toggle& activeBox = TickBox(*first.transform().parent(), "GoalsMission1Tick");
+    TickBox(*second.transform().parent(), "GoalsMission2Tick");
+    missions.MissionToggle.assign(Missions::kMissionCount, &activeBox);
+    missions.currentMissionActive = 0; // until the profile keeps another
     GameObject& panel = card.gameObject();
     panel.SetActive(false);
     auto& show = root.AddComponent<ShownWithScreen>();

@@ -143,6 +143,7 @@ std::vector<GameObject*> BuildMainMenuBackdrop(eng::AudioSource* tapSound) {
     stage.transform().SetLocalPosition({0, 0, -2});
     stage.transform().SetLocalEulerAngles({0, 180, 0});
     std::vector<GameObject*> players;
+    WearChosenDresses();
     for (int i = 0; i < 2; ++i) {
         GameObject& c = model::Node(stage, i == 0 ? "DemoGirl" : "DemoFairy");
         AddRunnerLimbs(c);

@@ -100,8 +100,12 @@ void BuildMissions(GamePlayGUI& gui) {
     auto& missions = root.AddComponent<Missions>();
     missions.Mission1Text = &Line(p, "Mission1", "", {0.53f, 0.72f}, 26, kWhite, 420);
     missions.Mission2Text = &Line(p, "Mission2", "", {0.53f, 0.27f}, 22, {0.85f, 0.85f, 0.85f, 1}, 420);
-    missions.MissionToggle = {&TickBox(p, "Mission1Tick", {0.93f, 0.72f}), &TickBox(p, "Mission2Tick", {0.93f, 0.27f})};
-    missions.currentMissionActive = 0;
+    // A tick goes to the box at the active mission's place on the ladder: whichever that is, it is
+    // the one beside the first line. The second line's box waits for its turn.
+    eng::Toggle& activeBox = TickBox(p, "Mission1Tick", {0.93f, 0.72f});
+    TickBox(p, "Mission2Tick", {0.93f, 0.27f});
+    missions.MissionToggle.assign(Missions::kMissionCount, &activeBox);
+    missions.currentMissionActive = 0; // until the profile keeps another
     panel.SetActive(false);
     auto& show = root.AddComponent<ShowWith>();
     show.panel = &panel;

@@ -79,6 +79,8 @@ void DataManager::_newDress(const std::vector<bool>& v) { PrefsEncoding::SetBool
 
 int DataManager::LastDayPlay() const { return Prefs::GetInt(lastDay, 0); }
 void DataManager::LastDayPlay(int v) { Prefs::SetInt(lastDay, v); }
+std::string DataManager::LastDatePlay() const { return Prefs::GetString("LastDate", ""); }
+void DataManager::LastDatePlay(const std::string& v) { Prefs::SetString("LastDate", v); }
 
 bool DataManager::isChallengeComplete() const { return PrefsEncoding::GetBool(isChallengeCompletePrefs, false); }
 void DataManager::isChallengeComplete(bool v) { PrefsEncoding::SetBool(isChallengeCompletePrefs, v); }

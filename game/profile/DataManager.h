@@ -65,6 +65,10 @@ public:
     void _newDress(const std::vector<bool>& v);
     int LastDayPlay() const;
     void LastDayPlay(int v);
+    /// The calendar day ("YYYY-MM-DD") the word of "LastDay" was chosen on: "LastDay" alone is a
+    /// day of the year, the same a year later. Absent reads "" (a profile from before it was kept).
+    std::string LastDatePlay() const;
+    void LastDatePlay(const std::string& v);
     /// Absent reads false.
     bool isChallengeComplete() const;
     void isChallengeComplete(bool v);

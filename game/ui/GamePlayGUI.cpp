@@ -45,8 +45,9 @@ void GamePlayGUI::ShowNumber(const eng::Ref<eng::Text>& label, int32_t value) {
 void GamePlayGUI::Update() {
     if (auto* runner = PlayerScript::instance.Get()) score = DistanceFor(runner->TrackZ());
     ShowNumber(scoreText, score);
-    if (auto* objectives = _ObjectiveManager::Instance.Get())
-        objectives->IsObjectiveComplete(score - 10 * (coinsCollected + gemsCollected), "Meters");
+    // "Run N Meters" counts the distance run, nothing else: less ten per coin and gem would have a
+    // player who collects well run farther than the objective says.
+    if (auto* objectives = _ObjectiveManager::Instance.Get()) objectives->IsObjectiveComplete(score, "Meters");
 }
 
 void GamePlayGUI::OnGameStart() {

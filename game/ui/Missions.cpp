@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/prefs/Prefs.h"
 #include "game/ui/GoalText.h"
 
 namespace {
@@ -33,9 +34,10 @@ void Missions::Awake() {
     eng::GameObject::DontDestroyOnLoad(gameObject());
     if (older && older != this) eng::GameObject::Destroy(&older->gameObject());
     _Missions.assign(std::begin(kLadder), std::end(kLadder));
-    if (currentMissionActive < 0 || currentMissionActive > kMissionCount - 2) {
+    if (eng::Prefs::HasKey(kActiveMissionKey)) currentMissionActive = eng::Prefs::GetInt(kActiveMissionKey, 0);
+    if (currentMissionActive < 0 || currentMissionActive >= kMissionCount) {
         eng::Log::Warningf("missions: the active mission {} is outside 0 to {}; showing the first", currentMissionActive,
-                           kMissionCount - 2);
+                           kMissionCount - 1);
         currentMissionActive = 0;
     }
     ShowLabels();
@@ -45,7 +47,7 @@ void Missions::ShowLabels() {
     const size_t i = static_cast<size_t>(currentMissionActive);
     // CheckCoins matches the English texts; the labels show them in the player's language.
     if (eng::Text* t = Mission1Text.Get()) ShowGoal(*t, "", _Missions[i]);
-    if (eng::Text* t = Mission2Text.Get()) ShowGoal(*t, "", _Missions[i + 1]);
+    if (eng::Text* t = Mission2Text.Get()) ShowGoal(*t, "", _Missions[static_cast<size_t>(Next(currentMissionActive))]);
 }
 
 std::string_view Missions::ActiveMission() const {
@@ -55,8 +57,10 @@ std::string_view Missions::ActiveMission() const {
 
 void Missions::CheckCoins(std::string_view value, std::string_view powerUp) {
     const size_t i = static_cast<size_t>(currentMissionActive);
-    if (currentMissionActive < 0 || i + 1 >= _Missions.size()) return;
-    if (!Mentions(_Missions[i], value, powerUp) && !Mentions(_Missions[i + 1], value, powerUp)) return;
+    if (currentMissionActive < 0 || i >= _Missions.size() || _Missions.size() != static_cast<size_t>(kMissionCount))
+        return;
+    const size_t next = static_cast<size_t>(Next(currentMissionActive));
+    if (!Mentions(_Missions[i], value, powerUp) && !Mentions(_Missions[next], value, powerUp)) return;
     if (i >= MissionToggle.size()) return;
     if (eng::Toggle* box = MissionToggle[i].Get()) box->SetIsOn(true);
 }
@@ -73,4 +77,8 @@ void Missions::ReportCount(std::string_view value, std::string_view powerUp, int
     const std::string_view active = ActiveMission();
     if (!Mentions(active, value, powerUp) || count < Amount(active)) return;
     CheckCoins(value, powerUp);
+    const size_t i = static_cast<size_t>(currentMissionActive);
+    const eng::Toggle* box = i < MissionToggle.size() ? MissionToggle[i].Get() : nullptr;
+    // Kept at once: the goal is met whatever ends the run (game over, the pause menu, a quit).
+    if (box && box->isOn()) eng::Prefs::SetInt(kActiveMissionKey, Next(currentMissionActive));
 }

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/object/SceneManager.h"
 #include "engine/prefs/Prefs.h"
+#include "game/profile/ChosenDress.h"
 #include "game/profile/DataManager.h"
 #include "game/ui/LocalizedText.h"
 #include "game/ui/UserInterface_Manager.h"
@@ -212,6 +213,7 @@ void PlayerSelection::SetLastOwned(int character, int dressIndex) {
     while (static_cast<int>(lastOwnedDress_.size()) <= character)
         lastOwnedDress_.push_back(FirstDressOf(static_cast<int>(lastOwnedDress_.size())));
     lastOwnedDress_[static_cast<size_t>(character)] = dressIndex;
+    if (started_) ChosenDress::Store(character, dressIndex); // worn again at the next launch
 }
 
 void PlayerSelection::HideBuyCharacterFirst() { SetActive(buyCharacterFirst, false); }

@@ -2,8 +2,9 @@
 // characters and dresses with coins, tries dresses on and leaves with "START".
 //
 // Owned characters and dresses are stored as boolean arrays ("Owned", "OwnedDresses"); the
-// selected character under "Santa", which the run and the menu read. The chosen dress is not
-// stored: it is put on the character's shared materials and lasts while the process does.
+// selected character under "Santa", which the run and the menu read. The chosen dress is put on
+// the character's shared materials, and each character's last choice is kept (ChosenDress) so
+// the next launch puts it on again.
 //
 // Where the screen keeps the player from a wrong result:
 //  - the dress in question always belongs to the character in focus: moving to another character

@@ -1,6 +1,8 @@
 #include "game/ui/_DailyChallengeManager.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -39,7 +41,8 @@ void _DailyChallengeManager::Start() {
     currentChallenge = data->GetTodaysChallengedIndex();
     ShowPanel();
     lastDay = data->LastDayPlay();
-    currentDay = eng::Clock::Today().DayOfYear();
+    today_ = eng::Clock::Today();
+    currentDay = today_.DayOfYear();
     if (_AllWords.empty()) {
         eng::Log::Warning("daily word: the word list is empty; no word today");
         return;
@@ -51,6 +54,28 @@ void _DailyChallengeManager::Start() {
     // The first start of a new day chose the panel from yesterday's finished word: that would count
     // down to a word that is already here, and hide the one whose letters the track now offers.
     if (completeBefore != isChallengeComplete) ShowPanel();
+    TakeUpTodaysWord();
+}
+
+void _DailyChallengeManager::Update() {
+    if (!newWordAtMidnight || !ready_) return;
+    const eng::CalendarDate today = eng::Clock::Today();
+    if (today == today_) return;
+    // Midnight with the menu open: the countdown has reached the new word, which comes here and
+    // now rather than at the next scene load.
+    DataManager* data = Profile();
+    if (!data) return;
+    today_ = today;
+    currentDay = today.DayOfYear();
+    lastDay = data->LastDayPlay();
+    ready_ = false;
+    Init_Challenge();
+    ShowPanel();
+    TakeUpTodaysWord();
+}
+
+void _DailyChallengeManager::TakeUpTodaysWord() {
+    DataManager* data = Profile();
     const int32_t count = static_cast<int32_t>(_AllWords.size());
     if (currentChallenge < 0 || currentChallenge >= count) {
         // Only a shorter list than the one the word was chosen from (or an edited profile) gets here.
@@ -71,16 +96,23 @@ void _DailyChallengeManager::ShowPanel() {
 }
 
 void _DailyChallengeManager::Init_Challenge() {
-    if (currentDay == lastDay) return;
+    DataManager& data = *Profile();
+    const std::string stored = data.LastDatePlay();
+    const std::optional<eng::CalendarDate> lastDate = eng::CalendarDate::Parse(stored);
+    const bool newDay = lastDate ? !(*lastDate == today_) : currentDay != lastDay;
+    if (!newDay) {
+        if (!lastDate) data.LastDatePlay(today_.ToString()); // dated from now on
+        return;
+    }
     lastDay = currentDay;
     isChallengeComplete = false;
     const int32_t count = static_cast<int32_t>(_AllWords.size());
     currentChallenge = (((currentChallenge + 1) % count) + count) % count;
-    DataManager& data = *Profile();
     data.IsAlphabetPick(_AllWords[static_cast<size_t>(currentChallenge)].IsAlphabetPicked);
     data.GetTodaysChallengedIndex(currentChallenge);
     data.isChallengeComplete(false);
     data.LastDayPlay(lastDay);
+    data.LastDatePlay(today_.ToString());
 }
 
 void _DailyChallengeManager::Initialize_Challenge_Data() {

@@ -4,14 +4,17 @@
 // row of letter tiles (grey still missing, green picked), or, once complete, the countdown to the
 // next day.
 //
-// Days are compared by their number in the year, as the profile has always stored them; the date
-// comes from eng::Clock, so a test or script can choose it.
+// A new calendar day is a new day: the profile keeps the day of the year under "LastDay", as it
+// always has, and beside it the whole date ("LastDate"), so the same day of the year a year later
+// is a new day too. A profile from before the date was kept compares the day of the year once.
+// The date comes from eng::Clock, so a test or script can choose it.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "engine/object/Behaviour.h"
+#include "engine/services/Clock.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Widgets.h"
 #include "game/ui/Words.h"
@@ -39,10 +42,16 @@ public:
     /// Called as each pick arrives, before it is recorded (the run drops the word row into view
     /// with it: so the pick that completes the word drops it too, turning green as it comes).
     std::function<void()> onLetterPicked;
+    /// The menu's: at midnight the next day's word comes while the scene stays (the panel turns
+    /// from the countdown to the new word). The run keeps the word it began with, whose letters
+    /// are on its track; the next scene takes up the new day.
+    bool newWordAtMidnight = false;
 
     void Awake() override;
     /// The start sequence: stored state, panel choice, day check, word data, row margins.
     void Start() override;
+    /// With `newWordAtMidnight`: a day that began since the start takes the next word.
+    void Update() override;
 
     /// The next letter pick-up for the track (positioned by the caller), or nullptr: none once the
     /// word is complete, and none for a call that lands on a letter already picked. A copy of that
@@ -71,11 +80,15 @@ public:
     void ShowPanel();
 
 private:
+    /// Today's word from the day check on: the word, its picks, the slots and the row's margins.
+    void TakeUpTodaysWord();
+
     struct Spare {
         const eng::Prefab* from;
         eng::Ref<eng::GameObject> letter;
     };
     bool ready_ = false; // the start sequence found a word to offer
+    eng::CalendarDate today_; // the day the word on show belongs to
     std::vector<Spare> out_;   // copies on the track
     std::vector<Spare> spare_; // copies switched off, waiting for their letter's next turn
 };

@@ -1,10 +1,19 @@
 #include "game/ui/_SoundManager.h"
 
+#include "engine/audio/Audio.h"
 #include "game/profile/PrefsEncoding.h"
 #include "game/ui/LocalizedText.h"
 
+namespace {
+// The listener volume outlives scenes: a run played muted leaves it at 0, so the menu sets it too,
+// or sound switched on in the menu would stay silent until the next run starts.
+void ApplyToListener(bool muted) { eng::Audio::SetListenerVolume(muted ? 0.0f : 1.0f); }
+} // namespace
+
 void _SoundManager::Start() {
-    if (auto* s = MainMenuAudioSource.Get()) s->SetMute(PrefsEncoding::GetBool("Music", false));
+    const bool muted = PrefsEncoding::GetBool("Music", false);
+    if (auto* s = MainMenuAudioSource.Get()) s->SetMute(muted);
+    ApplyToListener(muted);
     ShowIcon();
 }
 
@@ -13,6 +22,7 @@ void _SoundManager::Mute_Resume_Music() {
     if (!s) return;
     s->SetMute(!s->mute());
     PrefsEncoding::SetBool("Music", s->mute());
+    ApplyToListener(s->mute());
     ShowIcon();
 }
 

@@ -22,9 +22,10 @@ public:
     /// The icon for sound on and for sound off.
     Sprite MusicOnSprite, MusicOffSprite;
 
-    /// Mutes the menu source exactly when "Music" is true and shows the matching icon.
+    /// Mutes the menu source and the listener exactly when "Music" is true; shows the matching icon.
     void Start() override;
-    /// The sound button: flips the mute, stores it as "Music", shows the icon.
+    /// The sound button: flips the mute (the menu source's and the listener's), stores it as
+    /// "Music", shows the icon.
     void Mute_Resume_Music();
     /// Every menu button: the click once over the music (silent while muted).
     void Play_One_Shot_Clip();

@@ -1,6 +1,5 @@
 #include "game/ui/_Timer.h"
 
-
 #include "engine/services/Clock.h"
 #include "engine/services/Localization.h"
 
@@ -11,6 +10,7 @@ void _Timer::OnEnable() {
     hours = now.hour;
     mints = now.minute;
     seconds = now.second;
+    midnight_ = false;
     if (eng::Text* t = timerText.Get()) t->text = TimeLeft(hours, mints, seconds);
     InvokeRepeating("UpdateTimer", 1.0f, 1.0f);
 }
@@ -25,11 +25,17 @@ std::string _Timer::TimeLeft(int32_t h, int32_t m, int32_t s) {
 }
 
 void _Timer::UpdateTimer() {
+    // Counted down to midnight, the count stays at "0 : 00 : 00" until the panel makes way for the
+    // new word; it never starts on the next day's 23 : 59 : 59.
+    if (midnight_) return;
     if (++seconds >= 60) {
         seconds = 0;
         if (++mints >= 60) {
             mints = 0;
-            if (++hours >= 24) hours = 0;
+            if (++hours >= 24) {
+                hours = 0;
+                midnight_ = true;
+            }
         }
     }
     if (eng::Text* t = timerText.Get()) t->text = TimeLeft(hours, mints, seconds);

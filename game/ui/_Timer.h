@@ -17,9 +17,13 @@ public:
     void OnEnable() override;
     /// Stops the count while hidden, so showing the panel again never runs two counts.
     void OnDisable() override;
-    /// One second on; shows the time left to midnight as "H : MM : SS".
+    /// One second on; shows the time left to midnight as "H : MM : SS" (held at "0 : 00 : 00"
+    /// once the count reaches midnight).
     void UpdateTimer();
 
     /// "H : MM : SS" left from the time of day `h:m:s` to the next midnight.
     static std::string TimeLeft(int32_t h, int32_t m, int32_t s);
+
+private:
+    bool midnight_ = false; // the count has reached the next midnight since it was shown
 };

@@ -107,7 +107,7 @@ TEST_F(GoalsScreenTest, TheStoredObjectiveAndACompletedWordShowAtTheMenusNextSta
     EXPECT_EQ(TextOf("DailyWordComplete"), "Word complete!");
 }
 
-TEST_F(GoalsScreenTest, TicksGoWithTheirPanelWhichTheNextSceneReplaces) {
+TEST_F(GoalsScreenTest, TicksGoWithTheirPanelWhichTheNextSceneReplacesAndAMetMissionMovesTheLadderOn) {
     OpenGoals();
     Missions::Instance->CheckCoins("Coins", "Collect");
     EXPECT_TRUE(Ticked("GoalsMission1Tick"));
@@ -117,10 +117,12 @@ TEST_F(GoalsScreenTest, TicksGoWithTheirPanelWhichTheNextSceneReplaces) {
 
     LoadRun();
     EXPECT_EQ(eng::GameObject::FindObjectsOfType<Missions>().size(), 1u) << "the run's panel replaced the menu's";
-    Missions::Instance->CheckCoins("Coins", "Collect");
+    Missions::Instance->ReportCount("Coins", "Collect", 200); // the run meets the active mission
     OpenGoals();
     EXPECT_EQ(eng::GameObject::FindObjectsOfType<Missions>().size(), 1u);
-    EXPECT_FALSE(Ticked("GoalsMission1Tick")) << "nothing of the missions is kept";
+    EXPECT_FALSE(Ticked("GoalsMission1Tick")) << "the tick went with its panel";
+    EXPECT_EQ(TextOf("GoalsMission1"), "Score 1,000 Points") << "the next mission is the active one";
+    EXPECT_EQ(TextOf("GoalsMission2"), "Jump 10 Times");
 }
 
 TEST_F(GoalsScreenTest, EveryLabelFollowsTheLanguageAtOnce) {

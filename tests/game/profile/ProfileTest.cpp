@@ -242,7 +242,8 @@ TEST_F(ProfileTest, NoEncodedKeyEqualsAPlainKey) {
         "_currentAlphabetIndex", "GetCurrentDayChellengedPrefs", "FTP", "LTD", "BD", "RedDiamonds", "TotalDiamonds",
         "Obj_Coins", "Obj_Gems", "Obj_Distance", "Obj_Score", "Obj_MagnetPicks", "Obj_JetPackPick",
         "Obj_Score_Booster", "Obj_CurrentIndex", "TOTAL COINS", "TOTAL GAMES", "TOTAL DISTANCE", "HIGHEST SCORE",
-        "BEST DISTANCE", "HIGHEST COINS", "Owned", "OwnedDresses", "isChallengeCompletePrefs", "IsAlphabetPick"};
+        "BEST DISTANCE", "HIGHEST COINS", "Owned", "OwnedDresses", "isChallengeCompletePrefs", "IsAlphabetPick",
+        "LastDate", "ActiveMission", "ChosenDress0", "ChosenDress1"};
     std::vector<std::string> encoded;
     for (const std::string& k : plain) {
         encoded.push_back(PrefsEncoding::BoolKey(k));

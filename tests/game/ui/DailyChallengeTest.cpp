@@ -1,4 +1,4 @@
-// The daily word: the day change by day of the year, word choice in list order, the letter supply,
+// The daily word: the day change by calendar day (at midnight too, in the menu), word choice in list order, the letter supply,
 // picks that last, the 500 coins paid once per word, the row's margins, the countdown to midnight,
 // the drop-in row of the run, and stored values no run writes.
 #include "game/ui/_DailyChallengeManager.h"
@@ -190,8 +190,87 @@ TEST_F(DailyWordTest, EachNewDayPlayedTakesTheNextWordAcrossTheYearsEnd) {
     EXPECT_EQ(newYear.manager->word.Text(), "BEE");
     EXPECT_EQ(Data().LastDayPlay(), 1);
     EXPECT_EQ(Open({2027, 1, 5}).manager->word.Text(), "DAISY"); // the list wraps; days not played skip nothing
-    // The same day of the year a year later is the same day to the challenge.
-    EXPECT_EQ(Open({2028, 1, 5}).manager->word.Text(), "DAISY");
+    EXPECT_EQ(Data().LastDatePlay(), "2027-01-05");
+}
+
+// "LastDay" is a day of the year: on its own it would take the same day a year later for today,
+// keep last year's finished word and count down to a word that never comes.
+TEST_F(DailyWordTest, TheSameDayOfTheYearAYearLaterIsANewDay) {
+    DailyWordPanel june = Open({2026, 6, 1});
+    for (int i = 0; i < 5; ++i) june.manager->UpdateIndexValue(i);
+    ASSERT_TRUE(Data().isChallengeComplete());
+    DailyWordPanel later = Open({2027, 6, 1});
+    EXPECT_EQ(later.manager->word.Text(), "CLOVER");
+    EXPECT_FALSE(later.manager->isChallengeComplete);
+    EXPECT_FALSE(later.manager->timerPanel->activeSelf());
+    EXPECT_TRUE(later.manager->dailyChallengePanel->activeSelf());
+    EXPECT_EQ(Data().LastDayPlay(), 152) << "the old key keeps its meaning";
+    EXPECT_EQ(Data().LastDatePlay(), "2027-06-01");
+    later.manager->UpdateIndexValue(0);
+    EXPECT_EQ(Row(*Open({2027, 6, 1}).manager), "C+ L O V E R - - ") << "and that day stays that day";
+
+    // A profile from before the date was kept has only the day of the year: that day goes on, and
+    // from then on the date decides.
+    eng::Prefs::DeleteAll();
+    eng::Prefs::SetInt("LastDay", 152);
+    eng::Prefs::SetInt("GetCurrentDayChellengedPrefs", 2);
+    PrefsEncoding::SetBoolArray("IsAlphabetPick", {true, false, false});
+    EXPECT_EQ(Row(*Open({2026, 6, 1}).manager), "B+ E E - - - - - ");
+    EXPECT_EQ(Data().LastDatePlay(), "2026-06-01");
+    EXPECT_EQ(Open({2027, 6, 1}).manager->word.Text(), "DAISY");
+}
+
+// With the menu open across midnight the goals card moves on to the new day's word: from the
+// countdown, which ends at "0 : 00 : 00" and never shows the next day's "23 : 59 : 59", and from a
+// word left unfinished.
+TEST_F(DailyWordTest, AtMidnightTheMenusCardTakesTheNewDaysWord) {
+    for (const bool finished : {true, false}) {
+        SCOPED_TRACE(finished ? "finished word" : "unfinished word");
+        eng::Prefs::DeleteAll();
+        eng::Engine::ResetForTests();
+        eng::Clock::SetDate({2026, 3, 10}, 23 * 3600 + 59 * 60 + 57);
+        eng::GameObject::Create("Profile").AddComponent<DataManager>();
+        eng::GameObject& canvas = eng::GameObject::Create("Canvas");
+        canvas.AddComponent<eng::Canvas>();
+        canvas.AddComponent<eng::RectTransform>().sizeDelta = {720, 1280};
+        eng::GameObject& card = eng::GameObject::Create("Card", &canvas.transform());
+        card.AddComponent<eng::RectTransform>().sizeDelta = {660, 360};
+        DailyWordPanel p = BuildDailyWordCard(card.transform(), kWords);
+        Frames(1);
+        _DailyChallengeManager& m = *p.manager;
+        ASSERT_EQ(m.word.Text(), "DAISY");
+        for (int i = 0; i < (finished ? 5 : 2); ++i) m.UpdateIndexValue(i);
+        ASSERT_EQ(m.timerPanel->activeSelf(), finished);
+        const eng::Text& shown = *p.timer->timerText;
+        std::vector<std::string> counted;
+        for (int frame = 0; frame < 60 * 4; ++frame) {
+            Frames(1);
+            if (p.timer->gameObject().activeInHierarchy() && (counted.empty() || counted.back() != shown.text))
+                counted.push_back(shown.text);
+        }
+        if (finished) {
+            // Whether "0 : 00 : 00" shows for a moment depends on which comes first in the frame.
+            const std::vector<std::string> toMidnight = {"0 : 00 : 03", "0 : 00 : 02", "0 : 00 : 01"};
+            ASSERT_GE(counted.size(), 3u);
+            EXPECT_EQ(std::vector<std::string>(counted.begin(), counted.begin() + 3), toMidnight);
+            EXPECT_LE(counted.size(), 4u) << counted.back();
+        }
+        EXPECT_EQ(m.word.Text(), "CLOVER");
+        EXPECT_EQ(Row(m), "C L O V E R - - ");
+        EXPECT_FALSE(m.timerPanel->activeSelf());
+        EXPECT_TRUE(m.dailyChallengePanel->activeSelf());
+        EXPECT_EQ(Data().LastDatePlay(), "2026-03-11");
+        EXPECT_EQ(Data().LastDayPlay(), 70);
+        ASSERT_NE(m.GetAlphabet(), nullptr) << "the new word's letters are offered";
+    }
+    // A countdown left to run past midnight by itself holds at the end.
+    _Timer timer;
+    timer.hours = 23;
+    timer.mints = 59;
+    timer.seconds = 59;
+    timer.timerText = &eng::GameObject::Create("Label").AddComponent<eng::Text>();
+    for (int i = 0; i < 3; ++i) timer.UpdateTimer();
+    EXPECT_EQ(timer.timerText->text, "0 : 00 : 00");
 }
 
 TEST_F(DailyWordTest, StoredValuesNoRunWritesGiveASaneWordWithOneLine) {
@@ -307,5 +386,33 @@ TEST_F(DailyWordRunTest, ALetterOnTheTrackIsPickedAndTheRowDropsIntoView) {
     EXPECT_GT(tiles().y, eng::Canvas::kHeight * 0.75f);
     Advance(1.5);
     EXPECT_EQ(rowY(), daily_challenge_check::kParkedY);
+    EXPECT_FALSE(check.main->activeSelf());
+}
+
+// The row drops in with every pick up to the one that completes the word; a second copy of a letter
+// still on the track and picked after that is no news, and the row stays up out of the way.
+TEST_F(DailyWordRunTest, ALeftoverLetterPickedAfterTheWordIsCompleteDropsNothing) {
+    LoadRun();
+    _DailyChallengeManager& m = *_DailyChallengeManager::Instance;
+    daily_challenge_check& check = *daily_challenge_check::instance;
+    const auto rowY = [&] { return check.wordPanel->GetComponent<eng::RectTransform>()->anchoredPosition.y; };
+    const int letters = static_cast<int>(m.word.Alphabets.size());
+    ASSERT_GE(letters, 3);
+    for (int i = 1; i < letters; ++i) m.UpdateIndexValue(i);
+    Advance(2.5);
+    ASSERT_EQ(rowY(), daily_challenge_check::kParkedY);
+    m.UpdateIndexValue(0); // the last missing letter
+    ASSERT_TRUE(m.isChallengeComplete);
+    Advance(0.7);
+    EXPECT_EQ(rowY(), daily_challenge_check::kShownY) << "the completing pick drops the row, all green";
+    Advance(2.0);
+    ASSERT_EQ(rowY(), daily_challenge_check::kParkedY);
+    ASSERT_FALSE(check.main->activeSelf());
+
+    m.UpdateIndexValue(1); // a leftover copy of a letter already picked
+    for (int frame = 0; frame < 60; ++frame) {
+        Frames(1);
+        ASSERT_EQ(rowY(), daily_challenge_check::kParkedY) << "frame " << frame;
+    }
     EXPECT_FALSE(check.main->activeSelf());
 }

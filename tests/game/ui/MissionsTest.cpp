@@ -1,9 +1,11 @@
-// The missions panel: the ladder it shows, which reports tick a box, and that a ticked box always
-// means the active mission's goal was met in the run.
+// The missions panel: the ladder it shows, which reports tick a box, that a ticked box always
+// means the active mission's goal was met in the run, and that the ladder then moves on and keeps
+// its place.
 #include "game/ui/Missions.h"
 
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
+#include "engine/prefs/Prefs.h"
 #include "game/core/PlayerScript.h"
 #include "game/ui/GamePlayGUI.h"
 #include "game/ui/MissionProgress.h"
@@ -68,20 +70,51 @@ TEST_F(MissionsTest, ReportsTickTheActiveBoxWhenTheActiveOrTheNextMissionMatches
     }
 }
 
-TEST_F(MissionsTest, ACountTicksOnlyWhenItReachesTheActiveMissionsAmount) {
+TEST_F(MissionsTest, ACountTicksOnlyWhenItReachesTheActiveMissionsAmountAndTheNextIsKept) {
     Missions& m = Make(0);
     m.ReportCount("Points", "Score", 5000); // the next mission's words: not this mission's goal
     m.ReportCount("Coins", "Collect", 199);
     EXPECT_TRUE(Ticked(m).empty());
+    EXPECT_FALSE(eng::Prefs::HasKey(Missions::kActiveMissionKey));
     m.ReportCount("Coins", "Collect", 200);
     EXPECT_EQ(Ticked(m), std::vector<int>{0});
+    EXPECT_EQ(eng::Prefs::GetInt(Missions::kActiveMissionKey, -1), 1);
+    EXPECT_EQ(m.Mission1Text->text, "Collect 200 Coins") << "the ticked mission stays on its panel";
+
+    eng::Engine::ResetForTests(); // the store stays, as from one scene to the next
+    Missions& next = Make(0);
+    EXPECT_EQ(next.currentMissionActive, 1) << "the kept place, over the scene's";
+    EXPECT_EQ(next.Mission1Text->text, "Score 1,000 Points");
+    EXPECT_EQ(next.Mission2Text->text, "Jump 10 Times");
+    EXPECT_TRUE(Ticked(next).empty());
+    // A tick without its goal met (CheckCoins alone matches words) moves nothing.
+    next.CheckCoins("Times", "Jump");
+    EXPECT_EQ(eng::Prefs::GetInt(Missions::kActiveMissionKey, -1), 1);
+}
+
+TEST_F(MissionsTest, TheLastMissionShowsTheFirstAsNextAndStartsTheLadderAgain) {
+    Missions& m = Make(35);
+    EXPECT_EQ(m.Mission1Text->text, "Score 50,000 Points");
+    EXPECT_EQ(m.Mission2Text->text, "Collect 200 Coins");
+    m.ReportCount("Points", "Score", 50000);
+    EXPECT_EQ(Ticked(m), std::vector<int>{35});
+    EXPECT_EQ(eng::Prefs::GetInt(Missions::kActiveMissionKey, -1), 0);
+    m.CheckCoins("Coins", "Collect"); // the next one, the first, matches too
+    EXPECT_EQ(Ticked(m), std::vector<int>{35});
 }
 
 TEST_F(MissionsTest, AnActiveMissionOutsideTheLadderShowsTheFirstWithOneLine) {
-    Missions& m = Make(35);
-    EXPECT_EQ(m.currentMissionActive, 0);
-    EXPECT_EQ(m.Mission1Text->text, "Collect 200 Coins");
-    EXPECT_EQ(eng::Log::Lines().size(), 1u);
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "stored" : "the scene's");
+        eng::Engine::ResetForTests();
+        eng::Prefs::DeleteAll();
+        eng::Log::Clear();
+        if (stored) eng::Prefs::SetInt(Missions::kActiveMissionKey, -3);
+        Missions& m = Make(stored ? 0 : 36);
+        EXPECT_EQ(m.currentMissionActive, 0);
+        EXPECT_EQ(m.Mission1Text->text, "Collect 200 Coins");
+        EXPECT_EQ(eng::Log::Lines().size(), 1u);
+    }
 }
 
 // The panel is kept across loads, and a new run's panel replaces the kept one: reloading the run
@@ -113,6 +146,30 @@ TEST_F(MissionsRunTest, OnePanelAcrossRunsAndTheRunsCountsReachIt) {
     EXPECT_FALSE(m.MissionToggle[0]->isOn());
     gui.OnCoinCollected();
     Frames(1);
-    EXPECT_TRUE(m.MissionToggle[0]->isOn());
-    EXPECT_FALSE(m.MissionToggle[1]->isOn());
+    const auto box = [](const char* name) { // the panel is down until the game-over screen
+        int found = 0;
+        bool on = false;
+        for (const eng::Toggle* t : eng::GameObject::FindObjectsOfType<eng::Toggle>(true))
+            if (t->gameObject().name == name) {
+                ++found;
+                on = t->isOn();
+            }
+        EXPECT_EQ(found, 1) << name;
+        return on;
+    };
+    EXPECT_TRUE(box("Mission1Tick"));
+    EXPECT_FALSE(box("Mission2Tick"));
+
+    // The next run's panel shows the next mission, and the ladder goes on from there: its tick goes
+    // to the first line's box too.
+    LoadRun();
+    Missions& next = *Missions::Instance;
+    EXPECT_EQ(next.ActiveMission(), "Score 1000 Points");
+    EXPECT_EQ(next.Mission1Text->text, "Score 1,000 Points");
+    EXPECT_FALSE(box("Mission1Tick"));
+    next.ReportCount("Points", "Score", 1000);
+    EXPECT_TRUE(box("Mission1Tick"));
+    EXPECT_FALSE(box("Mission2Tick"));
+    LoadRun();
+    EXPECT_EQ(Missions::Instance->ActiveMission(), "Jump 10 Times");
 }

@@ -150,18 +150,19 @@ TEST_F(ObjectiveRunTest, TheRunReportsEachKindFromWhereItIsCounted) {
     gui.OnGemCollected();
     EXPECT_EQ(m.currentIndex, 2);
 
-    // Distance: a new run opens the next chance; the HUD reports distance less 10 per coin and gem.
+    // Distance: a new run opens the next chance; "Run 500 Meters" is met at 500 meters run, however
+    // many coins and gems were collected on the way.
     LoadRun();
     _ObjectiveManager& run2 = *_ObjectiveManager::Instance;
     ASSERT_EQ(run2.currentIndex, 2);
     Tap();
     GamePlayGUI& hud = *GamePlayGUI::instance;
-    hud.coinsCollected = 5;
+    hud.coinsCollected = 10;
     hud.gemsCollected = 3;
-    while (hud.score < 579 && Playing()) Frames(1);
+    while (hud.score < 499 && Playing()) Frames(1);
     EXPECT_EQ(run2.currentIndex, 2) << "distance " << hud.score;
-    while (hud.score < 580 && Playing()) Frames(1);
-    Frames(1);
+    while (hud.score < 500 && Playing()) Frames(1);
+    ASSERT_EQ(hud.score, 500);
     EXPECT_EQ(run2.currentIndex, 3) << "distance " << hud.score;
 
     // Score: only the final score at game over counts.

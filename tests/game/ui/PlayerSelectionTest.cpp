@@ -6,6 +6,7 @@
 
 #include "content/models/RunnerModel.h"
 #include "game/core/GameManager.h"
+#include "game/profile/ChosenDress.h"
 #include "game/profile/DataManager.h"
 #include "game/profile/PrefsEncoding.h"
 #include "game/ui/UserInterface_Manager.h"
@@ -204,6 +205,53 @@ TEST_F(PlayerSelectionTest, DressesOfACharacterForSaleOnlyHintAndATriedOnDressCo
     Click("BuyDressOne5");
     Click("CharacterSelectionBack"); // closing does too
     EXPECT_EQ(WornDress(0), 0);
+}
+
+// The dress lives on materials made afresh at each launch: what the player last chose is kept per
+// character and put on again, in the menu, on the character screen and in the run.
+TEST_F(PlayerSelectionTest, EachCharacterKeepsTheDressLastChosenAcrossALaunch) {
+    PrefsEncoding::SetBoolArray("Owned", {true, true});
+    Prefs::SetInt("TotalCoins", 2000);
+    OpenCharacters();
+    Click("BuyDressOne2"); // Poppy: bought, then the owned first dress chosen again
+    Click("BuyPlayer");
+    Click("BuyDressOne0");
+    Click("Next");
+    Click("BuyDressOne8"); // Lily: bought
+    Click("BuyPlayer");
+    ASSERT_EQ(WornDress(1), 8);
+    Click("BuyDressOne10"); // tried on, not bought: not a choice
+    Click("CharacterSelectionBack");
+    ASSERT_EQ(WornDress(1), 8);
+    const auto relaunch = [] { // the materials as a new process makes them, the store as it was left
+        ApplyDress(0, 0);
+        ApplyDress(1, kDressesPerCharacter);
+        ResetGameStatics();
+    };
+    relaunch();
+    LoadMenu();
+    EXPECT_EQ(WornDress(0), 0);
+    EXPECT_EQ(WornDress(1), 8) << "Lily's bought dress, not her first";
+    Click("Characters");
+    Click("Next");
+    EXPECT_EQ(Button(), "START");
+    EXPECT_EQ(Sel().currentDressIndex, 8);
+    Prefs::SetInt("Santa", 1);
+    relaunch();
+    eng::SceneManager::LoadSceneNow("Game Play"); // a run started straight away wears it too
+    Frames(1);
+    EXPECT_EQ(WornDress(1), 8);
+
+    // A stored choice the profile does not back (a dress never bought, another character's) is
+    // not put on, with one line each.
+    Prefs::SetInt(ChosenDress::Key(0), 7);
+    Prefs::SetInt(ChosenDress::Key(1), 9);
+    relaunch();
+    eng::Log::Clear();
+    LoadMenu();
+    EXPECT_EQ(WornDress(0), 0);
+    EXPECT_EQ(WornDress(1), kDressesPerCharacter);
+    EXPECT_EQ(Warnings(), 2);
 }
 
 TEST_F(PlayerSelectionTest, DamagedStoredValuesGiveAUsableScreenAndOneLogLine) {

@@ -65,15 +65,22 @@ TEST_F(SoundManagerTest, MutedTheRunIsSilentThroughRestartsAndTheMenuStartsMuted
     EXPECT_TRUE(Music().mute());
 }
 
-TEST_F(SoundManagerTest, TheListenerVolumeChangesOnlyWhenARunStarts) {
+// A run played muted leaves the listener at 0; switching sound on in the menu must be heard there
+// and then, not only once the next run starts. Off again silences the menu as at once.
+TEST_F(SoundManagerTest, SoundSwitchedOnInTheMenuAfterAMutedRunIsHeardAtOnce) {
     PrefsEncoding::SetBool("Music", true);
     eng::SceneManager::LoadSceneNow("Game Play");
     Frames(1);
+    ASSERT_EQ(eng::Audio::ListenerVolume(), 0.0f);
     LoadMenu();
+    EXPECT_EQ(eng::Audio::ListenerVolume(), 0.0f) << "the menu starts muted as stored";
     Click("Settings");
     Click("Mute_Resume_Music"); // sound on again in the menu
     EXPECT_FALSE(Music().mute());
-    EXPECT_EQ(eng::Audio::ListenerVolume(), 0.0f) << "nothing heard until the next run starts";
+    EXPECT_EQ(eng::Audio::ListenerVolume(), 1.0f) << "on means on";
+    Click("Mute_Resume_Music");
+    EXPECT_EQ(eng::Audio::ListenerVolume(), 0.0f);
+    Click("Mute_Resume_Music");
     eng::SceneManager::LoadSceneNow("Game Play");
     Frames(1);
     EXPECT_EQ(eng::Audio::ListenerVolume(), 1.0f);
