@@ -254,9 +254,13 @@ void SettingsCard(const Menu& m, const Popup& settings, eng::Button*& close) {
     Said(card, "SettingsTitle", t.settings, {0.5f, 1}, {0, -60}, 52, kInk);
 
     eng::Button& sound = MenuButton(m, card, "Mute_Resume_Music", "", {0.5f, 1}, {0, -160}, {420, 90}, kGreen, 34);
-    Said(sound.transform(), "SoundCaption", t.sound, {0, 0.5f}, {110, 0}, 34, kWhite);
+    // The word and the state keep to their own parts of the bar: a long translation shrinks there.
+    Said(sound.transform(), "SoundCaption", t.sound, {0, 0.5f}, {110, 0}, 34, kWhite)
+        .gameObject().GetComponent<eng::RectTransform>()->sizeDelta = {180, 70};
     eng::Image& icon = ui::Shape(sound.transform(), "MusicOnImage", {1, 0.5f}, {-70, 0}, {100, 64}, "round", kWhite);
-    Said(icon.transform(), "MusicState", t.soundOn, {0.5f, 0.5f}, {0, 0}, 30, kWhite);
+    eng::Text& state = Said(icon.transform(), "MusicState", t.soundOn, {0.5f, 0.5f}, {0, 0}, 30, kWhite);
+    state.gameObject().GetComponent<eng::RectTransform>()->sizeDelta = {100 - 2 * ui::kCaptionInset, 56};
+    state.minFontSize = 12.0f;
     m.sound->MusicOnImage = &icon;
     m.sound->MusicOnSprite = {"round", {0.18f, 0.50f, 0.18f, 1}, t.soundOn};
     m.sound->MusicOffSprite = {"round", {0.45f, 0.45f, 0.45f, 1}, t.soundOff};
