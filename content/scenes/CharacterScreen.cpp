@@ -173,6 +173,7 @@ void DressButton(const MenuScreenContext& ctx, eng::Transform& panel, PlayerSele
     const std::string name = "BuyDressOne" + std::to_string(dressIndex);
     eng::Button& b = ScreenButton(ctx, panel, name.c_str(), "", {0.5f, 0.5f}, {x, 0}, {kDressButtonW, kDressButtonH},
                                   kCard, 20);
+    Caption(b).gameObject().SetActive(false); // the dress's colours and its price say what it is
     b.AddListener([s = Ref<PlayerSelection>(&sel), dressIndex] {
         if (auto* ps = s.Get()) ps->BuyDressOne(dressIndex);
     });
@@ -194,7 +195,7 @@ void DressButton(const MenuScreenContext& ctx, eng::Transform& panel, PlayerSele
     p.alignment = eng::TextAlign::Left;
     auto* pr = p.gameObject().GetComponent<eng::RectTransform>();
     pr->pivot = {0, 0.5f};
-    pr->sizeDelta = {62, 32};
+    pr->sizeDelta = {54, 32}; // a four-digit price shrinks short of the card's rounded edge
     p.text = eng::Localization::FormatNumber(sel.dress_price[static_cast<size_t>(dressIndex)]);
     eng::Image& owned = ui::Shape(t, "Owned", {0.5f, 0}, {0, 28}, {30, 30}, "circle", kGreen);
     ui::Shape(owned.transform(), "Mark", {0.5f, 0.5f}, {0, 0}, {12, 12}, "circle", kWhite);

@@ -195,6 +195,14 @@ TEST_F(ScreenTextsRender, TheSplashAndTheMainMenuWithItsPanels) {
         Check(language, "not enough coins");
         Advance(0.6);
         Click("UpgradeStoreBack");
+        Click("Characters");
+        Check(language, "characters");
+        Click("Next"); // the character for sale: its price on the main button
+        Check(language, "characters, a price");
+        Click("CharacterSelectionBack");
+        Click("Statistics");
+        Check(language, "statistics");
+        Click("StatisticsScreenBack");
     }
 }
 
