@@ -20,6 +20,13 @@ MaterialPtr White() { return Mat("item.white", Rgb(255, 255, 255)); }
 MaterialPtr Leaf() { return Mat("item.leaf", Rgb(72, 168, 66)); }
 MaterialPtr Stem() { return Mat("item.stemGreen", Rgb(86, 172, 64)); }
 MaterialPtr Eye() { return Mat("item.eye", Rgb(45, 32, 50)); }
+// What ends a run wears colours no decoration wears: deep crimson, wine and a dark thorn. The
+// meadow's own flowers are the bright pinks, yellows, whites and violets; a player who learns that
+// from the roadside is not misled in the lane.
+MaterialPtr DangerRed() { return Mat("hazard.crimson", Rgb(196, 22, 40)); }
+MaterialPtr DangerWine() { return Mat("hazard.wine", Rgb(140, 18, 70)); }
+MaterialPtr Thorn() { return Mat("hazard.thorn", Rgb(70, 34, 40)); }
+MaterialPtr ThornTip() { return Mat("hazard.thornTip", Rgb(176, 84, 60)); }
 
 // A friendly face on the front (-z) of a round part.
 void Face(GameObject& m, Vec3 centre, float spread, float size) {
@@ -55,7 +62,7 @@ constexpr Vec3 kMushroomCentre{0.0f, 2.25f, 0.0f};
 
 void RedMushroom1(GameObject& root) {
     GameObject& m = model::PooledItem(root, "Mushroom", model::kHazardLayer, kMushroomBox, kMushroomCentre, 2.7f);
-    Mushroom(m, Vec3(0), Mat("item.capRed", Rgb(228, 48, 52), "dots"), 5.2f, 2.8f, 4.5f, true);
+    Mushroom(m, Vec3(0), Mat("hazard.capCrimson", Rgb(196, 22, 40), "dots"), 5.2f, 2.8f, 4.5f, true);
 }
 
 void RedMushroom2(GameObject& root) {
@@ -82,8 +89,9 @@ void FlowerArch(GameObject& root) {
         Part(m, "Post", model::Tube(), hedge, {kHalf * s, kBarTop * 0.5f, 0}, {1.1f, kBarTop, 1.1f});
     Part(m, "Bar", model::SoftCube(), hedge, {0, (kBarBottom + kBarTop) * 0.5f, 0}, {kHalf * 2 + 0.6f, kBarTop - kBarBottom, 1.8f});
     Part(m, "Hoop", eng::meshes::TorusArc(kHalf, 0.55f, 180.0f), hedge, {0, kBarTop - 0.2f, 0});
-    const MaterialPtr petals[] = {Mat("flower.pink", Rgb(255, 140, 190)), Mat("flower.yellow", Rgb(255, 216, 64)),
-                                  Mat("flower.white", Rgb(255, 250, 245)), Mat("flower.violet", Rgb(176, 120, 240))};
+    // The arch's roses are the hazards' own: crimson, wine, a burnt orange and plum.
+    const MaterialPtr petals[] = {DangerRed(), Mat("hazard.burntOrange", Rgb(236, 96, 30)), DangerWine(),
+                                  Mat("hazard.plum", Rgb(96, 36, 130))};
     int k = 0;
     for (float z : {-0.95f, 0.95f})
         for (int row = 0; row < 3; ++row)
@@ -135,7 +143,7 @@ void SmallTree(GameObject& root) {
     Part(m, "Left", Ball(), light, {-1.45f, 1.25f, -0.3f}, Vec3(2.4f));
     Part(m, "Right", Ball(), light, {1.45f, 1.2f, -0.2f}, Vec3(2.3f));
     Part(m, "Top", Ball(), bush, {0.3f, 2.5f, -0.1f}, Vec3(2.2f));
-    const auto berry = Mat("item.berry", Rgb(225, 36, 60));
+    const auto berry = DangerWine(); // dark bramble berries: the roadside bushes bear none
     const Vec3 berries[] = {{-1.2f, 2.0f, -1.4f}, {0.6f, 2.6f, -1.2f}, {1.5f, 1.5f, -1.3f}, {-0.3f, 1.2f, -1.9f}, {0.9f, 3.2f, -0.6f}};
     for (const Vec3& b : berries) Part(m, "Berry", Ball(), berry, b, Vec3(0.45f), Vec3(0), false);
 }
@@ -148,7 +156,8 @@ void Sunflower(GameObject& root) {
     Part(m, "Leaf", Ball(), Leaf(), {-1.6f, 4.2f, 0}, {3.2f, 0.32f, 1.4f}, {0, 0, 24});
     Part(m, "Leaf", Ball(), Leaf(), {1.6f, 6.8f, 0}, {3.2f, 0.32f, 1.4f}, {0, 0, -24});
     GameObject& head = model::Node(m, "Head", {0, kHeadY, -0.4f}, {-8, 0, 0});
-    const auto petal = Mat("item.petalYellow", Rgb(255, 208, 38));
+    // A giant red sunflower: the roadside flowers are small and bright, never crimson.
+    const auto petal = Mat("hazard.petalCrimson", Rgb(178, 24, 40));
     for (int i = 0; i < 14; ++i) {
         const float deg = 360.0f / 14 * static_cast<float>(i);
         const float a = deg * eng::kDeg2Rad;
@@ -162,8 +171,9 @@ void Sunflower(GameObject& root) {
 
 void Tulips(GameObject& root) {
     GameObject& m = model::PooledItem(root, "SmallBarigade", model::kHazardLayer, {4.5f, 3.0f, 2.6f}, {0, 1.5f, 0}, 2.4f);
-    const MaterialPtr cups[] = {Mat("item.tulipRed", Rgb(236, 52, 70)), Mat("item.tulipPink", Rgb(255, 130, 190)),
-                                Mat("item.tulipYellow", Rgb(255, 212, 60))};
+    // Thorny tulips: dark cups with spiked tips over a ring of thorns, nothing like the daisies a
+    // runner may run through.
+    const MaterialPtr cups[] = {DangerRed(), DangerWine(), DangerRed()};
     const Vec3 spots[] = {{-1.3f, 0, 0.3f}, {0, 0, -0.4f}, {1.3f, 0, 0.35f}};
     const float heights[] = {2.1f, 2.6f, 2.3f};
     for (int i = 0; i < 3; ++i) {
@@ -177,6 +187,16 @@ void Tulips(GameObject& root) {
             Part(m, "Tip", model::Spike(), cups[i], p + Vec3(std::cos(a) * 0.28f, h + 0.55f, std::sin(a) * 0.28f), {0.4f, 0.5f, 0.4f},
                  Vec3(0), false);
         }
+    }
+    // They grow out of a dark bramble whose thorns stand up and out: a mass to jump, not a bed of
+    // flowers to run through.
+    Part(m, "Bramble", Ball(), Thorn(), {0, 0.6f, 0}, {4.2f, 1.7f, 2.4f});
+    for (int t = 0; t < 6; ++t) {
+        const float deg = -75.0f + 30.0f * static_cast<float>(t);
+        const float a = deg * eng::kDeg2Rad;
+        const float lean = 35.0f;
+        Part(m, "Thorn", model::Spike(), ThornTip(), {std::sin(a) * 1.5f, 1.35f, -std::cos(a) * 0.75f}, {0.5f, 1.5f, 0.5f},
+             {-lean * std::cos(a), 0, -lean * std::sin(a)}, false);
     }
 }
 

@@ -101,7 +101,7 @@ void StairsLong(GameObject& root) {
     constexpr Flight f{20, 1.5f};
     GameObject& m = Stairway(root, f.run * static_cast<float>(f.steps));
     const float end = Steps(m, 0.0f, f, false);
-    const auto rail = Mat("item.gold", Rgb(255, 196, 36));
+    const auto rail = Mat("item.stairRail", Rgb(214, 160, 24)); // not the toys' yellow beside the track
     for (float s : {-1.0f, 1.0f})
         for (int i = 0; i < f.steps; i += 4) {
             const float z = f.run * (static_cast<float>(i) + 0.5f);

@@ -65,9 +65,10 @@ void Bush(GameObject& parent, Vec3 pos, float s) {
     GameObject& b = model::Node(parent, "Bush", pos);
     b.transform().SetLocalScale(Vec3(s));
     model::Shadow(b, 2.0f * s);
-    const auto leaf = Mat("item.bush", Rgb(62, 158, 72));
+    // A blue-green hedge: the lane's bush, which must be jumped, is another green and bears berries.
+    const auto leaf = Mat("scenery.hedge", Rgb(44, 128, 96));
     Part(b, "Ball", Ball(), leaf, {0, 1.0f, 0}, {3.2f, 2.4f, 2.8f});
-    Part(b, "Ball", Ball(), Mat("item.bushLight", Rgb(104, 190, 84)), {1.2f, 0.8f, 0.3f}, Vec3(1.9f));
+    Part(b, "Ball", Ball(), Mat("scenery.hedgeLight", Rgb(84, 162, 112)), {1.2f, 0.8f, 0.3f}, Vec3(1.9f));
     Part(b, "Ball", Ball(), leaf, {-1.1f, 0.7f, -0.2f}, Vec3(1.7f));
 }
 
@@ -142,15 +143,17 @@ void HayBale(GameObject& parent, Vec3 pos) {
 }
 
 void Rock(GameObject& parent, Vec3 pos, float s) {
-    Part(parent, "Rock", Ball(), Mat("item.stone", Rgb(150, 152, 164)), pos + Vec3(0, 0.5f * s, 0), {2.4f * s, 1.6f * s, 2.0f * s},
+    // Sandstone, not the grey of the stones in the lanes.
+    Part(parent, "Rock", Ball(), Mat("scenery.sandstone", Rgb(204, 186, 154)), pos + Vec3(0, 0.5f * s, 0), {2.4f * s, 1.6f * s, 2.0f * s},
          {0, 37.0f * s, 0});
 }
 
 void Toadstool(GameObject& parent, Vec3 pos, float s) {
     GameObject& t = model::Node(parent, "Toadstool", pos);
     t.transform().SetLocalScale(Vec3(s));
-    Part(t, "Stem", model::Tube(), Mat("item.stem", Rgb(250, 240, 222)), {0, 0.6f, 0}, {0.5f, 1.2f, 0.5f});
-    Part(t, "Cap", Ball(), Mat("item.capRed", Rgb(228, 48, 52), "dots"), {0, 1.3f, 0}, {1.6f, 0.9f, 1.6f});
+    // A brown-capped toadstool: the red spotted cap belongs to the mushrooms in the lanes.
+    Part(t, "Stem", model::Tube(), Mat("scenery.stalk", Rgb(238, 228, 206)), {0, 0.6f, 0}, {0.5f, 1.2f, 0.5f});
+    Part(t, "Cap", Ball(), Mat("scenery.porcini", Rgb(150, 96, 60)), {0, 1.3f, 0}, {1.6f, 0.9f, 1.6f});
 }
 
 void Cloud(GameObject& parent, Vec3 pos, float s) {

@@ -58,13 +58,13 @@ eng::AnimationClipPtr MoveUpClip() {
 
 void Hammer(GameObject& parent, Vec3 pos, float swingDeg) {
     GameObject& base = model::Node(parent, "Hammer", pos);
-    const auto stone = Mat("item.stone", Rgb(150, 152, 164));
+    const auto stone = Mat("prop.post", Rgb(168, 160, 150));
     Part(base, "Post", model::Tube(), stone, {0, 2.0f, 0}, {1.4f, 4.0f, 1.4f});
     Part(base, "Cap", Ball(), stone, {0, 4.0f, 0}, {1.6f, 0.8f, 1.6f}, Vec3(0), false);
     GameObject& arm = model::Node(base, "Swing", {0, 3.2f, 0});
     arm.layer = model::kHazardLayer;
     Part(arm, "Handle", model::Tube(), Wood(), {0, 0, 3.0f}, {0.45f, 6.0f, 0.45f}, {90, 0, 0});
-    Part(arm, "Head", model::Tube(), Mat("prop.mallet", Rgb(196, 136, 74), "wood"), {0, 0, 6.2f}, {2.6f, 3.4f, 2.6f}, {0, 0, 90});
+    Part(arm, "Head", model::Tube(), Mat("prop.mallet", Rgb(150, 102, 62), "wood"), {0, 0, 6.2f}, {2.6f, 3.4f, 2.6f}, {0, 0, 90});
     for (float s : {-1.0f, 1.0f})
         Part(arm, "Band", model::Tube(), Mat("prop.iron", Rgb(90, 90, 100)), {s * 1.5f, 0, 6.2f}, {2.7f, 0.3f, 2.7f}, {0, 0, 90});
     // No volume on the head: the swing stops short of the path's edge, so nothing of the track
@@ -122,7 +122,7 @@ void Butterfly(GameObject& parent, Vec3 pos, float angleDeg, int colour) {
 }
 
 void Firefly(GameObject& parent, Vec3 pos, float angleDeg) {
-    GameObject& f = Part(parent, "Firefly", Ball(), Mat("prop.glow", Rgb(255, 250, 150)), pos, Vec3(0.45f), Vec3(0), false);
+    GameObject& f = Part(parent, "Firefly", Ball(), Mat("prop.glow", Rgb(214, 255, 160)), pos, Vec3(0.45f), Vec3(0), false);
     auto& drift = f.AddComponent<TranslationScript>();
     drift.translate = true;
     drift.angle = angleDeg;
@@ -148,7 +148,7 @@ void BalloonBunch(GameObject& parent, Vec3 pos, float topY, float period) {
 void PulsingToadstool(GameObject& parent, Vec3 pos, float s, float delay) {
     GameObject& t = model::Node(parent, "Toadstool", pos);
     t.transform().SetLocalScale(Vec3(s));
-    Part(t, "Stem", model::Tube(), Mat("item.stem", Rgb(250, 240, 222)), {0, 0.9f, 0}, {0.7f, 1.8f, 0.7f});
+    Part(t, "Stem", model::Tube(), Mat("scenery.stalk", Rgb(238, 228, 206)), {0, 0.9f, 0}, {0.7f, 1.8f, 0.7f});
     GameObject& cap = model::Node(t, "Cap", {0, 1.9f, 0});
     Part(cap, "Dome", Ball(), Mat("prop.capGlow", Rgb(150, 110, 240), "dots"), Vec3(0), {2.4f, 1.3f, 2.4f});
     auto& pulse = cap.AddComponent<scaler>();
@@ -179,7 +179,8 @@ void GrowingFlower(GameObject& parent, Vec3 pos, int colour) {
             Part(flower, "Petal", Ball(), Bright(colour + f), {std::cos(a) * 0.85f, h + 0.2f + std::sin(a) * 0.85f, -0.1f},
                  {0.9f, 0.9f, 0.3f}, Vec3(0), false);
         }
-        Part(flower, "Heart", Ball(), Mat("item.sunflowerHeart", Rgb(120, 70, 30)), {0, h + 0.2f, -0.2f}, {0.8f, 0.8f, 0.4f}, Vec3(0),
+        // A pale heart: the brown-hearted sunflower is the giant that blocks a lane.
+        Part(flower, "Heart", Ball(), Mat("prop.paleHeart", Rgb(252, 244, 222)), {0, h + 0.2f, -0.2f}, {0.8f, 0.8f, 0.4f}, Vec3(0),
              false);
     }
 }
@@ -215,7 +216,7 @@ void Cave(GameObject& parent, float z0, float z1) {
     const float mid = (z0 + z1) * 0.5f;
     GameObject& c = model::Node(parent, "Cave", {0, 0, mid});
     const auto rock = Mat("prop.caveRock", Rgb(128, 118, 112));
-    const auto moss = Mat("item.moss", Rgb(98, 176, 72), "grass");
+    const auto moss = Mat("scenery.moss", Rgb(98, 176, 72), "grass");
     for (float s : {-1.0f, 1.0f}) {
         Part(c, "Wall", model::SoftCube(), rock, {s * (kHalfWidth + 3.0f), kInside * 0.5f, 0}, {6.0f, kInside + 2.0f, len});
         Part(c, "Boulder", Ball(), rock, {s * (kHalfWidth + 5.5f), 3.0f, -len * 0.5f}, {7.0f, 8.0f, 6.0f});

@@ -13,6 +13,7 @@
 #include "engine/ui/UiBuild.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/time/Time.h"
+#include "game/profile/DataManager.h"
 #include "game/ui/LocalizedText.h"
 #include "game/ui/PlayerSelection.h"
 #include "game/ui/UserInterface_Manager.h"
@@ -44,6 +45,7 @@ constexpr Vec3 kCenter{0, 3.1f, -10.3f}, kLeft{-16, 3.1f, -10.3f}, kRight{16, 3.
 constexpr float kTurnDegreesPerSecond = 28.0f;
 
 constexpr float kDressButtonW = 100, kDressButtonH = 150, kDressStep = 110;
+constexpr Vec4 kShortPriceOnCard{0.78f, 0.16f, 0.14f, 1}; // a dress price the balance does not reach
 
 // The focused character turns slowly on its turntable; the others face the camera.
 class CharacterTurntable : public eng::Behaviour {
@@ -100,6 +102,7 @@ class DressButtons : public eng::Behaviour {
 public:
     struct Entry {
         Ref<GameObject> price, owned, chosen;
+        Ref<eng::Text> amount;
         int shown = -1;
     };
     Ref<PlayerSelection> selection;
@@ -110,14 +113,35 @@ public:
         for (size_t i = 0; i < entries.size(); ++i) {
             const bool owned = i < s->newDress.size() && s->newDress[i];
             const bool chosen = static_cast<int>(i) == s->currentDressIndex;
-            const int state = (owned ? 1 : 0) | (chosen ? 2 : 0);
+            const DataManager* data = DataManager::data.Get();
+            const bool shortOf = !owned && i < s->dress_price.size() && data && data->TotalCoins() < s->dress_price[i];
+            const int state = (owned ? 1 : 0) | (chosen ? 2 : 0) | (shortOf ? 4 : 0);
             Entry& e = entries[i];
             if (state == e.shown) continue;
             e.shown = state;
+            if (auto* a = e.amount.Get()) a->color = shortOf ? kShortPriceOnCard : kInk;
             if (auto* g = e.price.Get()) g->SetActive(!owned);
             if (auto* g = e.owned.Get()) g->SetActive(owned);
             if (auto* g = e.chosen.Get()) g->SetActive(chosen);
         }
+    }
+};
+
+// The main button greys, its price red, while it asks more coins than the balance holds.
+class BuyButtonLook : public eng::Behaviour {
+public:
+    Ref<PlayerSelection> selection;
+    int shown = -1;
+    void OnEnable() override { shown = -1; }
+    void Update() override {
+        const PlayerSelection* s = selection.Get();
+        eng::Image* face = GetComponent<eng::Image>();
+        if (!s || !face) return;
+        const DataManager* data = DataManager::data.Get();
+        const int look = s->ShownPrice() >= 0 && data && data->TotalCoins() < s->ShownPrice() ? 1 : 0;
+        if (look == shown) return;
+        shown = look;
+        ShowAfford(*face, s->PriceButtonText.Get(), s->ShownPrice(), kGreen, kWhite);
     }
 };
 
@@ -148,6 +172,7 @@ void DressButton(const MenuScreenContext& ctx, eng::Transform& panel, PlayerSele
     const std::string name = "BuyDressOne" + std::to_string(dressIndex);
     eng::Button& b = ScreenButton(ctx, panel, name.c_str(), "", {0.5f, 0.5f}, {x, 0}, {kDressButtonW, kDressButtonH},
                                   kCard, 20);
+    Caption(b).gameObject().SetActive(false); // the dress's colours and its price say what it is
     b.AddListener([s = Ref<PlayerSelection>(&sel), dressIndex] {
         if (auto* ps = s.Get()) ps->BuyDressOne(dressIndex);
     });
@@ -169,16 +194,17 @@ void DressButton(const MenuScreenContext& ctx, eng::Transform& panel, PlayerSele
     p.alignment = eng::TextAlign::Left;
     auto* pr = p.gameObject().GetComponent<eng::RectTransform>();
     pr->pivot = {0, 0.5f};
-    pr->sizeDelta = {62, 32};
+    pr->sizeDelta = {54, 32}; // a four-digit price shrinks short of the card's rounded edge
     ShowAmount(p, sel.dress_price[static_cast<size_t>(dressIndex)]);
     eng::Image& owned = ui::Shape(t, "Owned", {0.5f, 0}, {0, 28}, {30, 30}, "circle", kGreen);
     ui::Shape(owned.transform(), "Mark", {0.5f, 0.5f}, {0, 0}, {12, 12}, "circle", kWhite);
-    view.entries[static_cast<size_t>(dressIndex)] = {&price, &owned.gameObject(), &chosen.gameObject()};
+    view.entries[static_cast<size_t>(dressIndex)] = {&price, &owned.gameObject(), &chosen.gameObject(), &p};
 }
 
 void MainButton(const MenuScreenContext& ctx, eng::Transform& s, PlayerSelection& sel) {
     eng::Button& buy = ScreenButton(ctx, s, "BuyPlayer", "START", {0.5f, 0}, {0, 110}, {440, 124}, kGreen, 56);
     ui::OnClick(buy, sel, &PlayerSelection::BuyPlayer);
+    buy.gameObject().AddComponent<BuyButtonLook>().selection = &sel;
     eng::Text& label = Caption(buy);
     label.gameObject().GetComponent<eng::RectTransform>()->sizeDelta = {300, 100};
     sel.PriceButtonText = &label;

@@ -142,8 +142,10 @@ void BuildGamePlayScene(eng::Scene& scene) {
 
     GameObject& cam = GameObject::Create("Main Camera");
     cam.tag = "MainCamera";
-    cam.transform().SetLocalPosition({0, 14, -26});
-    cam.transform().SetLocalEulerAngles({15, 0, 0});
+    // High enough that at the top of a jump (her head some 14 up) the runner sits below her lane
+    // ahead on screen instead of in front of it, and tilted down to keep her in the lower third.
+    cam.transform().SetLocalPosition({0, 23, -26});
+    cam.transform().SetLocalEulerAngles({21, 0, 0});
     // The bend takes the ground below the eye a little beyond 230 ahead; the fog is whole by then,
     // so the track's crest melts into the sky's horizon colour instead of cutting across it (at 300
     // the crest still showed as a sandy line). Near the horizon the view packs much distance into

@@ -36,7 +36,10 @@ constexpr Vec4 kRing{0.55f, 0.58f, 0.66f, 1.0f};
 constexpr Vec4 kMark{0.24f, 0.70f, 0.30f, 1.0f};
 constexpr Vec4 kGold{1.0f, 0.80f, 0.20f, 1.0f};
 
-constexpr float kRowW = 520, kRowH = 88, kRowStep = 100, kFirstRowY = 400; // from the panel's centre
+constexpr Vec4 kBackOrange{0.96f, 0.58f, 0.18f, 1.0f}; // every screen's BACK
+constexpr Vec4 kWhite{1, 1, 1, 1};
+
+constexpr float kRowW = 520, kRowH = 88, kRowStep = 100, kFirstRowY = 340; // from the panel's centre
 
 eng::Toggle& LanguageToggle(eng::Transform& panel, const char* name, const char* caption, float y) {
     eng::Image& row = Shape(panel, name, {0.5f, 0.5f}, {0, y}, {kRowW, kRowH}, "round", kRow);
@@ -55,8 +58,9 @@ eng::Toggle& LanguageToggle(eng::Transform& panel, const char* name, const char*
 eng::GameObject& BuildLanguagesPanel(eng::Transform& parent, LocalizationScript& script) {
     eng::GameObject& panel = Panel(parent, "LanguagesPanel", kBackdrop);
     panel.AddComponent<eng::Button>(); // a press between the rows must not reach the menu beneath
-    eng::Text& title = Label(panel.transform(), "LanguagesTitle", "LANGUAGES", {0.5f, 0.5f}, {0, 540}, 64, kGold);
-    title.gameObject().GetComponent<eng::RectTransform>()->sizeDelta = {640, 96};
+    // The title and BACK sit where every other menu screen has them.
+    eng::Text& title = Label(panel.transform(), "LanguagesTitle", "LANGUAGES", {0.5f, 1.0f}, {0, -175}, 64, kGold);
+    title.gameObject().GetComponent<eng::RectTransform>()->sizeDelta = {640, 90};
     title.bestFit = true;
     script.languagesText = &title;
 
@@ -68,13 +72,13 @@ eng::GameObject& BuildLanguagesPanel(eng::Transform& parent, LocalizationScript&
         y -= kRowStep;
     }
 
-    eng::Button& back = ButtonWidget(panel.transform(), "LanguagesBack", "Back", {0.5f, 0.5f}, {0, -540}, {320, 96},
-                                     kGold);
+    eng::Button& back = ButtonWidget(panel.transform(), "LanguagesBack", "BACK", {0.0f, 1.0f}, {115, -70}, {190, 76},
+                                     kBackOrange);
     back.GetComponent<eng::Image>()->sprite = "round";
     eng::Text* caption = back.transform().Find("Caption")->gameObject().GetComponent<eng::Text>();
-    caption->color = kInk;
-    caption->bestFit = true;
-    Localize(*caption, "Back");
+    caption->color = kWhite;
+    caption->fontSize = 32;
+    Localize(*caption, "BACK");
     back.AddListener([p = eng::Ref<eng::GameObject>(&panel)] {
         if (p) p->SetActive(false);
     });

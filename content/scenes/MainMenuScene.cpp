@@ -71,6 +71,7 @@ constexpr Vec4 kWhite{1, 1, 1, 1}, kGold{1.0f, 0.85f, 0.2f, 1}, kInk{0.16f, 0.22
 constexpr Vec4 kGreen{0.30f, 0.72f, 0.30f, 1}, kOrange{0.96f, 0.58f, 0.18f, 1}, kSkyBlue{0.30f, 0.62f, 0.92f, 1};
 constexpr Vec4 kPink{0.93f, 0.42f, 0.62f, 1}, kViolet{0.55f, 0.42f, 0.86f, 1}, kRed{0.86f, 0.30f, 0.28f, 1};
 constexpr Vec4 kCard{1.0f, 0.97f, 0.88f, 0.97f}, kDim{0.05f, 0.08f, 0.05f, 0.55f};
+constexpr Vec4 kGrey{0.62f, 0.62f, 0.62f, 1}; // a switch that is off
 
 struct Menu {
     UserInterface_Manager* ui;
@@ -254,12 +255,17 @@ void SettingsCard(const Menu& m, const Popup& settings, eng::Button*& close) {
     Said(card, "SettingsTitle", t.settings, {0.5f, 1}, {0, -60}, 52, kInk);
 
     eng::Button& sound = MenuButton(m, card, "Mute_Resume_Music", "", {0.5f, 1}, {0, -160}, {420, 90}, kGreen, 34);
-    Said(sound.transform(), "SoundCaption", t.sound, {0, 0.5f}, {110, 0}, 34, kWhite);
+    // The word and the state keep to their own parts of the bar: a long translation shrinks there.
+    Said(sound.transform(), "SoundCaption", t.sound, {0, 0.5f}, {110, 0}, 34, kWhite)
+        .gameObject().GetComponent<eng::RectTransform>()->sizeDelta = {180, 70};
     eng::Image& icon = ui::Shape(sound.transform(), "MusicOnImage", {1, 0.5f}, {-70, 0}, {100, 64}, "round", kWhite);
-    Said(icon.transform(), "MusicState", t.soundOn, {0.5f, 0.5f}, {0, 0}, 30, kWhite);
+    eng::Text& state = Said(icon.transform(), "MusicState", t.soundOn, {0.5f, 0.5f}, {0, 0}, 30, kWhite);
+    state.gameObject().GetComponent<eng::RectTransform>()->sizeDelta = {100 - 2 * ui::kCaptionInset, 56};
+    state.minFontSize = 12.0f;
     m.sound->MusicOnImage = &icon;
-    m.sound->MusicOnSprite = {"round", {0.18f, 0.50f, 0.18f, 1}, t.soundOn};
-    m.sound->MusicOffSprite = {"round", {0.45f, 0.45f, 0.45f, 1}, t.soundOff};
+    m.sound->MusicOnSprite = {"round", {0.18f, 0.50f, 0.18f, 1}, t.soundOn, kGreen};
+    m.sound->MusicOffSprite = {"round", {0.45f, 0.45f, 0.45f, 1}, t.soundOff, kGrey};
+    m.sound->MusicBar = sound.GetComponent<eng::Image>();
     ui::OnClick(sound, m.sound, &_SoundManager::Mute_Resume_Music);
 
     struct Row {

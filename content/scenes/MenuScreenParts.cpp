@@ -6,6 +6,7 @@
 #include "engine/ui/UiBuild.h"
 #include "content/scenes/UpgradeStoreScreen.h"
 #include "engine/input/Input.h"
+#include "game/profile/DataManager.h"
 #include "game/ui/LocalizedText.h"
 #include "game/ui/UserInterface_Manager.h"
 #include "game/ui/_SoundManager.h"
@@ -84,6 +85,14 @@ eng::Button& ScreenButton(const MenuScreenContext& ctx, eng::Transform& parent, 
     if (phrase && *phrase) Localize(caption, phrase);
     ui::OnClick(b, ctx.sound, &_SoundManager::Play_One_Shot_Clip);
     return b;
+}
+
+bool ShowAfford(eng::Image& button, eng::Text* priceLabel, int64_t price, Vec4 buyable, Vec4 priceColor) {
+    const DataManager* data = DataManager::data.Get();
+    const bool shortOf = price >= 0 && data && data->TotalCoins() < price;
+    button.color = shortOf ? kGrey : buyable;
+    if (priceLabel) priceLabel->color = shortOf ? kShortPrice : priceColor;
+    return shortOf;
 }
 
 eng::Image& CoinIcon(eng::Transform& parent, const char* name, Vec2 anchor, Vec2 offset, float size) {

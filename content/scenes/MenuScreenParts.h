@@ -37,6 +37,11 @@ eng::Button& ScreenButton(const MenuScreenContext& ctx, eng::Transform& parent, 
                           eng::Vec2 anchor, eng::Vec2 offset, eng::Vec2 size, eng::Vec4 color, float fontSize);
 /// The caption label of a ScreenButton.
 eng::Text& Caption(eng::Button& button);
+/// A buy button the balance does not reach: greyed, its price in red. Returns whether `price`
+/// (negative: nothing to buy) is short of the balance.
+bool ShowAfford(eng::Image& button, eng::Text* priceLabel, int64_t price, eng::Vec4 buyable, eng::Vec4 priceColor);
+inline constexpr eng::Vec4 kShortPrice{1.0f, 0.55f, 0.52f, 1};
+
 /// A coin: a gold disc with a lighter face.
 eng::Image& CoinIcon(eng::Transform& parent, const char* name, eng::Vec2 anchor, eng::Vec2 offset, float size);
 /// The balance in a dark pill at the top right; returns its label (named `labelName`).

@@ -9,6 +9,7 @@
 #include "engine/ui/UiBuild.h"
 #include "engine/anim/Tween.h"
 #include "engine/services/Localization.h"
+#include "game/profile/DataManager.h"
 #include "game/ui/LocalizedText.h"
 #include "game/ui/UserInterface_Manager.h"
 #include "game/ui/_StoreManagers.h"
@@ -69,15 +70,16 @@ public:
         Ref<LocalizedText> duration;
         Ref<GameObject> full; // "MAX" on the bar
         Ref<eng::Image> button;
+        Ref<eng::Text> price;
         float shownDuration = -1.0f;
-        int shownFull = -1;
+        int shownLook = -1;
     };
     Ref<_StoreManagers> store;
     std::array<Card, 3> cards;
 
     void OnEnable() override {
         // The language may have changed since the durations were written (the prices follow it by themselves).
-        for (Card& c : cards) c.shownDuration = -1.0f, c.shownFull = -1;
+        for (Card& c : cards) c.shownDuration = -1.0f, c.shownLook = -1;
         Update();
     }
     void Update() override {
@@ -90,11 +92,18 @@ public:
                 c.shownDuration = duration;
                 if (auto* d = c.duration.Get()) d->SetArgs({eng::Localization::FormatNumber(static_cast<int64_t>(duration))});
             }
-            const int full = s->*kPowers[i].level >= 1.0f ? 1 : 0;
-            if (full == c.shownFull) continue;
-            c.shownFull = full;
+            // Full, short of coins, or buyable: the button shows which before it is pressed.
+            const bool full = s->*kPowers[i].level >= 1.0f;
+            const DataManager* data = DataManager::data.Get();
+            const int64_t price = s->*kPowers[i].price;
+            const int look = full ? 1 : (data && data->TotalCoins() < price ? 2 : 0);
+            if (look == c.shownLook) continue;
+            c.shownLook = look;
             if (auto* g = c.full.Get()) g->SetActive(full);
-            if (auto* b = c.button.Get()) b->color = full ? kGrey : kGreen;
+            eng::Image* b = c.button.Get();
+            if (!b) continue;
+            if (full) b->color = kGrey;
+            else ShowAfford(*b, c.price.Get(), price, kGreen, kWhite);
         }
     }
 };
@@ -201,6 +210,7 @@ void PowerCard(const MenuScreenContext& ctx, eng::Transform& screen, _StoreManag
     c.duration = &Localize(duration, t.seconds, {"7"});
     c.full = &full.gameObject();
     c.button = buy.GetComponent<eng::Image>();
+    c.price = &price;
 }
 
 GameObject& Notice(eng::Transform& screen, const UpgradeTexts& t) {

@@ -45,7 +45,11 @@ eng::Button& ButtonWidget(eng::Transform& parent, std::string name, std::string 
     eng::GameObject& g = Widget(parent, std::move(name), anchor, offset, size);
     g.AddComponent<eng::Image>().color = color;
     auto& b = g.AddComponent<eng::Button>();
-    Label(g.transform(), "Caption", std::move(caption), {0.5f, 0.5f}, {0, 0}, size.y * 0.45f);
+    eng::Text& label = Label(g.transform(), "Caption", std::move(caption), {0.5f, 0.5f}, {0, 0}, size.y * 0.45f);
+    // The caption's box is the button's face less its rounded ends, so a longer translation shrinks
+    // (or wraps) inside the shape the player sees instead of running over its edge.
+    label.gameObject().GetComponent<eng::RectTransform>()->sizeDelta = {size.x - kCaptionInset * 2.0f, size.y - 8.0f};
+    label.minFontSize = 12.0f;
     return b;
 }
 

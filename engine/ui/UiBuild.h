@@ -15,6 +15,10 @@ eng::Image& Shape(eng::Transform& parent, std::string name, eng::Vec2 anchor, en
 eng::GameObject& Panel(eng::Transform& parent, std::string name, eng::Vec4 color);
 eng::Text& Label(eng::Transform& parent, std::string name, std::string text, eng::Vec2 anchor, eng::Vec2 offset,
                  float fontSize, eng::Vec4 color = eng::Vec4(1));
+/// How far a button's caption box keeps from each side of the button (canvas pixels).
+inline constexpr float kCaptionInset = 14.0f;
+/// A button with a centred caption whose box is the button less kCaptionInset at each side; the
+/// caption shrinks to fit it (down to 12).
 eng::Button& ButtonWidget(eng::Transform& parent, std::string name, std::string caption, eng::Vec2 anchor,
                           eng::Vec2 offset, eng::Vec2 size, eng::Vec4 color);
 

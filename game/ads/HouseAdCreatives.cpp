@@ -46,7 +46,9 @@ void ActionButton(eng::Transform& parent, std::string name, const char* caption,
     image.sprite = "round";
     image.color = color;
     g.AddComponent<eng::Button>().AddListener([creative] { eng::UrlOpener::Open(LinkOf(creative)); });
-    Localize(Label(g.transform(), "Caption", "", {0.5f, 0.5f}, {0, 0}, size, size.y * 0.45f, textColor), caption);
+    Localize(Label(g.transform(), "Caption", "", {0.5f, 0.5f}, {0, 0}, size - Vec2(2 * ui::kCaptionInset, 8), size.y * 0.45f,
+                   textColor),
+             caption);
 }
 
 // --- Brindlemoor: a violet moor at dusk under a crescent moon, a lone lantern tower ------------

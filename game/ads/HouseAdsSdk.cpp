@@ -111,7 +111,8 @@ eng::GameObject& HouseAdsSdk::BuildView() {
     auto& skip = Shape(video.transform(), "AdClose", {1.0f, 1.0f}, {-96, -50}, {156, 64}, "round",
                        {0.05f, 0.05f, 0.1f, 0.65f});
     CloseButton(skip.gameObject());
-    view.skipCaption = &Label(skip.transform(), "Caption", "", {0.5f, 0.5f}, {0, 0}, {156, 64}, 30, {1, 1, 1, 1});
+    view.skipCaption = &Label(skip.transform(), "Caption", "", {0.5f, 0.5f}, {0, 0}, {156 - 2 * ui::kCaptionInset, 56}, 30,
+                              {1, 1, 1, 1});
     Localize(*view.skipCaption, Frame().skip);
     // The countdown sits on a dark plate of its own at the top, where no creative draws.
     Shape(video.transform(), "AdTimerPlate", {0.5f, 1.0f}, {0, -130}, {420, 70}, "round", {0.05f, 0.05f, 0.1f, 0.6f});

@@ -282,11 +282,13 @@ void PlayerSelection::ShowName() {
 }
 
 void PlayerSelection::ShowStart() {
+    shownPrice_ = -1;
     if (auto* label = PriceButtonText.Get()) Localize(*label, "START");
     if (auto* coin = coinImage.Get()) coin->gameObject().SetActive(false);
 }
 
 void PlayerSelection::ShowPrice(int32_t price) {
+    shownPrice_ = price;
     if (auto* label = PriceButtonText.Get()) ShowAmount(*label, price); // until it says "START" again
     if (auto* coin = coinImage.Get()) coin->gameObject().SetActive(true);
 }

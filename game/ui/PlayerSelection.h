@@ -79,6 +79,8 @@ public:
     void BuyPlayer();
     /// A dress button: tries dress `index` on (and says its price when it is not owned).
     void BuyDressOne(int index);
+    /// The price the main button asks now, or -1 while it says "START" (its look follows it).
+    int32_t ShownPrice() const { return shownPrice_; }
     /// Undoes a dress the coins do not reach: both characters back in their first dresses.
     void BackToPreviousDress();
     /// Delayed call: hides the buy-the-character-first hint.
@@ -90,6 +92,7 @@ public:
     static constexpr int kRunScene = 1;
 
 private:
+    int32_t shownPrice_ = -1;
     int Characters() const { return static_cast<int>(_Player.size()); }
     bool CharacterOwned(int index) const;
     bool DressOwned(int index) const;

@@ -33,10 +33,11 @@ void _SoundManager::Play_One_Shot_Clip() {
 }
 
 void _SoundManager::ShowIcon() {
-    eng::Image* icon = MusicOnImage.Get();
-    if (!icon) return;
     const eng::AudioSource* s = MainMenuAudioSource.Get();
     const Sprite& look = (s && s->mute()) ? MusicOffSprite : MusicOnSprite;
+    if (eng::Image* bar = MusicBar.Get()) bar->color = look.barColor;
+    eng::Image* icon = MusicOnImage.Get();
+    if (!icon) return;
     icon->sprite = look.shape;
     icon->color = look.color;
     // The label is a phrase: it shows in the player's language and follows a change of it.

@@ -18,9 +18,13 @@ public:
         std::string shape = "circle";
         eng::Vec4 color{1, 1, 1, 1};
         std::string label;
+        /// The tint of the whole button (`MusicBar`) in this state: off must not look on.
+        eng::Vec4 barColor{1, 1, 1, 1};
     };
     /// The icon for sound on and for sound off.
     Sprite MusicOnSprite, MusicOffSprite;
+    /// The sound button's own face (none: only the icon changes).
+    eng::Ref<eng::Image> MusicBar;
 
     /// Mutes the menu source and the listener exactly when "Music" is true; shows the matching icon.
     void Start() override;

@@ -56,7 +56,7 @@ TEST_F(GamePlaySceneRender, RunnerTrackAndSkyAreWhereTheCameraLooks) {
     ASSERT_FALSE(p.rgba.empty());
     // Sky over the top fifth (the picture's top rows come first), brighter toward the horizon.
     EXPECT_GT(p.Share(0, 0, 360, 100, Sky), 0.6f);
-    EXPECT_GT(Luma(p.Mean(0, 150, 360, 170)), Luma(p.Mean(0, 0, 360, 20)));
+    EXPECT_GT(Luma(p.Mean(0, 100, 360, 115)), Luma(p.Mean(0, 0, 360, 20))); // just over the skyline
     // The path fills the bottom centre, grass the flanks below the horizon.
     EXPECT_GT(p.Share(120, 560, 240, 640, Path), 0.6f);
     EXPECT_GT(p.Share(0, 260, 40, 330, Grass) + p.Share(320, 260, 360, 330, Grass), 0.4f);

@@ -1,7 +1,8 @@
 // Every screen as a player of each language meets it at 540 x 960: the splash, the main menu and its
 // panels, the consent screens, the run's HUD, pause, save-me and game-over screens, and the house
 // ads. (A GL suite: its name holds "Render", which keeps the leak checker off, see CMakeLists.txt.)
-// Each label on screen stays inside its box (shrunk or wrapped as the label allows), and in
+// Each label on screen stays inside its box (shrunk or wrapped as the label allows) and, with a
+// margin, inside the button, card or pill it is drawn on, and in
 // Arabic, Hindi and Japanese no English is left on screen but names, numbers and the daily word's
 // letter tiles (the word is an English word in every language).
 #include <gtest/gtest.h>
@@ -41,6 +42,16 @@ constexpr float kPpu = 540.0f / 720.0f; // canvas units to pixels in the default
 // their toggles, the signs for doubled coins and the pause button's bars.
 const char* const kNames[] = {"MEADOW RUN", "Meadow Run", "MEADOW", "RUN", "Brindlemoor", "Quessaway",
                               "English",    "Deutsch",    "Français", "Español", "2X", "2x", "X2", "x2", "II"};
+
+// The drawn shape a label sits on: its nearest ancestor with a visible image (a button, a card, a
+// pill, or at worst a full-screen panel); none for a label straight on the canvas.
+const eng::RectTransform* Backing(const eng::Text& t) {
+    for (eng::Transform* p = t.gameObject().transform().parent(); p; p = p->parent()) {
+        const eng::Image* image = p->gameObject().GetComponent<eng::Image>();
+        if (image && image->color.w > 0.0f) return p->gameObject().GetComponent<eng::RectTransform>();
+    }
+    return nullptr;
+}
 
 bool HasLatinLetter(std::string text, const std::string& language) {
     if (language == "Japanese" && text == "OK") return false; // written so in Japan
@@ -110,6 +121,25 @@ protected:
             // A glyph's ink may start a hair before its pen position (Arabic's side bearings): within a
             // pixel and a half is inside.
             const float pad = platform::TextRenderer::kPadding / kPpu, slack = 2.0f;
+            // Ink that touches the edge of its button reads as spilling: keep a margin inside the
+            // shape (the rounded corners take about this much at mid-height too).
+            const eng::RectTransform* backing = Backing(*t);
+            const eng::Rect shape = backing ? backing->CanvasRect() : eng::Rect{0, 0, eng::Canvas::kWidth, eng::Canvas::kHeight};
+            const float margin = 6.0f;
+            float inkLeft = 1e9f, inkRight = -1e9f;
+            for (const auto& q : quads) {
+                inkLeft = std::min(inkLeft, q.x0 + pad);
+                inkRight = std::max(inkRight, q.x1 - pad);
+            }
+            if (!quads.empty()) {
+                const std::string on = backing ? backing->gameObject().name : std::string("the canvas");
+                EXPECT_GE(inkLeft, shape.x + margin)
+                    << what << " spills out of " << on << " on the left (ink from " << inkLeft * kPpu << " px, shape from "
+                    << shape.x * kPpu << " px)";
+                EXPECT_LE(inkRight, shape.x + shape.w - margin)
+                    << what << " spills out of " << on << " on the right (ink to " << inkRight * kPpu << " px, shape to "
+                    << (shape.x + shape.w) * kPpu << " px)";
+            }
             for (const auto& q : quads) {
                 EXPECT_GE(q.x0 + pad, box.x - slack) << what << " leaves its box on the left at " << size;
                 EXPECT_LE(q.x1 - pad, box.x + box.w + slack) << what << " leaves its box on the right at " << size;
@@ -165,6 +195,14 @@ TEST_F(ScreenTextsRender, TheSplashAndTheMainMenuWithItsPanels) {
         Check(language, "not enough coins");
         Advance(0.6);
         Click("UpgradeStoreBack");
+        Click("Characters");
+        Check(language, "characters");
+        Click("Next"); // the character for sale: its price on the main button
+        Check(language, "characters, a price");
+        Click("CharacterSelectionBack");
+        Click("Statistics");
+        Check(language, "statistics");
+        Click("StatisticsScreenBack");
     }
 }
 

@@ -6,7 +6,10 @@
 #include "engine/ui/Widgets.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/services/Localization.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/render/Render.h"
 #include "game/core/GameManager.h"
+#include "game/core/PlayerScript.h"
 #include "game/ui/GamePlayLocaltext.h"
 #include "game/ui/LocalizationScript.h"
 #include "game/ui/PauseScreenScript.h"
@@ -131,4 +134,44 @@ TEST_F(GamePlaySceneTest, TheTenPublishedLabelsShowTheStoredLanguageFromTheFirst
     EXPECT_TRUE(script->saveMeHeadingText) << "GetGamePlayText ran at the scene's start";
     Advance(2.1);
     expectArabic("after GamePlayTexts");
+}
+
+// At the top of a jump the runner must not stand between the camera and her own lane: from a little
+// past where she lands to where the fog begins, the lane's ground shows above her head on screen
+// (the world's bend included, which lowers the far track).
+TEST_F(GamePlaySceneTest, AtTheTopOfAJumpTheLaneAheadShowsAboveTheRunnersHead) {
+    LoadRun();
+    Tap();
+    Advance(0.5);
+    eng::Input::QueueKeyDown(eng::Key::Up);
+    Frames(1);
+    const eng::Transform& runner = PlayerScript::instance->transform();
+    float top = runner.position().y;
+    for (int i = 0; i < 60; ++i) { // up to the apex: the frame the runner stops rising
+        Frames(1);
+        if (runner.position().y <= top) break;
+        top = runner.position().y;
+    }
+    ASSERT_GT(top, 5.0f) << "the runner did not jump";
+    const eng::Camera& camera = *eng::Camera::main();
+    const eng::Transform& cam = camera.transform();
+    const eng::Vec4 bend = GameManager::instance->platformCurveAmount;
+    // Where a world point lands on screen, as tangents of the view (right, up), bent as the shader bends it.
+    const auto screen = [&](eng::Vec3 world) {
+        eng::Vec3 v = cam.InverseTransformPoint(world);
+        const float d = std::max(v.z, 0.0f);
+        v.x += bend.x * d * d * 0.1f;
+        v.y += bend.y * d * d * 0.1f;
+        return eng::Vec2(v.x / v.z, v.y / v.z);
+    };
+    const eng::Vec3 at = runner.position();
+    const eng::CharacterController& body = *PlayerScript::instance->controller;
+    const float head = at.y + body.center.y + body.height * 0.5f + 0.5f; // the hair over the capsule
+    const float headOnScreen = std::max(screen({at.x - body.radius, head, at.z}).y, screen({at.x + body.radius, head, at.z}).y);
+    constexpr float kFirstAhead = 45.0f, kFogStart = 115.0f;
+    for (float ahead = kFirstAhead; ahead <= kFogStart; ahead += 5.0f) {
+        const eng::Vec2 ground = screen({at.x, 0.0f, at.z + ahead});
+        EXPECT_GT(ground.y, headOnScreen) << "the lane " << ahead << " ahead is hidden behind the runner at the apex ("
+                                          << top << " up)";
+    }
 }

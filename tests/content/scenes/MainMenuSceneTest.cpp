@@ -196,4 +196,63 @@ TEST_F(MainMenuSceneTest, ASecondPressOnPlayInTheSameFrameStartsOneRun) {
     EXPECT_EQ(eng::Prefs::GetInt("GP"), 1) << "one game counted";
 }
 
+// Every screen's BACK is one button to the player: the same shape, colour, size, corner and word.
+TEST_F(MainMenuSceneTest, EveryBackButtonLooksTheSame) {
+    LoadMenu();
+    std::vector<eng::Button*> buttons;
+    eng::GameObject::FindObjectOfType<UserInterface_Manager>()->gameObject().GetComponentsInChildren(buttons, true);
+    struct Look {
+        std::string name, sprite, caption;
+        eng::Vec4 color, ink;
+        eng::Rect rect;
+    };
+    std::vector<Look> backs;
+    for (eng::Button* b : buttons) {
+        const std::string& name = b->gameObject().name;
+        const bool back = name.size() > 4 && name.compare(name.size() - 4, 4, "Back") == 0 &&
+                          name.find("CallBack") == std::string::npos; // a link's method, not a way back
+        if (!back) continue;
+        eng::Transform* caption = b->transform().Find("Caption");
+        ASSERT_NE(caption, nullptr) << name;
+        const eng::Text& text = *caption->gameObject().GetComponent<eng::Text>();
+        const eng::Image& face = *b->GetComponent<eng::Image>();
+        backs.push_back({name, face.sprite, text.text, face.color, text.color, b->GetComponent<eng::RectTransform>()->CanvasRect()});
+    }
+    ASSERT_GE(backs.size(), 5u) << "the four screens and the languages panel";
+    const Look& first = backs.front();
+    for (const Look& l : backs) {
+        SCOPED_TRACE(l.name);
+        EXPECT_EQ(l.sprite, first.sprite) << l.name << " vs " << first.name;
+        EXPECT_EQ(l.caption, first.caption) << l.name << " vs " << first.name;
+        EXPECT_EQ(l.color, first.color) << l.name << " vs " << first.name;
+        EXPECT_EQ(l.ink, first.ink) << l.name << " vs " << first.name;
+        EXPECT_EQ(l.rect.x, first.rect.x) << l.name << " vs " << first.name;
+        EXPECT_EQ(l.rect.y, first.rect.y) << l.name << " vs " << first.name;
+        EXPECT_EQ(l.rect.w, first.rect.w) << l.name << " vs " << first.name;
+        EXPECT_EQ(l.rect.h, first.rect.h) << l.name << " vs " << first.name;
+    }
+}
+
+// A buy button says before it is pressed whether the balance reaches its price: the upgrades'
+// buttons and the characters' main button grey (their price red) while it does not.
+TEST_F(MainMenuSceneTest, BuyButtonsTheBalanceDoesNotReachLookGreyed) {
+    const auto face = [](const char* button) { return Widget(button).GetComponent<eng::Image>()->color; };
+    const auto grey = [](eng::Vec4 c) { return c.x == c.y && c.y == c.z; };
+    const char* const upgrades[] = {"BuyMagnet", "BuyJetPack", "Buy_Score_multiplier"};
+    for (const int coins : {0, 1000000}) {
+        eng::Prefs::SetInt("TotalCoins", coins);
+        LoadMenu();
+        Click("Upgrades");
+        Frames(1);
+        for (const char* b : upgrades) EXPECT_EQ(grey(face(b)), coins == 0) << b << " with " << coins << " coins";
+        Click("UpgradeStoreBack");
+        Click("Characters");
+        EXPECT_FALSE(grey(face("BuyPlayer"))) << "START costs nothing";
+        Click("Next"); // the second character, for sale
+        Frames(1);
+        EXPECT_EQ(grey(face("BuyPlayer")), coins == 0) << "the character's price with " << coins << " coins";
+        Click("CharacterSelectionBack");
+    }
+}
+
 } // namespace

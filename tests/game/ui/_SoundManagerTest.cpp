@@ -15,6 +15,7 @@ protected:
     static _SoundManager& Sound() { return *eng::GameObject::FindObjectOfType<_SoundManager>(); }
     static eng::AudioSource& Music() { return *Sound().MainMenuAudioSource; }
     static const std::string& Icon() { return Widget("MusicState").GetComponent<eng::Text>()->text; }
+    static eng::Vec4 Bar() { return Widget("Mute_Resume_Music").GetComponent<eng::Image>()->color; }
     static bool Looping(const std::string& clip) {
         for (const auto& e : eng::Audio::Recorder()->events)
             if (e.kind == eng::AudioEventKind::Play && e.clip == clip) return true;
@@ -45,11 +46,15 @@ TEST_F(SoundManagerTest, OnePressMutesAndStoresItTwoPressesGiveTheFirstStateBack
     EXPECT_TRUE(Music().mute());
     EXPECT_TRUE(PrefsEncoding::GetBool("Music", false));
     EXPECT_EQ(Icon(), "OFF");
+    // The whole bar says it, not only its badge: off is grey, on is green again.
+    const eng::Vec4 off = Bar();
+    EXPECT_TRUE(off.x == off.y && off.y == off.z) << "the bar stays coloured while the sound is off";
     Click("Mute_Resume_Music");
     EXPECT_FALSE(Music().mute());
     EXPECT_TRUE(eng::Prefs::HasKey(PrefsEncoding::BoolKey("Music")));
     EXPECT_FALSE(PrefsEncoding::GetBool("Music", true)) << "stored as false, not removed";
     EXPECT_EQ(Icon(), "ON");
+    EXPECT_GT(Bar().y, Bar().x + 0.2f) << "green while the sound is on";
 }
 
 TEST_F(SoundManagerTest, MutedTheRunIsSilentThroughRestartsAndTheMenuStartsMuted) {
