@@ -70,6 +70,9 @@ ordered_json Powers() {
     p["jetpack"] = flag(&PlayerPowerManager::isJetpackEnabled);
     p["multiplier"] = flag(&PlayerPowerManager::isScoreMultiplierEnabled);
     p["jetpackJustOff"] = flag(&PlayerPowerManager::isJetPackJustTurnedOff);
+    // "jetpack" is any flight, as the runner's flags have it; these tell the boom stick and the ride.
+    p["boomStick"] = m ? ordered_json(m->boomStickOn()) : ordered_json(nullptr);
+    p["unicorn"] = m ? ordered_json(m->unicornOn()) : ordered_json(nullptr);
     return p;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "engine/anim/Tween.h"
+#include "engine/base/Random.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
@@ -87,8 +88,10 @@ void Engine::ResetForTests() {
     Time::Reset();
     Input::Reset();
     Clock::UseSystemClock();
-    H().quit = false;
-    H().focused = true;
+    // The generator and the hooks outlive every scene: left as a test had them, the next test's
+    // track and input routing would depend on which tests ran before it in the same process.
+    Random::Reset();
+    H() = Hooks{};
 }
 
 } // namespace eng

@@ -5,8 +5,10 @@ namespace {
 struct State {
     uint64_t s[4];
 };
+// The state a process starts with, before any seed.
+constexpr State kProcessStart{{0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 0x2545F4914F6CDD1Dull}};
 State& St() {
-    static State st{{0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 0x2545F4914F6CDD1Dull}};
+    static State st = kProcessStart;
     return st;
 }
 uint64_t SplitMix(uint64_t& x) {
@@ -22,6 +24,8 @@ void Random::Seed(uint64_t seed) {
     auto& st = St();
     for (auto& v : st.s) v = SplitMix(seed);
 }
+
+void Random::Reset() { St() = kProcessStart; }
 
 uint64_t Random::Next() {
     auto& s = St().s;

@@ -11,6 +11,8 @@ class Random {
 public:
     /// Restarts the sequence (the headless runner seeds once at start-up; default seed 1).
     static void Seed(uint64_t seed);
+    /// Back to the sequence a process starts with, unseeded (tests, as a process restart would).
+    static void Reset();
     /// Next raw 64-bit value (xoshiro256**).
     static uint64_t Next();
     /// Uniform integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.

@@ -8,7 +8,6 @@
 #include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "engine/time/Time.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPowerManager.h"
@@ -70,10 +69,9 @@ void PlayerCollisionDetector::Play(Ref<eng::AudioSource> SoundFxManager::*source
 }
 
 void PlayerCollisionDetector::Fatal() {
-    // Two hazards met in one step freeze the run once: the second hit finds the clock already held.
-    const bool firstHit = eng::Time::timeScale() != 0.0f;
+    // The hit itself is silent: the save-me panel comes up over a frozen run, and the run's end
+    // has its own sound once the player declines.
     if (GameManager* gm = GameManager::instance.Get()) gm->GameIsOver();
-    if (firstHit) Play(&SoundFxManager::whopSound);
     PlayerScript& runner = *PlayerScript::instance;
     if (GameObject* fbx = runner.playerFBX.Get())
         if (auto* anim = fbx->GetComponent<eng::Animation>()) anim->Play("die_new");

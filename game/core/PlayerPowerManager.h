@@ -42,6 +42,11 @@ public:
     /// Back to the running clip at once.
     void resetRunAnim();
 
+    /// The boom stick flight is on (`isJetpackEnabled` tells any flight, wings or boom stick).
+    bool boomStickOn() const { return boomStickOn_; }
+    /// The unicorn ride is on.
+    bool unicornOn() const { return unicornOn_; }
+
     /// Each hands frame time / duration to the matching HUD bar (a duration of 0 empties it at once).
     void ShowMagnetPowerBar(float duration);
     void Show2XPowerBar(float duration);

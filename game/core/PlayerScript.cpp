@@ -33,8 +33,6 @@ constexpr float kFastFallGravity = 1000.0f;
 constexpr float kSpeedGrowthPerFrame = 0.001f;
 // The revive puts the runner this far past what it hit.
 constexpr float kReviveStep = 5.0f;
-// The revived mover: 48 tall, with its centre at half that so its feet stay on the ground.
-constexpr float kReviveHeight = 48.0f;
 } // namespace
 
 void PlayerScript::Awake() {
@@ -47,6 +45,10 @@ void PlayerScript::Start() {
     if (auto* g = magnetObject.Get()) g->SetActive(false);
     if (auto* g = jetPackObject.Get()) g->SetActive(false);
     previousLane = currentLane;
+    if (auto* cc = controller.Get()) {
+        standingHeight_ = cc->height;
+        standingCenter_ = cc->center;
+    }
     gravity = GameManager::instance->gravity;
     jugPicked = false;
     speed = GameManager::instance->playerStartSpeed;
@@ -194,8 +196,13 @@ void PlayerScript::JugPicked() {
 void PlayerScript::positionChange() {
     eng::CharacterController& cc = *controller;
     cc.Teleport(transform().position() + Vec3(0.0f, 0.0f, kReviveStep));
-    cc.height = kReviveHeight;
-    cc.center = Vec3(0.0f, kReviveHeight * 0.5f, 0.0f);
+    // The mover runs on at the runner's own standing size, its feet on the ground: one taller than
+    // she is would take coins and pick-ups from high above her head for the rest of the run.
+    cc.height = standingHeight_;
+    cc.center = standingCenter_;
+    // She gets up from the hit: the death clip would stay on the model until her next command.
+    if (PlayerPowerManager::instance->isJetpackEnabled) PlayOnModel("flying_new");
+    else PlayerAnimationController::instance->PlayRunAnimation();
 }
 
 double PlayerScript::TrackZ() const { return zCarriedBack + static_cast<double>(transform().position().z); }

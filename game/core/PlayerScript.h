@@ -57,8 +57,9 @@ public:
     void RightSwiped();
     void MushroomJump();
     void JugPicked();
-    /// The revive step: 5 units ahead, and a tall mover so the runner clears what it hit. A
-    /// placement, not a run: nothing between the old and the new place is touched.
+    /// The revive step: 5 units ahead, the mover at the runner's standing size (as the scene built
+    /// it) and back to the clip her powers ask for. A placement, not a run: nothing between the old
+    /// and the new place is touched.
     void positionChange();
 
     /// The runner's depth along the whole track, as if the world had never been shifted back.
@@ -72,4 +73,8 @@ private:
     bool ModelPlays(const char* clip) const;
     void ScheduleRun(bool cancelFirst, float first, float second);
     static void PlayJumpSound();
+
+    // The mover's size as the scene built it, taken on start; the revive restores it.
+    float standingHeight_ = 7.0f;
+    eng::Vec3 standingCenter_{0.0f, 3.5f, 0.0f};
 };

@@ -134,7 +134,7 @@ TEST_F(HeadlessScenario, DumpHasEveryKeyInOrder) {
     const json& j = d[0];
     EXPECT_EQ(keys(j["runner"]).size(), 5u);
     EXPECT_EQ(keys(j["hud"]).size(), 3u);
-    EXPECT_EQ(keys(j["powers"]).size(), 4u);
+    EXPECT_EQ(keys(j["powers"]).size(), 6u);
     EXPECT_EQ(j["frame"], 0);
     EXPECT_GT(j["objects"].get<int>(), 10);
     EXPECT_EQ(j["hud"]["score"], 0);

@@ -1,6 +1,7 @@
 #include "game/core/PlayerCollisionDetector.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animation.h"
 #include "engine/physics/BoxCollider.h"
@@ -99,7 +100,7 @@ TEST_F(PlayerCollisionDetectorTest, WhatEndsTheRunDependsOnTheTagAndThePose) {
         EXPECT_EQ(Frozen(), fatal);
         EXPECT_EQ(GameManager::instance->rewadedVideoPanel->activeSelf(), fatal) << "the save-me panel";
         EXPECT_EQ(Dying(), fatal);
-        EXPECT_EQ(Plays("sfx_whop"), fatal ? 1 : 0) << "a fatal hit is heard";
+        EXPECT_EQ(Plays("sfx_whop"), 0) << "nothing asks for the whop";
         EXPECT_TRUE(Playing()) << "the run is frozen, not over";
         EXPECT_EQ(r.moveDirection.y, row.outcome == Outcome::Bounce ? GameManager::instance->jumpHeight : 0.0f);
         EXPECT_EQ(Plays("sfx_boing"), row.outcome == Outcome::Bounce ? 1 : 0);
@@ -115,7 +116,7 @@ TEST_F(PlayerCollisionDetectorTest, TwoHazardsInOneStepFreezeTheRunOnce) {
     Enter(b);
     EXPECT_TRUE(Frozen());
     EXPECT_TRUE(GameManager::instance->rewadedVideoPanel->activeSelf());
-    EXPECT_EQ(Plays("sfx_whop"), 1);
+    EXPECT_EQ(Plays("sfx_whop"), 0);
     Frames(30);
     EXPECT_TRUE(Frozen()) << "time stays held while the panel is up";
 }
@@ -164,17 +165,34 @@ TEST_F(PlayerCollisionDetectorTest, AStairCoinComesBackTwoSecondsOfGameTimeLater
 }
 
 TEST_F(PlayerCollisionDetectorTest, AFlankHitTurnsTheRunnerBackOneLaneWithAKnock) {
-    Runner().LeftSwiped();
-    Runner().RightSwiped();
-    Runner().RightSwiped(); // 1 -> 0 -> 1 -> 2 in quick succession
-    ASSERT_EQ(Runner().currentLane, 2);
-    GameObject& flank = Item("Side Collider");
-    Enter(flank);
-    EXPECT_EQ(Runner().currentLane, 1) << "back to the lane it came from, not further";
-    EXPECT_EQ(Plays("sfx_bump"), 1);
-    EXPECT_FALSE(Frozen());
-    Advance(1.0);
-    EXPECT_NEAR(Runner().transform().position().x, 0.0f, 1e-3f);
+    enum Swipe { L, R };
+    struct Row {
+        const char* what;
+        std::vector<Swipe> swipes; // from the middle lane, in quick succession
+        int lane, back;
+    };
+    const Row rows[] = {
+        {"out to the right after a swerve", {L, R, R}, 2, 1},
+        {"into the middle from the left", {L, R}, 1, 0},
+        {"into the middle from the right", {R, L}, 1, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PlayerScript& r = Runner();
+        r.currentLane = r.previousLane = 1;
+        Advance(0.5); // back on the middle lane's line
+        eng::Audio::Recorder()->events.clear();
+        for (Swipe s : row.swipes) s == L ? r.LeftSwiped() : r.RightSwiped();
+        ASSERT_EQ(r.currentLane, row.lane);
+        GameObject& flank = Item("Side Collider");
+        Enter(flank);
+        EXPECT_EQ(r.currentLane, row.back) << "back to the lane it came from, not further";
+        EXPECT_EQ(Plays("sfx_bump"), 1);
+        EXPECT_FALSE(Frozen());
+        Advance(1.0);
+        EXPECT_NEAR(r.transform().position().x, GameManager::instance->LaneX(row.back), 1e-3f);
+        eng::Destroy(&flank);
+    }
 }
 
 TEST_F(PlayerCollisionDetectorTest, PickUpsFillTheirBarsCountAndAreRemoved) {

@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerAnimationController.h"
+#include "game/core/PlayerCollisionDetector.h"
 #include "game/core/PlayerPowerManager.h"
 #include "game/ui/GamePlayGUI.h"
 #include "tests/game/GameFixture.h"
@@ -141,16 +142,69 @@ TEST_F(PlayerScriptTest, HeightStaysBetweenZeroAndTheFlightCeiling) {
     EXPECT_GE(minY, 0.0f);
 }
 
-TEST_F(PlayerScriptTest, ReviveStepMovesFiveAheadAndRaisesTheMover) {
+TEST_F(PlayerScriptTest, ReviveStepMovesFiveAheadAndKeepsTheRunnersOwnSize) {
     Key(Key::Right);
     Frames(30);
     const eng::Vec3 before = Pos();
+    const float height = P().controller->height;
+    const eng::Vec3 centre = P().controller->center;
+    ASSERT_FLOAT_EQ(height, 7.0f) << "the runner as the scene builds her";
     P().positionChange();
     EXPECT_FLOAT_EQ(Pos().z, before.z + 5.0f);
     EXPECT_FLOAT_EQ(Pos().x, before.x);
     EXPECT_EQ(P().currentLane, 2);
-    EXPECT_FLOAT_EQ(P().controller->height, 48.0f);
-    EXPECT_EQ(P().controller->center, eng::Vec3(0, 24, 0));
+    EXPECT_FLOAT_EQ(P().controller->height, height);
+    EXPECT_EQ(P().controller->center, centre) << "her feet stay on the ground";
+
+    // What floats well above her head stays out of her reach after the revive.
+    eng::GameObject& high = eng::GameObject::Create("high above the lane");
+    high.transform().SetLocalPosition(Pos() + eng::Vec3(0, 14, 20));
+    auto& box = high.AddComponent<eng::BoxCollider>();
+    box.isTrigger = true;
+    box.size = {4, 2, 2};
+    auto& count = high.AddComponent<TriggerCount>();
+    Frames(60);
+    ASSERT_GT(Pos().z, high.transform().position().z) << "she ran under it";
+    EXPECT_EQ(count.entered, 0);
+}
+
+// The hit plays the death clip; the revive gets her up into the clip her powers ask for, without
+// waiting for a command.
+TEST_F(PlayerScriptTest, ReviveGetsHerUpIntoTheClipHerPowersAskFor) {
+    struct Row {
+        const char* what;
+        bool magnet, flight;
+        const char* clip;
+    };
+    const Row rows[] = {
+        {"on foot", false, false, "run_new"},
+        {"with the magnet", true, false, "magnet_run_new"},
+        {"in a flight", false, true, "flying_new"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PlayerPowerManager& power = *PlayerPowerManager::instance;
+        power.isMagnetEnabled = row.magnet;
+        power.isJetpackEnabled = row.flight;
+        Anim().Play(row.flight ? "flying_new" : row.magnet ? "magnet_run_new" : "run_new");
+        eng::GameObject& stairs = eng::GameObject::Create("stairs");
+        stairs.tag = "Stair"; // fatal in every pose
+        stairs.transform().SetLocalPosition({0, 0, -500});
+        auto& volume = stairs.AddComponent<eng::BoxCollider>();
+        volume.isTrigger = true;
+        P().GetComponent<PlayerCollisionDetector>()->OnTriggerEnter(volume);
+        ASSERT_EQ(eng::Time::timeScale(), 0.0f);
+        ASSERT_EQ(Anim().current(), "die_new");
+        Frames(10); // the save-me panel is up
+
+        eng::Time::SetTimeScale(1.0f);
+        GameManager::instance->rewadedVideoPanel->SetActive(false);
+        P().positionChange();
+        EXPECT_EQ(Anim().current(), row.clip) << "at once";
+        Frames(30);
+        EXPECT_EQ(Anim().current(), row.clip) << "and on, with no input";
+        eng::Destroy(&stairs);
+    }
 }
 
 TEST_F(PlayerScriptTest, ReviveStepTouchesNothingBetweenTheOldAndTheNewPlace) {

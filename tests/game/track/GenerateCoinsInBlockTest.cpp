@@ -136,6 +136,49 @@ TEST(GenerateCoinsInBlockRule, RowsGoOnlyWhereTheyCanBeTakenWholeAndLeftAlive) {
     }
 }
 
+namespace {
+// The places a row could take by the plain rule alone: a free cell in a lane the pass offers, in the
+// left lane with no stairway just before or after it, in the centre also under an arch.
+bool PlainPlace(const BlockData& b, int lane, int row) {
+    const auto& l = b.lanes;
+    const auto r = static_cast<size_t>(row);
+    const bool end = row == 0 || row == b.rows() - 1;
+    if (lane == 0) {
+        const bool stairsBefore = row > 0 && l[0][r - 1] == K::Stairs;
+        const bool stairsAfter = row + 1 < b.rows() && l[0][r + 1] == K::Stairs;
+        return l[0][r] == o && !stairsBefore && !stairsAfter;
+    }
+    if (!end) return false;
+    if (lane == 1) return l[1][r] == o || l[1][r] == K::FlowerArch;
+    return l[2][r] == o;
+}
+} // namespace
+
+// On the blocks the game ships, first block and mirrors included, the rule that keeps rows from
+// luring into a hazard only ever takes places away from the plain rule, and README says how many.
+TEST(GenerateCoinsInBlockRule, OnTheShippedBlocksTheRuleOnlyNarrowsThePlainPlaces) {
+    const BlockLibrary lib = BlockLibrary::Load(BlockLibrary::ShippedPath());
+    std::vector<BlockData> blocks = lib.blocks();
+    blocks.push_back(lib.firstBlock());
+    int plain = 0, kept = 0;
+    for (const BlockData& shipped : blocks)
+        for (const BlockData& b : {shipped, shipped.Mirrored()})
+            for (int lane = 0; lane < 3; ++lane)
+                for (int row = 0; row < b.rows(); ++row) {
+                    // Between the first and the last row the pass offers the left lane only.
+                    if (lane != 0 && row != 0 && row != b.rows() - 1) continue;
+                    const bool fits = GenerateCoinsInBlock::RowFits(b.lanes[0], b.lanes[1], b.lanes[2], lane, row);
+                    const bool place = PlainPlace(b, lane, row);
+                    EXPECT_TRUE(place || !fits) << b.name << ": lane " << lane << ", row " << row + 1;
+                    plain += place;
+                    kept += fits;
+                }
+    RecordProperty("plainPlaces", plain);
+    RecordProperty("keptPlaces", kept);
+    EXPECT_EQ(plain, 479) << "README gives the figures of the shipped blocks: keep it true with them";
+    EXPECT_EQ(kept, 284) << "README gives the figures of the shipped blocks: keep it true with them";
+}
+
 TEST_F(GenerateCoinsInBlockTest, RowsStandOnTheirLaneFromThreePastTheCellSixApartAtTheirOdds) {
     // Lanes offered: any in the first and last rows, only the left one between; 1 in 3 each, and
     // 1 row in 10 is dropped.
