@@ -235,6 +235,7 @@ void HeadlessRunner::BeginSession(uint64_t seed, const std::string& platformName
     eng::App::SetPlatformName(platformName);
     eng::Engine::SetInputHook([] {
         eng::UIRouter::RoutePointer();
+        AdsModel::TickCurrent();
         AdsModel::TakeKeysWhileFullScreen();
     });
     DesktopNativeUtility::Register();

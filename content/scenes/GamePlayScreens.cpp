@@ -13,6 +13,7 @@
 #include "game/ui/PauseScreenScript.h"
 #include "game/ui/SaveMeScript.h"
 #include "game/ui/SaveMe_Script.h"
+#include "game/ui/VideoOfferButton.h"
 #include "game/ui/SoundFxManager.h"
 #include "game/ui/btns_manager_gp.h"
 
@@ -138,6 +139,7 @@ void BuildSaveMePanel(eng::Transform& canvas, GamePlayGUI& gui, GameManager& gm,
     Line(card, "SaveMeHint", words.hint, {0.5f, 1.0f}, {0, -270}, 32, kGemBlue);
     eng::Button& yes = ClickingButton(card, "SaveMe_Video", words.yes, {0.5f, 0.0f}, {0, 230}, {420, 120}, kGreen);
     texts.YesText = &CaptionOf(yes);
+    VideoOfferButton::Attach(yes, CaptionOf(yes).gameObject());
     // The mode path learns what is wanted, then the video is asked for.
     OnClick(yes, buttons, &btns_manager_gp::ShowRewardedVideoBtn);
     OnClick(yes, revive, &SaveMe_Script::SaveMe_Video);
@@ -209,6 +211,7 @@ void BuildGameOverScreen(eng::Transform& canvas, GamePlayGUI& gui, GamePlayLocal
     if (auto* caption = twice.gameObject().transform().Find("Caption"))
         caption->gameObject().GetComponent<eng::RectTransform>()->anchoredPosition = {0, 14};
     Line(twice.transform(), "DoubleCoinsHint", words.doubleCoinsHint, {0.5f, 0.0f}, {0, 22}, 28, kWhite);
+    VideoOfferButton::Attach(twice, CaptionOf(twice).gameObject());
     auto& doubler = twice.gameObject().AddComponent<DoubleCoins_Script>();
     OnClick(twice, gui, &GamePlayGUI::Show2xCoinsRewardedVideoBtn);
     OnClick(twice, doubler, &DoubleCoins_Script::DoubleCoins_Video);

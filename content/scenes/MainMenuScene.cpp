@@ -20,6 +20,7 @@
 #include "game/profile/DataManager.h"
 #include "game/profile/PrefsEncoding.h"
 #include "game/ui/FreeCoins_Script.h"
+#include "game/ui/VideoOfferButton.h"
 #include "game/ui/LocalizationScript.h"
 #include "game/ui/LocalizedText.h"
 #include "game/ui/MainMenuScreen.h"
@@ -171,6 +172,8 @@ void TopBar(const Menu& m, eng::Transform& panel, FreeCoins_Script*& freeCoins, 
 
     eng::Button& free = MenuButton(m, panel, "FreeCoins_Video", t.freeCoins, {0, 1}, {150, -165}, {240, 70}, kPink, 30,
                                    {eng::Localization::FormatNumber(FreeCoins_Script::kReward)});
+    if (auto* caption = free.gameObject().GetComponentInChildren<eng::Text>(true))
+        VideoOfferButton::Attach(free, caption->gameObject());
     auto& script = free.gameObject().AddComponent<FreeCoins_Script>();
     free.AddListener([s = Ref<FreeCoins_Script>(&script), b = Ref<btns_manager_mm>(&buttons)] {
         if (auto* mode = b.Get()) mode->RewardedVideoBtn();

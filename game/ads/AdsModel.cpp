@@ -57,10 +57,29 @@ void AdsModel::LoadInterstitial(const std::string& /*unitId*/) {
 }
 
 void AdsModel::LoadRewarded(const std::string& /*unitId*/) {
-    if (!initialized_ || rewarded_ != AdState::None) return;
+    if (!initialized_) return;
+    if (rewarded_ == AdState::Showing) {
+        // The next video loads behind the one on screen, so the next offer finds it ready.
+        if (nextRewarded_ != AdState::None || rewardedLoad_.pending) return;
+        nextRewarded_ = AdState::Loading;
+        Start(rewardedLoad_);
+        Advance();
+        return;
+    }
+    if (rewarded_ != AdState::None) return;
     rewarded_ = AdState::Loading;
     Start(rewardedLoad_);
     Advance();
+}
+
+void AdsModel::Stop() {
+    initialized_ = false;
+    HideBanner();
+    interstitialLoad_.pending = rewardedLoad_.pending = false;
+    // An ad on screen is the player's to close; only what waits in the slots goes.
+    if (interstitial_ != AdState::Showing) interstitial_ = AdState::None;
+    if (rewarded_ != AdState::Showing) rewarded_ = AdState::None;
+    nextRewarded_ = AdState::None;
 }
 
 void AdsModel::ShowInterstitial() {
@@ -72,6 +91,7 @@ void AdsModel::ShowInterstitial() {
 void AdsModel::ShowRewarded() {
     if (rewarded_ != AdState::Loaded || interstitial_ == AdState::Showing) return;
     rewarded_ = AdState::Showing;
+    rewardedCreative_ = NextCreative(rewardedCreative_);
     shownAt_ = Now();
     rewardEarned_ = false;
 }
@@ -96,10 +116,20 @@ void AdsModel::Advance() {
     }
     if (Due(rewardedLoad_, now)) {
         rewardedLoad_.pending = false;
-        rewarded_ = fill_ ? AdState::Loaded : AdState::None;
-        if (fill_) rewardedCreative_ = NextCreative(rewardedCreative_);
-        else Log::Info("Ads: no rewarded video to load (no fill)");
+        AdState& slot = rewarded_ == AdState::Showing ? nextRewarded_ : rewarded_;
+        slot = fill_ ? AdState::Loaded : AdState::None;
+        if (!fill_) Log::Info("Ads: no rewarded video to load (no fill)");
+        // The creative on screen keeps its picture; the next one is chosen when it is shown.
     }
+}
+
+void AdsModel::Tick() {
+    Advance();
+    if (rewarded_ == AdState::Showing && Now() - shownAt_ >= kVideoSeconds) EarnReward();
+}
+
+void AdsModel::TickCurrent() {
+    if (auto* model = dynamic_cast<AdsModel*>(eng::AdsSdk::Current())) model->Tick();
 }
 
 void AdsModel::EarnReward() {
@@ -114,7 +144,6 @@ bool AdsModel::FinishRewarded(std::string& why) {
         return false;
     }
     EarnReward();
-    CloseFullScreen();
     return true;
 }
 
@@ -142,8 +171,9 @@ void AdsModel::TakeKeysWhileFullScreen() {
 
 void AdsModel::CloseFullScreen() {
     if (rewarded_ == AdState::Showing) {
-        // The next video is loaded only when a screen asks for one and finds none.
-        rewarded_ = AdState::None;
+        rewarded_ = nextRewarded_;
+        nextRewarded_ = AdState::None;
+        if (onRewardedClosed) onRewardedClosed();
         return;
     }
     if (interstitial_ != AdState::Showing) return;

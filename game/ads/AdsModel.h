@@ -6,6 +6,8 @@
 // load that ends `loadSeconds` of real time later (at once for 0); at its end the fill setting
 // decides whether the ad is there or the request failed. Nothing loads before Initialize(): ads
 // start only once the player has been asked for consent. At most one full-screen ad is on screen.
+// A rewarded video runs kVideoSeconds and earns its reward at the end, but stays on screen until
+// the player closes it, as a phone's video does; the next video may load while one is shown.
 // The listeners are called on the game thread here; the interface allows any thread.
 #pragma once
 #include <string>
@@ -29,6 +31,9 @@ struct AdsStatus {
 
 class AdsModel : public eng::AdsSdk {
 public:
+    /// The rewarded video's length; its reward is earned when it has run this long.
+    static constexpr double kVideoSeconds = 5.0;
+
     explicit AdsModel(double loadSeconds) : loadSeconds_(loadSeconds) {}
 
     void Initialize(const std::string& applicationId) override;
@@ -40,16 +45,22 @@ public:
     void LoadRewarded(const std::string& unitId) override;
     bool RewardedLoaded() const override { return rewarded_ == AdState::Loaded; }
     void ShowRewarded() override;
+    bool RewardedLoading() const override { return rewarded_ == AdState::Loading; }
+    void Stop() override;
 
     /// Whether loads that end from now on find an ad (`ads fill on|off`).
     void SetFill(bool on) { fill_ = on; }
     bool fill() const { return fill_; }
 
-    /// Ends the loads that are due by the real-time clock (the house ads call it every frame).
+    /// Ends the loads that are due by the real-time clock.
     void Advance();
+    /// Per frame: ends due loads; a video that has run its length earns its reward.
+    void Tick();
+    /// Tick() of the current SDK when it is an AdsModel (the headless session's frame step).
+    static void TickCurrent();
 
-    /// The rewarded video on screen earns its reward (once) and closes: `ads reward`, the player
-    /// watching to the end and closing. False, with `why`, when no video is showing.
+    /// The rewarded video on screen runs to its end now and earns its reward (once): `ads reward`.
+    /// It stays on screen until closed. False, with `why`, when no video is showing.
     bool FinishRewarded(std::string& why);
     /// The interstitial or video on screen closes; a video closed before its reward grants nothing.
     /// False, with `why`, when nothing is showing or the ad cannot be closed yet.
@@ -94,6 +105,8 @@ private:
     bool fill_ = true;
     BannerState banner_ = BannerState::Hidden;
     AdState interstitial_ = AdState::None, rewarded_ = AdState::None;
+    // The next video, asked for while one is on screen: Loading, Loaded or None (failed).
+    AdState nextRewarded_ = AdState::None;
     Load bannerLoad_, interstitialLoad_, rewardedLoad_;
     int bannerCreative_ = -1, interstitialCreative_ = -1, rewardedCreative_ = -1;
     double shownAt_ = 0.0;

@@ -21,11 +21,6 @@ using ui::Widget;
 
 int HouseAdsSdk::CreativeCount() const { return kCreativeCount; }
 
-void HouseAdsSdk::Tick() {
-    Advance();
-    if (status().rewarded == AdState::Showing && Now() - shownAt() >= kVideoSeconds) EarnReward();
-}
-
 int HouseAdsSdk::SecondsLeft() const {
     if (status().rewarded != AdState::Showing || rewardEarned()) return 0;
     return std::max(1, static_cast<int>(std::ceil(kVideoSeconds - (Now() - shownAt()) - 1e-9)));

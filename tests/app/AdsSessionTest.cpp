@@ -72,30 +72,45 @@ TEST_F(AdsSession, ScriptsPlayTheViewerAndTheDumpSaysWhatIsOnScreen) {
     ads.InitializeAds();
     ads.ShowBanner1();
     ads.showVideoAd(2);
-    d = Run("dump\nads reward\ndump\n");
-    ASSERT_EQ(d.size(), 2u);
+    d = Run("dump\nads reward\ndump\nads close\ndump\n");
+    ASSERT_EQ(d.size(), 3u);
     EXPECT_EQ(d[0]["ads"], Ads("showing", "loaded", "showing"));
-    EXPECT_EQ(d[1]["ads"], Ads("showing", "loaded", "none"));
+    EXPECT_EQ(d[1]["ads"], Ads("showing", "loaded", "showing")) << "an earned video stays up until it is closed";
+    EXPECT_EQ(d[2]["ads"], Ads("showing", "loaded", "loaded")) << "the next video loaded while this one played";
     EXPECT_TRUE(ads.DoubleCoinsScript.load());
 
     ads.DoubleCoinsScript = false;
-    ads.showVideoAd(2); // none loaded: this press loads one
-    ads.showVideoAd(2);
+    ads.showVideoAd(2); // the next video was loaded behind the last one: one press shows it
     ads.ShowInterstitialAd(); // a video is on screen: the interstitial waits
     d = Run("ads close\ndump\n");
-    EXPECT_EQ(d[0]["ads"], Ads("showing", "loaded", "none"));
+    EXPECT_EQ(d[0]["ads"], Ads("showing", "loaded", "loaded"));
     EXPECT_FALSE(ads.DoubleCoinsScript.load()) << "a video closed before its end grants nothing";
 
     Run("frames 1\n"); // the refused request above still set the interstitial clock
     ads.ShowInterstitialAd();
     d = Run("dump\nads close\ndump\nframes 1\nads fill off\ndump\nads reward\nads close\n");
     ASSERT_EQ(d.size(), 3u);
-    EXPECT_EQ(d[0]["ads"], Ads("showing", "showing", "none"));
-    EXPECT_EQ(d[1]["ads"], Ads("showing", "none", "none"));
-    EXPECT_EQ(d[2]["ads"], Ads("showing", "loaded", "none")) << "the next interstitial, a frame after the close";
+    EXPECT_EQ(d[0]["ads"], Ads("showing", "showing", "loaded"));
+    EXPECT_EQ(d[1]["ads"], Ads("showing", "none", "loaded"));
+    EXPECT_EQ(d[2]["ads"], Ads("showing", "loaded", "loaded")) << "the next interstitial, a frame after the close";
     EXPECT_NE(err_.str().find("ads reward: no rewarded video is showing"), std::string::npos) << err_.str();
     EXPECT_NE(err_.str().find("ads close: no interstitial or rewarded video is showing"), std::string::npos);
     EXPECT_FALSE(ads_->fill());
+}
+
+TEST_F(AdsSession, TheFakesVideoEarnsAtTheEndOfItsCountdownAndWaitsForTheCloseToGrant) {
+    eng::RemoteConfig::Activate({{"AdDelay", 0.0}});
+    AdsProvider& ads = *AdsProvider::instance;
+    ads.InitializeAds();
+    ads.showVideoAd(1);
+    Run("wait 4.9\n");
+    EXPECT_FALSE(ads_->rewardEarned()) << "4.9 s into a 5 s video";
+    const auto d = Run("wait 4\ndump\n");
+    EXPECT_TRUE(ads_->rewardEarned());
+    EXPECT_EQ(d.at(0)["ads"]["rewarded"], "showing") << "earned, and still up: the player closes it";
+    EXPECT_FALSE(ads.FreeCoinsScriptBool.load()) << "nothing is granted under the video";
+    Run("ads close\n");
+    EXPECT_TRUE(ads.FreeCoinsScriptBool.load());
 }
 
 TEST(ShippedSettings, EveryAddressLoadsAndMayBeOpened) {

@@ -119,15 +119,18 @@ TEST_F(HouseAdsTest, TheVideoCountsDownAndEarnsItsRewardAtZero) {
     EXPECT_FALSE(Provider().FreeCoinsScriptBool.load());
     Advance(2.5);
     EXPECT_EQ(CountdownText(), "Reward earned!");
-    EXPECT_TRUE(Provider().FreeCoinsScriptBool.load());
+    EXPECT_TRUE(house_->rewardEarned());
     EXPECT_FALSE(Active("AdHint"));
     EXPECT_EQ(eng::UIRouter::FindWidget("AdClose")->GetComponentInChildren<eng::Text>()->text, "Close");
+    Advance(4.0); // the card left up after its reward
+    EXPECT_TRUE(Active("AdRewarded"));
+    EXPECT_FALSE(Provider().FreeCoinsScriptBool.load()) << "nothing is granted while the video is up";
+    ASSERT_TRUE(Click("AdClose"));
+    EXPECT_FALSE(Active("AdRewarded"));
+    EXPECT_TRUE(Provider().FreeCoinsScriptBool.load()) << "the close grants the earned reward";
     Provider().FreeCoinsScriptBool = false; // the screen's poll took it
     Advance(1.0);
     EXPECT_FALSE(Provider().FreeCoinsScriptBool.load()) << "one reward per video";
-    ASSERT_TRUE(Click("AdClose"));
-    EXPECT_FALSE(Active("AdRewarded"));
-    EXPECT_FALSE(Provider().FreeCoinsScriptBool.load());
 }
 
 TEST_F(HouseAdsTest, AVideoClosedEarlyGrantsNothing) {

@@ -28,7 +28,10 @@ public:
     void ShowRewarded() override {
         ++rewarded;
         if (onRewardEarned) onRewardEarned();
+        if (onRewardedClosed) onRewardedClosed(); // watched to the end and closed
     }
+    bool RewardedLoading() const override { return false; }
+    void Stop() override {}
 };
 
 class MenuTest : public GameTest {
