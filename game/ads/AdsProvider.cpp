@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/SceneManager.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/services/AdsSdk.h"
 #include "engine/services/RemoteConfig.h"
@@ -74,8 +75,11 @@ void AdsProvider::hideBanner() {
 
 void AdsProvider::ShowInterstitialAd() {
     // Never over a moving run: the screens that ask during a run (pause) stop time first. The
-    // delay's clock is not touched, so the next request after the run may show one.
-    if (MyGame::gameState == MyGame::GameState::Playing && eng::Time::timeScale() > 0.0f) {
+    // delay's clock is not touched, so the next request after the run may show one. A run left
+    // from its pause menu keeps its state "playing" in the menu, so the scene is asked as well.
+    const bool runMoving = MyGame::gameState == MyGame::GameState::Playing && eng::Time::timeScale() > 0.0f &&
+                           eng::SceneManager::ActiveSceneName() == "Game Play";
+    if (runMoving) {
         eng::Log::Info("Interstitial held back: a run is playing");
         return;
     }
