@@ -243,6 +243,8 @@ void MainPanel(const Menu& m, GameObject& panel, btns_manager_mm& buttons, const
             LanguagesHook(m, b);
             continue;
         }
+        // The store asks for its interstitial a moment after it opens.
+        if (std::string_view(s.name) == "Upgrades") ui::OnClick(b, &buttons, &btns_manager_mm::ShowStoreAd);
         if (menuscreens::HasOwnScreen(s.name)) continue; // hooked by BuildMenuScreens
         b.AddListener([title = Ref<eng::Text>(&soonTitle), caption = std::string(s.caption)] {
             if (auto* tt = title.Get()) Localize(*tt, caption);
