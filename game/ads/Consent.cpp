@@ -70,6 +70,8 @@ void Consent::ConsentAccepted() {
 void Consent::ConsentDeclined() {
     setContentValue(1);
     gameObject().SetActive(false);
+    // Ads started earlier in this process (by the age popup) stop: the decline wins.
+    if (auto* ads = AdsProvider::instance.Get()) ads->StopAds();
     InitEveryThingAfterConsent(1);
     AdsUtility::log("Consent Declined.");
 }
@@ -83,6 +85,11 @@ void Consent::InitEveryThingAfterConsent(int value) {
     }
     if (value == 1) AdsUtility::log("Status is False");
     AdsUtility::log("Init with Value: " + std::to_string(value));
+}
+
+bool Consent::AwaitingAnswer() {
+    const Consent* dialog = eng::GameObject::FindObjectOfType<Consent>();
+    return dialog && dialog->gameObject().activeInHierarchy() && Prefs::GetInt("ConsentValue", 0) != 2;
 }
 
 void Consent::PrivacyPolicy() { OpenPrivacyLink(privacyLink); }

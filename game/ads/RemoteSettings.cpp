@@ -23,7 +23,8 @@ void SayHowItEnded(RemoteConfig::FetchState state) {
 } // namespace
 
 void RemoteSettings::Initialize() {
-    if (initialized_) return;
+    // A player who declined the consent is not asked for by the game's server either.
+    if (initialized_ || AdsProvider::ConsentDeclined()) return;
     initialized_ = true;
     RemoteConfig::SetDefault("AdDelay", kDefaultAdDelay);
     AdsProvider::SetInterstitialClock();

@@ -499,6 +499,21 @@ TEST_F(HeadlessBinary, TheMenuKeyTellsTheProfileAsTheMenusShowIt) {
 namespace {
 // On a phone the back key under a full-screen ad belongs to the ad. Before, it reached the menu under
 // the video: the exit panel opened behind it and an interstitial was asked for over the video.
+TEST_F(HeadlessBinary, DecliningTheAdsDialogStopsTheAdsTheAgePopupStarted) {
+    const auto r = Run({"--headless", "--prefs", ":memory:", "--script",
+                        Script("decline.txt", "wait 8.5\nclick AccetptButton\nwait 0.5\ndump\n"
+                                              "click GameStart\nframes 3\ntap 360 640\nframes 2\nkey pause\nframes 1\n"
+                                              "click BackToMainMenu\nframes 3\ndump\nclick DeclineButton\nframes 1\ndump\n")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto d = Dumps(r.out);
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_TRUE(d[0]["ads"]["initialized"]) << "the age popup passed starts the ads";
+    EXPECT_TRUE(Shows(d[1], "ConsentRoot")) << "the next menu start asks about personalised ads";
+    EXPECT_EQ(d[2]["prefs"]["ConsentValue"], 1);
+    EXPECT_FALSE(d[2]["ads"]["initialized"]) << "the decline wins";
+    EXPECT_EQ(d[2]["ads"]["banner"], "hidden");
+}
+
 TEST_F(HeadlessBinary, TheBackKeyUnderAFullScreenAdClosesTheAdAndNothingUnderIt) {
     const auto r = Run({"--headless", "--prefs", ":memory:", "--script",
                         Script("adkeys.txt", "wait 8.5\nclick AccetptButton\nwait 0.5\n"
