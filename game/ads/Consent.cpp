@@ -1,5 +1,6 @@
 #include "game/ads/Consent.h"
 
+#include "engine/base/Printable.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/services/Web.h"
 #include "game/ads/AdsProvider.h"
@@ -131,7 +132,7 @@ eng::Routine Consent::GetTextFromWWW() {
     download_.reset();
     if (!d->error().empty()) {
         AdsUtility::log("There was");
-        AdsUtility::log("Privacy text not fetched: " + d->error());
+        AdsUtility::log("Privacy text not fetched: " + eng::Printable(d->error()));
         ShowPolicy(PolicyText);
     } else if (LooksPlain(d->text())) {
         PolicyText = d->text();
