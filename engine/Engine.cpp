@@ -10,6 +10,7 @@
 #include "engine/services/Clock.h"
 #include "engine/time/Scheduler.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Widgets.h"
 
 namespace eng {
 namespace {
@@ -86,6 +87,7 @@ void Engine::ResetForTests() {
     Tweens::Reset();
     Time::Reset();
     Input::Reset();
+    Canvas::SetTopStrip(0.0f);
     Clock::UseSystemClock();
     H().quit = false;
     H().focused = true;

@@ -177,7 +177,10 @@ void BuildScoreStage(GameObject& screen, const GameOverWords& words) {
 void BuildGameOverScreen(eng::Transform& canvas, GamePlayGUI& gui, GamePlayLocaltext& texts) {
     const GameOverWords words;
     // No dimming layer: the upper third shows the score stage in the world.
-    GameObject& over = ui::Widget(canvas, "GameOverScreen", {0.5f, 0.5f}, {0, 0}, {720, 1280});
+    GameObject& over = ui::Widget(canvas, "GameOverScreen", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    // Stretched over the canvas's area, so it moves below a banner's strip with everything else.
+    over.GetComponent<eng::RectTransform>()->anchorMin = {0, 0};
+    over.GetComponent<eng::RectTransform>()->anchorMax = {1, 1};
     eng::Transform& card = Card(over.transform(), "GameOverCard", {0.5f, 0.0f}, {620, 820}).transform();
     // The card's rim stands on the lower part of the screen: centre 470 up, top edge at 886.
     card.parent()->gameObject().GetComponent<eng::RectTransform>()->anchoredPosition = {0, 470};

@@ -20,17 +20,30 @@ float RectTransform::CanvasScale() const {
     return std::min(scale.x, scale.y);
 }
 
+namespace {
+// The area of the canvas a top-level widget belongs to (on it or above it); the whole screen less
+// the top strip when there is no canvas.
+Rect RootArea(const Transform& from) {
+    for (const Transform* t = &from; t && t->IsAlive(); t = t->parent())
+        if (const auto* c = t->gameObject().GetComponent<Canvas>()) return c->Area();
+    return {0, 0, Canvas::kWidth, Canvas::kHeight - Canvas::topStrip()};
+}
+} // namespace
+
 Rect RectTransform::CanvasRect(Vec2& scale) const {
-    Rect parent{0, 0, Canvas::kWidth, Canvas::kHeight};
+    Rect parent{};
+    bool nested = false;
     Vec2 parentScale(1.0f);
     Transform* p = transform().parent();
     while (p && p->IsAlive()) {
         if (auto* prt = p->gameObject().GetComponent<RectTransform>()) {
             parent = prt->CanvasRect(parentScale);
+            nested = true;
             break;
         }
         p = p->parent();
     }
+    if (!nested) parent = RootArea(transform());
     // Sizes and offsets in pixels shrink with the parents' scale, as the parents' rectangles did.
     const Vec2 own(transform().localScale().x, transform().localScale().y);
     scale = parentScale * own;

@@ -23,6 +23,20 @@ class Canvas : public Behaviour {
 public:
     static constexpr float kWidth = 720.0f, kHeight = 1280.0f;
     int sortingOrder = 0;
+    /// A canvas that owns the strip along the top (the ads') lays out on the whole screen; every
+    /// other canvas lays out below the strip while there is one.
+    bool ownsTopStrip = false;
+
+    /// The strip along the top that something above the screens (a banner) keeps for itself, in
+    /// canvas pixels; 0 when there is none. The screens move down and their area shrinks by it, so
+    /// nothing of theirs is drawn or tapped under it.
+    static void SetTopStrip(float height) { topStrip_ = height; }
+    static float topStrip() { return topStrip_; }
+    /// The area a top-level widget of this canvas lays out in.
+    Rect Area() const { return {0, 0, kWidth, kHeight - (ownsTopStrip ? 0.0f : topStrip_)}; }
+
+private:
+    static inline float topStrip_ = 0.0f;
 };
 
 class RectTransform : public Behaviour {

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Widgets.h"
 
 using eng::Log;
 
@@ -39,14 +40,19 @@ void AdsModel::Start(Load& load) {
 void AdsModel::RequestBanner(const std::string& /*unitId*/) {
     if (!initialized_) return;
     // A new request replaces the banner on screen, as a fresh banner view would.
-    banner_ = BannerState::Loading;
+    SetBanner(BannerState::Loading);
     Start(bannerLoad_);
     Advance();
 }
 
 void AdsModel::HideBanner() {
-    banner_ = BannerState::Hidden;
+    SetBanner(BannerState::Hidden);
     bannerLoad_.pending = false;
+}
+
+void AdsModel::SetBanner(BannerState state) {
+    banner_ = state;
+    eng::Canvas::SetTopStrip(state == BannerState::Showing ? kBannerHeight : 0.0f);
 }
 
 void AdsModel::LoadInterstitial(const std::string& /*unitId*/) {
@@ -101,10 +107,10 @@ void AdsModel::Advance() {
     if (Due(bannerLoad_, now)) {
         bannerLoad_.pending = false;
         if (fill_) {
-            banner_ = BannerState::Showing;
+            SetBanner(BannerState::Showing);
             bannerCreative_ = NextCreative(bannerCreative_);
         } else {
-            banner_ = BannerState::Hidden;
+            SetBanner(BannerState::Hidden);
             Log::Info("Ads: no banner to show (no fill)");
         }
     }

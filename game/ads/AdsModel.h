@@ -33,6 +33,10 @@ class AdsModel : public eng::AdsSdk {
 public:
     /// The rewarded video's length; its reward is earned when it has run this long.
     static constexpr double kVideoSeconds = 5.0;
+    /// The banner's strip along the top, in canvas pixels. While a banner shows, the screens lay
+    /// out below it (eng::Canvas::SetTopStrip), so it never covers a control or a counter and no
+    /// tap meant for the game lands on it.
+    static constexpr float kBannerHeight = 112.0f;
 
     explicit AdsModel(double loadSeconds) : loadSeconds_(loadSeconds) {}
 
@@ -99,6 +103,7 @@ private:
     bool Due(const Load& load, double now) const { return load.pending && now >= load.readyAt; }
     int NextCreative(int current) const { return (current + 1) % CreativeCount(); }
     void CloseFullScreen();
+    void SetBanner(BannerState state);
 
     double loadSeconds_;
     bool initialized_ = false;

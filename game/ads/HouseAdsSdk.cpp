@@ -64,12 +64,14 @@ void Badge(eng::Transform& p) {
 eng::GameObject& HouseAdsSdk::BuildView() {
     eng::GameObject& root = eng::GameObject::Create("AdCanvas");
     eng::GameObject::DontDestroyOnLoad(root);
-    root.AddComponent<eng::Canvas>().sortingOrder = kSortingOrder;
+    auto& adCanvas = root.AddComponent<eng::Canvas>();
+    adCanvas.sortingOrder = kSortingOrder;
+    adCanvas.ownsTopStrip = true; // the banner's strip is this canvas's; the screens lay out below it
     auto& view = root.AddComponent<HouseAdsView>();
     eng::Transform& canvas = root.transform();
 
     // The banner: a button itself, so a tap anywhere on it opens the promoted game's page.
-    eng::GameObject& banner = Widget(canvas, "AdBanner", {0.5f, 1.0f}, {0, -56}, {720, 112});
+    eng::GameObject& banner = Widget(canvas, "AdBanner", {0.5f, 1.0f}, {0, -kBannerHeight / 2}, {720, kBannerHeight});
     banner.AddComponent<eng::Button>().AddListener([] {
         auto* sdk = dynamic_cast<HouseAdsSdk*>(eng::AdsSdk::Current());
         if (sdk) eng::UrlOpener::Open(LinkOf(sdk->bannerCreative()));

@@ -8,6 +8,9 @@
 #include "engine/services/Settings.h"
 #include "engine/services/UrlOpener.h"
 #include "game/ads/AdsProvider.h"
+#include "game/core/GameManager.h"
+#include "engine/ui/Widgets.h"
+#include "engine/prefs/Prefs.h"
 #include "tests/game/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +114,55 @@ TEST_F(AdsSession, TheFakesVideoEarnsAtTheEndOfItsCountdownAndWaitsForTheCloseTo
     EXPECT_FALSE(ads.FreeCoinsScriptBool.load()) << "nothing is granted under the video";
     Run("ads close\n");
     EXPECT_TRUE(ads.FreeCoinsScriptBool.load());
+}
+
+// Every text and control of the screens that are up, on a canvas that lays out below the banner's
+// strip: the names of those that reach into the strip.
+std::vector<std::string> UnderTheBanner() {
+    std::vector<std::string> covered;
+    const float stripBottom = eng::Canvas::kHeight - AdsModel::kBannerHeight;
+    eng::SceneManager::ForEachObject([&](eng::GameObject& g) {
+        if (!g.activeInHierarchy() || !(g.GetComponent<eng::Text>() || g.GetComponent<eng::Button>())) return;
+        const auto* rect = g.GetComponent<eng::RectTransform>();
+        if (!rect) return;
+        for (const eng::Transform* t = &g.transform(); t; t = t->parent())
+            if (const auto* c = t->gameObject().GetComponent<eng::Canvas>(); c && c->ownsTopStrip) return;
+        const eng::Rect r = rect->CanvasRect();
+        // Full-screen layers that only swallow presses between their widgets reach the top edge by
+        // design; what they hold is what the player reads and taps.
+        const bool layer = r.h >= stripBottom - 1.0f && !g.GetComponent<eng::Text>();
+        // A row parked past the top edge until it pops down (the daily word's) is off screen anyway.
+        const bool parked = r.y + r.h > eng::Canvas::kHeight + 0.5f;
+        if (!layer && !parked && r.y + r.h > stripBottom + 0.5f) covered.push_back(g.name);
+    });
+    return covered;
+}
+
+TEST_F(AdsSession, WhileABannerShowsNoScreenPutsACounterOrAControlUnderIt) {
+    eng::Prefs::SetInt("GDRPEnable", 1);
+    eng::Prefs::SetInt("ConsentValue", 2);
+    AdsProvider& ads = *AdsProvider::instance;
+    ads.InitializeAds();
+    const std::string screens[] = {"Game Play", "Main Menu"};
+    for (const std::string& scene : screens) {
+        SCOPED_TRACE(scene);
+        eng::SceneManager::LoadSceneNow(scene);
+        if (scene == "Game Play") BlockManager::instance->testBlocks = {&EmptyBlock()};
+        Run("frames 2\n");
+        ads.ShowBanner1();
+        ASSERT_EQ(ads_->status().banner, BannerState::Showing);
+        EXPECT_EQ(UnderTheBanner(), std::vector<std::string>{});
+        if (scene == "Game Play") {
+            Run("tap 360 640\nframes 30\n"); // the run's HUD
+            EXPECT_EQ(UnderTheBanner(), std::vector<std::string>{});
+            GameManager::instance->GameIsOver();
+            Run("frames 2\nclick CancelBtn\nwait 1.5\n"); // the game-over screen and its missions
+            ASSERT_TRUE(eng::UIRouter::FindWidget("GameOverScreen"));
+            EXPECT_EQ(UnderTheBanner(), std::vector<std::string>{});
+        }
+    }
+    ads.hideBanner();
+    EXPECT_EQ(eng::Canvas::topStrip(), 0.0f) << "with the banner gone the screens have the whole height again";
 }
 
 TEST(ShippedSettings, EveryAddressLoadsAndMayBeOpened) {
