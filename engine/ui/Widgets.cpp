@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
+#include "engine/time/Time.h"
 
 namespace eng {
 
@@ -134,6 +135,7 @@ namespace {
 Ref<Button> g_pressed;
 Ref<Toggle> g_pressedToggle;
 Ref<Slider> g_dragged;
+double g_pressStartedAt = 0.0;
 
 struct Hit {
     Button* button = nullptr;
@@ -186,6 +188,7 @@ void DragTo(Slider& s, Vec2 p) {
 void UIRouter::RoutePointer() {
     const Vec2 p = Input::mousePosition();
     if (Input::GetMouseButtonDown()) {
+        g_pressStartedAt = Time::unscaledTimeAsDouble();
         const Hit hit = TopmostAt(p);
         if (hit.slider) {
             g_dragged = hit.slider;
@@ -212,12 +215,15 @@ void UIRouter::RoutePointer() {
             Input::ConsumePointer();
             g_pressed = nullptr;
             auto* rt = b->GetComponent<RectTransform>();
-            if (rt && rt->CanvasRect().Contains(p)) b->Click();
+            // A button that something came over since the press (an ad) is not the one tapped.
+            if (rt && rt->CanvasRect().Contains(p) && TopmostAt(p).button == b) b->Click();
         }
         return;
     }
     if (Slider* s = g_dragged.Get(); s && Input::GetMouseButton() && s->isActiveAndEnabled()) DragTo(*s, p);
 }
+
+double UIRouter::pressStartedAt() { return g_pressStartedAt; }
 
 GameObject* UIRouter::FindWidget(std::string_view name) {
     GameObject* found = nullptr;

@@ -156,6 +156,8 @@ public:
     /// Gives this frame's press/release to the topmost button, toggle or slider under the pointer;
     /// a slider held follows the pointer every frame.
     static void RoutePointer();
+    /// Unscaled time when the latest press began (a button clicked on its release may ask).
+    static double pressStartedAt();
     /// The active widget object named `name` with a RectTransform, or nullptr (for `click NAME`).
     static GameObject* FindWidget(std::string_view name);
     /// Names of every active object that carries a RectTransform (for `dump`).

@@ -50,7 +50,12 @@ void AdsModel::HideBanner() {
     bannerLoad_.pending = false;
 }
 
+bool AdsModel::PressMeantForAdShownAt(double shownAt) {
+    return eng::UIRouter::pressStartedAt() >= shownAt + kTapGuardSeconds;
+}
+
 void AdsModel::SetBanner(BannerState state) {
+    if (state == BannerState::Showing) bannerShownAt_ = Now();
     banner_ = state;
     eng::Canvas::SetTopStrip(state == BannerState::Showing ? kBannerHeight : 0.0f);
 }

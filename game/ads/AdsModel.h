@@ -37,6 +37,11 @@ public:
     /// out below it (eng::Canvas::SetTopStrip), so it never covers a control or a counter and no
     /// tap meant for the game lands on it.
     static constexpr float kBannerHeight = 112.0f;
+    /// A tap on an ad counts only when its press began this long after the ad appeared, so a tap
+    /// meant for the screen the ad came over never opens it.
+    static constexpr double kTapGuardSeconds = 0.3;
+    /// Whether the press just released began kTapGuardSeconds or more after `shownAt`.
+    static bool PressMeantForAdShownAt(double shownAt);
 
     explicit AdsModel(double loadSeconds) : loadSeconds_(loadSeconds) {}
 
@@ -82,6 +87,8 @@ public:
     int rewardedCreative() const { return rewardedCreative_; }
     /// Real-time clock reading when the full-screen ad on screen appeared.
     double shownAt() const { return shownAt_; }
+    /// Real-time clock reading when the banner on screen appeared.
+    double bannerShownAt() const { return bannerShownAt_; }
     bool rewardEarned() const { return rewardEarned_; }
 
 protected:
@@ -114,6 +121,6 @@ private:
     AdState nextRewarded_ = AdState::None;
     Load bannerLoad_, interstitialLoad_, rewardedLoad_;
     int bannerCreative_ = -1, interstitialCreative_ = -1, rewardedCreative_ = -1;
-    double shownAt_ = 0.0;
+    double shownAt_ = 0.0, bannerShownAt_ = 0.0;
     bool rewardEarned_ = false;
 };

@@ -51,5 +51,7 @@ public:
 
 private:
     void Sync(const HouseAdsSdk* sdk);
+    /// Moves the full-screen ad's buttons off every button of the screens under it.
+    void KeepButtonsClear(eng::GameObject& shownCreative, eng::GameObject* close, bool video);
     int shownSeconds_ = -1; // the countdown's last text, in whole seconds left (0: earned)
 };
