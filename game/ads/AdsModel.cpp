@@ -180,6 +180,12 @@ void AdsModel::TakeKeysWhileFullScreen() {
     eng::Input::ConsumeKeys();
 }
 
+void AdsModel::TakePointerWhileFullScreen() {
+    auto* model = dynamic_cast<AdsModel*>(eng::AdsSdk::Current());
+    if (!model || model->DrawsItsAds()) return;
+    if (model->interstitial_ == AdState::Showing || model->rewarded_ == AdState::Showing) eng::Input::ConsumePointer();
+}
+
 void AdsModel::CloseFullScreen() {
     if (rewarded_ == AdState::Showing) {
         rewarded_ = nextRewarded_;

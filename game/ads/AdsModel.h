@@ -79,6 +79,10 @@ public:
     /// Back closes it where its close button would (a video closed early earns nothing) and no key
     /// reaches the screens under it. For the session's input step, before any behaviour runs.
     static void TakeKeysWhileFullScreen();
+    /// While a full-screen ad of an SDK that draws nothing (the headless fake) is up, no press or
+    /// release reaches the screens under it, as a drawn ad's layer would take them. Before the UI
+    /// routes the pointer.
+    static void TakePointerWhileFullScreen();
 
     AdsStatus status() const { return {initialized_, banner_, interstitial_, rewarded_}; }
     /// Which creative the current banner, interstitial or video shows; each load takes the next one.
@@ -100,6 +104,8 @@ protected:
     virtual std::string CloseRefusal() const { return {}; }
     /// How many creatives there are to take turns.
     virtual int CreativeCount() const { return 1; }
+    /// Whether the SDK draws its ads (and so takes the taps on them itself).
+    virtual bool DrawsItsAds() const { return false; }
 
 private:
     struct Load {

@@ -34,6 +34,7 @@ public:
 protected:
     std::string CloseRefusal() const override;
     int CreativeCount() const override;
+    bool DrawsItsAds() const override { return true; }
 };
 
 /// The ads' canvas: keeps the widgets in step with the SDK's state and takes the pointer while a

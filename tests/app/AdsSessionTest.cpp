@@ -8,6 +8,8 @@
 #include "engine/services/Settings.h"
 #include "engine/services/UrlOpener.h"
 #include "game/ads/AdsProvider.h"
+#include "game/core/MyGame.h"
+#include "engine/time/Time.h"
 #include "game/core/GameManager.h"
 #include "engine/ui/Widgets.h"
 #include "engine/prefs/Prefs.h"
@@ -114,6 +116,20 @@ TEST_F(AdsSession, TheFakesVideoEarnsAtTheEndOfItsCountdownAndWaitsForTheCloseTo
     EXPECT_FALSE(ads.FreeCoinsScriptBool.load()) << "nothing is granted under the video";
     Run("ads close\n");
     EXPECT_TRUE(ads.FreeCoinsScriptBool.load());
+}
+
+TEST_F(AdsSession, UnderTheFakesVideoNoTapReachesTheRunAndTheRevivesAtTheClose) {
+    eng::RemoteConfig::Activate({{"AdDelay", 0.0}});
+    AdsProvider::instance->InitializeAds();
+    Run("tap 360 640\nframes 30\n");
+    GameManager::instance->GameIsOver();
+    Run("frames 1\nclick SaveMe_Video\nframes 1\nclick CancelBtn\nwait 6\n");
+    EXPECT_TRUE(GameManager::instance->rewadedVideoPanel->activeSelf()) << "the NO under the video was not pressed";
+    EXPECT_EQ(eng::Time::timeScale(), 0.0f) << "earned, still up: the run waits";
+    EXPECT_EQ(MyGame::gameState, MyGame::GameState::Playing);
+    Run("ads close\nframes 2\n");
+    EXPECT_FALSE(GameManager::instance->rewadedVideoPanel->activeSelf());
+    EXPECT_EQ(eng::Time::timeScale(), 1.0f);
 }
 
 // Every text and control of the screens that are up, on a canvas that lays out below the banner's
