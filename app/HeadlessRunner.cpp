@@ -266,7 +266,9 @@ void HeadlessRunner::BeginSession(uint64_t seed, const std::string& platformName
     eng::Random::Seed(seed);
     eng::App::SetPlatformName(platformName);
     eng::Engine::SetInputHook([] {
+        AdsModel::TakePointerWhileFullScreen();
         eng::UIRouter::RoutePointer();
+        AdsModel::TickCurrent();
         AdsModel::TakeKeysWhileFullScreen();
     });
     DesktopNativeUtility::Register();

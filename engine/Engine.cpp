@@ -11,6 +11,7 @@
 #include "engine/services/Clock.h"
 #include "engine/time/Scheduler.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Widgets.h"
 
 namespace eng {
 namespace {
@@ -87,6 +88,7 @@ void Engine::ResetForTests() {
     Tweens::Reset();
     Time::Reset();
     Input::Reset();
+    Canvas::SetTopStrip(0.0f);
     Clock::UseSystemClock();
     // The generator and the hooks outlive every scene: left as a test had them, the next test's
     // track and input routing would depend on which tests ran before it in the same process.

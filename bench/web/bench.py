@@ -64,7 +64,7 @@ _PLAY = r"""
   while (t.length - start < frames + 1) {
     await mr.run('frames 20');
     if (shows(dump(), 'SaveMe_Video')) {
-      await mr.run('click SaveMe_Video\nframes 2\nads reward\nframes 2');
+      await mr.run('click SaveMe_Video\nframes 2\nads reward\nads close\nframes 2');
       ++revives;
     }
   }

@@ -211,7 +211,10 @@ void BuildGamePlayScene(eng::Scene& scene) {
     Localize(tap, "TAP TO START");
     gui.tapToStart = &tap.gameObject();
     gui.scoreText = &ui::Label(c, "ScoreText", "0", {0.5f, 1.0f}, {0, -60}, 48, white);
-    GameObject& hud = ui::Widget(c, "HudPanel", {0.5f, 0.5f}, {0, 0}, {720, 1280});
+    GameObject& hud = ui::Widget(c, "HudPanel", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    // Stretched over the canvas's area, so it moves below a banner's strip with everything else.
+    hud.GetComponent<eng::RectTransform>()->anchorMin = {0, 0};
+    hud.GetComponent<eng::RectTransform>()->anchorMax = {1, 1};
     gui.hudPanel = &hud;
     // The counters read outward from their icons in the top corners, so a growing number never runs
     // into its icon or into the distance in the middle.

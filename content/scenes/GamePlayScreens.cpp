@@ -13,6 +13,7 @@
 #include "game/ui/PauseScreenScript.h"
 #include "game/ui/SaveMeScript.h"
 #include "game/ui/SaveMe_Script.h"
+#include "game/ui/VideoOfferButton.h"
 #include "game/ui/SoundFxManager.h"
 #include "game/ui/btns_manager_gp.h"
 
@@ -138,6 +139,7 @@ void BuildSaveMePanel(eng::Transform& canvas, GamePlayGUI& gui, GameManager& gm,
     Line(card, "SaveMeHint", words.hint, {0.5f, 1.0f}, {0, -270}, 32, kGemBlue);
     eng::Button& yes = ClickingButton(card, "SaveMe_Video", words.yes, {0.5f, 0.0f}, {0, 230}, {420, 120}, kGreen);
     texts.YesText = &CaptionOf(yes);
+    VideoOfferButton::Attach(yes, CaptionOf(yes).gameObject());
     // The mode path learns what is wanted, then the video is asked for.
     OnClick(yes, buttons, &btns_manager_gp::ShowRewardedVideoBtn);
     OnClick(yes, revive, &SaveMe_Script::SaveMe_Video);
@@ -175,7 +177,10 @@ void BuildScoreStage(GameObject& screen, const GameOverWords& words) {
 void BuildGameOverScreen(eng::Transform& canvas, GamePlayGUI& gui, GamePlayLocaltext& texts) {
     const GameOverWords words;
     // No dimming layer: the upper third shows the score stage in the world.
-    GameObject& over = ui::Widget(canvas, "GameOverScreen", {0.5f, 0.5f}, {0, 0}, {720, 1280});
+    GameObject& over = ui::Widget(canvas, "GameOverScreen", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    // Stretched over the canvas's area, so it moves below a banner's strip with everything else.
+    over.GetComponent<eng::RectTransform>()->anchorMin = {0, 0};
+    over.GetComponent<eng::RectTransform>()->anchorMax = {1, 1};
     eng::Transform& card = Card(over.transform(), "GameOverCard", {0.5f, 0.0f}, {620, 820}).transform();
     // The card's rim stands on the lower part of the screen: centre 470 up, top edge at 886.
     card.parent()->gameObject().GetComponent<eng::RectTransform>()->anchoredPosition = {0, 470};
@@ -209,6 +214,7 @@ void BuildGameOverScreen(eng::Transform& canvas, GamePlayGUI& gui, GamePlayLocal
     if (auto* caption = twice.gameObject().transform().Find("Caption"))
         caption->gameObject().GetComponent<eng::RectTransform>()->anchoredPosition = {0, 14};
     Line(twice.transform(), "DoubleCoinsHint", words.doubleCoinsHint, {0.5f, 0.0f}, {0, 22}, 28, kWhite);
+    VideoOfferButton::Attach(twice, CaptionOf(twice).gameObject());
     auto& doubler = twice.gameObject().AddComponent<DoubleCoins_Script>();
     OnClick(twice, gui, &GamePlayGUI::Show2xCoinsRewardedVideoBtn);
     OnClick(twice, doubler, &DoubleCoins_Script::DoubleCoins_Video);

@@ -20,6 +20,7 @@
 #include "game/profile/DataManager.h"
 #include "game/profile/PrefsEncoding.h"
 #include "game/ui/FreeCoins_Script.h"
+#include "game/ui/VideoOfferButton.h"
 #include "game/ui/LocalizationScript.h"
 #include "game/ui/LocalizedText.h"
 #include "game/ui/MainMenuScreen.h"
@@ -172,6 +173,8 @@ void TopBar(const Menu& m, eng::Transform& panel, FreeCoins_Script*& freeCoins, 
 
     eng::Button& free = MenuButton(m, panel, "FreeCoins_Video", t.freeCoins, {0, 1}, {150, -165}, {240, 70}, kPink, 30,
                                    {eng::Localization::FormatNumber(FreeCoins_Script::kReward)});
+    if (auto* caption = free.gameObject().GetComponentInChildren<eng::Text>(true))
+        VideoOfferButton::Attach(free, caption->gameObject());
     auto& script = free.gameObject().AddComponent<FreeCoins_Script>();
     free.AddListener([s = Ref<FreeCoins_Script>(&script), b = Ref<btns_manager_mm>(&buttons)] {
         if (auto* mode = b.Get()) mode->RewardedVideoBtn();
@@ -241,6 +244,8 @@ void MainPanel(const Menu& m, GameObject& panel, btns_manager_mm& buttons, const
             LanguagesHook(m, b);
             continue;
         }
+        // The store asks for its interstitial a moment after it opens.
+        if (std::string_view(s.name) == "Upgrades") ui::OnClick(b, &buttons, &btns_manager_mm::ShowStoreAd);
         if (menuscreens::HasOwnScreen(s.name)) continue; // hooked by BuildMenuScreens
         b.AddListener([title = Ref<eng::Text>(&soonTitle), caption = std::string(s.caption)] {
             if (auto* tt = title.Get()) Localize(*tt, caption);

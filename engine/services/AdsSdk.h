@@ -30,11 +30,18 @@ public:
     virtual bool RewardedLoaded() const = 0;
     /// Shows the loaded rewarded video; nothing when none is loaded.
     virtual void ShowRewarded() = 0;
+    /// Whether a requested rewarded video is still on its way (neither loaded nor failed yet).
+    virtual bool RewardedLoading() const = 0;
+
+    /// Stops advertising until the next Initialize(): the banner goes and nothing loads or shows.
+    virtual void Stop() = 0;
 
     /// A shown interstitial was closed (any thread).
     std::function<void()> onInterstitialClosed;
     /// The player earned the reward of the rewarded video on screen (any thread).
     std::function<void()> onRewardEarned;
+    /// A shown rewarded video was closed, its reward earned or not (any thread).
+    std::function<void()> onRewardedClosed;
 
     /// Makes `sdk` the process's SDK (nullptr: none).
     static void Use(std::shared_ptr<AdsSdk> sdk);

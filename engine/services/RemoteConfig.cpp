@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/base/Printable.h"
 #include "engine/services/Web.h"
 
 namespace eng {
@@ -50,7 +51,7 @@ bool ReadCache(const RemoteFetch& r, RemoteValues& out) {
     const auto doc = text.size() > kMaxCacheBytes ? nlohmann::json() : nlohmann::json::parse(text, nullptr, false);
     if (!doc.is_object() || !doc.contains("fetchedAt") || !doc["fetchedAt"].is_number() || !doc.contains("url") ||
         !doc["url"].is_string() || !doc.contains("values") || !doc["values"].is_object()) {
-        Log::Warningf("Remote settings: the cache {} is damaged; fetching again", r.cachePath);
+        Log::Warningf("Remote settings: the cache {} is damaged; fetching again", Printable(r.cachePath));
         return false;
     }
     if (doc["url"].get<std::string>() != r.url) return false;
@@ -81,7 +82,7 @@ void WriteCache(const RemoteFetch& r, const RemoteValues& values) {
     if (ok) ok = std::rename(temp.c_str(), r.cachePath.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
-        Log::Warningf("Remote settings: the cache {} could not be written", r.cachePath);
+        Log::Warningf("Remote settings: the cache {} could not be written", Printable(r.cachePath));
     }
 }
 
@@ -105,6 +106,10 @@ double RemoteConfig::GetNumber(std::string_view key, double fallback) {
 }
 
 void RemoteConfig::Activate(RemoteValues values) { Active() = std::move(values); }
+
+void RemoteConfig::Forget(std::string_view key) {
+    if (auto it = Active().find(key); it != Active().end()) Active().erase(it);
+}
 
 void RemoteConfig::Reset() {
     Defaults().clear();
@@ -130,7 +135,8 @@ bool RemoteConfig::Parse(std::string_view text, RemoteValues& out, std::string& 
             out[key] = value.get<double>();
             continue;
         }
-        ignored += (ignored.empty() ? "\"" : ", \"") + key + "\"";
+        // The keys come from a server: they reach the log only as printable text.
+        ignored += (ignored.empty() ? "\"" : ", \"") + Printable(key, 60) + "\"";
     }
     return true;
 }
@@ -157,13 +163,13 @@ RemoteConfig::FetchState RemoteConfig::PollFetch() {
     if (f.state != FetchState::Running || !f.download || !f.download->done()) return f.state;
     const auto d = std::move(f.download);
     if (!d->error().empty()) {
-        Log::Warningf("Remote settings: {}: {}", f.request.url, d->error());
+        Log::Warningf("Remote settings: {}: {}", Printable(f.request.url), Printable(d->error()));
         return f.state = FetchState::Failed;
     }
     RemoteValues values;
     std::string why, ignored;
     if (!Parse(d->text(), values, why, ignored)) {
-        Log::Warningf("Remote settings: {}: {}; nothing changed", f.request.url, why);
+        Log::Warningf("Remote settings: {}: {}; nothing changed", Printable(f.request.url), Printable(why));
         return f.state = FetchState::Failed;
     }
     LogIgnored(ignored);

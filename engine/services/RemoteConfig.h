@@ -35,6 +35,8 @@ public:
     static double GetNumber(std::string_view key, double fallback = 0.0);
     /// Makes `values` the activated fetched values (replacing earlier ones).
     static void Activate(RemoteValues values);
+    /// Drops the activated value of `key`, so its default serves again (a value its reader refused).
+    static void Forget(std::string_view key);
     /// Forgets defaults, values and a fetch in flight (tests; a process restart).
     static void Reset();
 

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/base/Log.h"
+#include "engine/base/Printable.h"
 #include "engine/services/SystemLinkHandler.h"
 
 namespace eng {
@@ -27,19 +28,6 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
         if (c != prefix[i]) return false;
     }
     return true;
-}
-
-// A refused link is written to the log as the player's terminal would show it: control
-// characters must not reach it as they are.
-std::string Printable(std::string_view url) {
-    constexpr size_t kMaxShown = 200;
-    std::string out;
-    for (const char ch : url.substr(0, kMaxShown)) {
-        const auto c = static_cast<unsigned char>(ch);
-        out += (c < 0x20 || c == 0x7f) ? '?' : ch;
-    }
-    if (url.size() > kMaxShown) out += "...";
-    return out;
 }
 
 } // namespace

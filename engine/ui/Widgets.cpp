@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
+#include "engine/time/Time.h"
 
 namespace eng {
 
@@ -20,17 +21,30 @@ float RectTransform::CanvasScale() const {
     return std::min(scale.x, scale.y);
 }
 
+namespace {
+// The area of the canvas a top-level widget belongs to (on it or above it); the whole screen less
+// the top strip when there is no canvas.
+Rect RootArea(const Transform& from) {
+    for (const Transform* t = &from; t && t->IsAlive(); t = t->parent())
+        if (const auto* c = t->gameObject().GetComponent<Canvas>()) return c->Area();
+    return {0, 0, Canvas::kWidth, Canvas::kHeight - Canvas::topStrip()};
+}
+} // namespace
+
 Rect RectTransform::CanvasRect(Vec2& scale) const {
-    Rect parent{0, 0, Canvas::kWidth, Canvas::kHeight};
+    Rect parent{};
+    bool nested = false;
     Vec2 parentScale(1.0f);
     Transform* p = transform().parent();
     while (p && p->IsAlive()) {
         if (auto* prt = p->gameObject().GetComponent<RectTransform>()) {
             parent = prt->CanvasRect(parentScale);
+            nested = true;
             break;
         }
         p = p->parent();
     }
+    if (!nested) parent = RootArea(transform());
     // Sizes and offsets in pixels shrink with the parents' scale, as the parents' rectangles did.
     const Vec2 own(transform().localScale().x, transform().localScale().y);
     scale = parentScale * own;
@@ -121,6 +135,7 @@ namespace {
 Ref<Button> g_pressed;
 Ref<Toggle> g_pressedToggle;
 Ref<Slider> g_dragged;
+double g_pressStartedAt = 0.0;
 
 struct Hit {
     Button* button = nullptr;
@@ -173,6 +188,7 @@ void DragTo(Slider& s, Vec2 p) {
 void UIRouter::RoutePointer() {
     const Vec2 p = Input::mousePosition();
     if (Input::GetMouseButtonDown()) {
+        g_pressStartedAt = Time::unscaledTimeAsDouble();
         const Hit hit = TopmostAt(p);
         if (hit.slider) {
             g_dragged = hit.slider;
@@ -199,12 +215,15 @@ void UIRouter::RoutePointer() {
             Input::ConsumePointer();
             g_pressed = nullptr;
             auto* rt = b->GetComponent<RectTransform>();
-            if (rt && rt->CanvasRect().Contains(p)) b->Click();
+            // A button that something came over since the press (an ad) is not the one tapped.
+            if (rt && rt->CanvasRect().Contains(p) && TopmostAt(p).button == b) b->Click();
         }
         return;
     }
     if (Slider* s = g_dragged.Get(); s && Input::GetMouseButton() && s->isActiveAndEnabled()) DragTo(*s, p);
 }
+
+double UIRouter::pressStartedAt() { return g_pressStartedAt; }
 
 GameObject* UIRouter::FindWidget(std::string_view name) {
     GameObject* found = nullptr;

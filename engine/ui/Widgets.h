@@ -23,6 +23,20 @@ class Canvas : public Behaviour {
 public:
     static constexpr float kWidth = 720.0f, kHeight = 1280.0f;
     int sortingOrder = 0;
+    /// A canvas that owns the strip along the top (the ads') lays out on the whole screen; every
+    /// other canvas lays out below the strip while there is one.
+    bool ownsTopStrip = false;
+
+    /// The strip along the top that something above the screens (a banner) keeps for itself, in
+    /// canvas pixels; 0 when there is none. The screens move down and their area shrinks by it, so
+    /// nothing of theirs is drawn or tapped under it.
+    static void SetTopStrip(float height) { topStrip_ = height; }
+    static float topStrip() { return topStrip_; }
+    /// The area a top-level widget of this canvas lays out in.
+    Rect Area() const { return {0, 0, kWidth, kHeight - (ownsTopStrip ? 0.0f : topStrip_)}; }
+
+private:
+    static inline float topStrip_ = 0.0f;
 };
 
 class RectTransform : public Behaviour {
@@ -142,6 +156,8 @@ public:
     /// Gives this frame's press/release to the topmost button, toggle or slider under the pointer;
     /// a slider held follows the pointer every frame.
     static void RoutePointer();
+    /// Unscaled time when the latest press began (a button clicked on its release may ask).
+    static double pressStartedAt();
     /// The active widget object named `name` with a RectTransform, or nullptr (for `click NAME`).
     static GameObject* FindWidget(std::string_view name);
     /// Names of every active object that carries a RectTransform (for `dump`).

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Widgets.h"
 
 using eng::Log;
 
@@ -39,14 +40,24 @@ void AdsModel::Start(Load& load) {
 void AdsModel::RequestBanner(const std::string& /*unitId*/) {
     if (!initialized_) return;
     // A new request replaces the banner on screen, as a fresh banner view would.
-    banner_ = BannerState::Loading;
+    SetBanner(BannerState::Loading);
     Start(bannerLoad_);
     Advance();
 }
 
 void AdsModel::HideBanner() {
-    banner_ = BannerState::Hidden;
+    SetBanner(BannerState::Hidden);
     bannerLoad_.pending = false;
+}
+
+bool AdsModel::PressMeantForAdShownAt(double shownAt) {
+    return eng::UIRouter::pressStartedAt() >= shownAt + kTapGuardSeconds;
+}
+
+void AdsModel::SetBanner(BannerState state) {
+    if (state == BannerState::Showing) bannerShownAt_ = Now();
+    banner_ = state;
+    eng::Canvas::SetTopStrip(state == BannerState::Showing ? kBannerHeight : 0.0f);
 }
 
 void AdsModel::LoadInterstitial(const std::string& /*unitId*/) {
@@ -57,10 +68,29 @@ void AdsModel::LoadInterstitial(const std::string& /*unitId*/) {
 }
 
 void AdsModel::LoadRewarded(const std::string& /*unitId*/) {
-    if (!initialized_ || rewarded_ != AdState::None) return;
+    if (!initialized_) return;
+    if (rewarded_ == AdState::Showing) {
+        // The next video loads behind the one on screen, so the next offer finds it ready.
+        if (nextRewarded_ != AdState::None || rewardedLoad_.pending) return;
+        nextRewarded_ = AdState::Loading;
+        Start(rewardedLoad_);
+        Advance();
+        return;
+    }
+    if (rewarded_ != AdState::None) return;
     rewarded_ = AdState::Loading;
     Start(rewardedLoad_);
     Advance();
+}
+
+void AdsModel::Stop() {
+    initialized_ = false;
+    HideBanner();
+    interstitialLoad_.pending = rewardedLoad_.pending = false;
+    // An ad on screen is the player's to close; only what waits in the slots goes.
+    if (interstitial_ != AdState::Showing) interstitial_ = AdState::None;
+    if (rewarded_ != AdState::Showing) rewarded_ = AdState::None;
+    nextRewarded_ = AdState::None;
 }
 
 void AdsModel::ShowInterstitial() {
@@ -72,6 +102,7 @@ void AdsModel::ShowInterstitial() {
 void AdsModel::ShowRewarded() {
     if (rewarded_ != AdState::Loaded || interstitial_ == AdState::Showing) return;
     rewarded_ = AdState::Showing;
+    rewardedCreative_ = NextCreative(rewardedCreative_);
     shownAt_ = Now();
     rewardEarned_ = false;
 }
@@ -81,10 +112,10 @@ void AdsModel::Advance() {
     if (Due(bannerLoad_, now)) {
         bannerLoad_.pending = false;
         if (fill_) {
-            banner_ = BannerState::Showing;
+            SetBanner(BannerState::Showing);
             bannerCreative_ = NextCreative(bannerCreative_);
         } else {
-            banner_ = BannerState::Hidden;
+            SetBanner(BannerState::Hidden);
             Log::Info("Ads: no banner to show (no fill)");
         }
     }
@@ -96,10 +127,20 @@ void AdsModel::Advance() {
     }
     if (Due(rewardedLoad_, now)) {
         rewardedLoad_.pending = false;
-        rewarded_ = fill_ ? AdState::Loaded : AdState::None;
-        if (fill_) rewardedCreative_ = NextCreative(rewardedCreative_);
-        else Log::Info("Ads: no rewarded video to load (no fill)");
+        AdState& slot = rewarded_ == AdState::Showing ? nextRewarded_ : rewarded_;
+        slot = fill_ ? AdState::Loaded : AdState::None;
+        if (!fill_) Log::Info("Ads: no rewarded video to load (no fill)");
+        // The creative on screen keeps its picture; the next one is chosen when it is shown.
     }
+}
+
+void AdsModel::Tick() {
+    Advance();
+    if (rewarded_ == AdState::Showing && Now() - shownAt_ >= kVideoSeconds) EarnReward();
+}
+
+void AdsModel::TickCurrent() {
+    if (auto* model = dynamic_cast<AdsModel*>(eng::AdsSdk::Current())) model->Tick();
 }
 
 void AdsModel::EarnReward() {
@@ -114,7 +155,6 @@ bool AdsModel::FinishRewarded(std::string& why) {
         return false;
     }
     EarnReward();
-    CloseFullScreen();
     return true;
 }
 
@@ -140,10 +180,17 @@ void AdsModel::TakeKeysWhileFullScreen() {
     eng::Input::ConsumeKeys();
 }
 
+void AdsModel::TakePointerWhileFullScreen() {
+    auto* model = dynamic_cast<AdsModel*>(eng::AdsSdk::Current());
+    if (!model || model->DrawsItsAds()) return;
+    if (model->interstitial_ == AdState::Showing || model->rewarded_ == AdState::Showing) eng::Input::ConsumePointer();
+}
+
 void AdsModel::CloseFullScreen() {
     if (rewarded_ == AdState::Showing) {
-        // The next video is loaded only when a screen asks for one and finds none.
-        rewarded_ = AdState::None;
+        rewarded_ = nextRewarded_;
+        nextRewarded_ = AdState::None;
+        if (onRewardedClosed) onRewardedClosed();
         return;
     }
     if (interstitial_ != AdState::Showing) return;

@@ -2,6 +2,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/SceneManager.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/services/AdsSdk.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/time/Time.h"
@@ -34,6 +36,7 @@ void AdsProvider::OnDestroy() {
     if (AdsSdk* sdk = AdsSdk::Current()) {
         sdk->onInterstitialClosed = nullptr;
         sdk->onRewardEarned = nullptr;
+        sdk->onRewardedClosed = nullptr;
     }
 }
 
@@ -42,12 +45,21 @@ void AdsProvider::Update() {
     if (AdsSdk* sdk = AdsSdk::Current()) sdk->LoadInterstitial(interstitialUnitId);
 }
 
+bool AdsProvider::ConsentDeclined() { return eng::Prefs::GetInt("ConsentValue", 0) == 1; }
+
 void AdsProvider::InitializeAds() {
+    // The two consent gates can disagree (the age popup passed, the ads dialog declined): the
+    // decline wins, and nothing of advertising starts, the remote settings neither.
+    if (ConsentDeclined()) {
+        Log::Info("Ads stay off: the player declined the consent");
+        return;
+    }
     RemoteSettings::Initialize(); // once per process; later calls do nothing
     AdsSdk* sdk = AdsSdk::Current();
     if (!sdk) return;
     sdk->onInterstitialClosed = [this] { interstitialClosed_.store(true); };
     sdk->onRewardEarned = [this] { OnRewardEarned(); };
+    sdk->onRewardedClosed = [this] { OnRewardedClosed(); };
     sdk->Initialize(applicationId);
     sdk->LoadInterstitial(interstitialUnitId);
     sdk->LoadRewarded(rewardedUnitId);
@@ -63,8 +75,11 @@ void AdsProvider::hideBanner() {
 
 void AdsProvider::ShowInterstitialAd() {
     // Never over a moving run: the screens that ask during a run (pause) stop time first. The
-    // delay's clock is not touched, so the next request after the run may show one.
-    if (MyGame::gameState == MyGame::GameState::Playing && eng::Time::timeScale() > 0.0f) {
+    // delay's clock is not touched, so the next request after the run may show one. A run left
+    // from its pause menu keeps its state "playing" in the menu, so the scene is asked as well.
+    const bool runMoving = MyGame::gameState == MyGame::GameState::Playing && eng::Time::timeScale() > 0.0f &&
+                           eng::SceneManager::ActiveSceneName() == "Game Play";
+    if (runMoving) {
         eng::Log::Info("Interstitial held back: a run is playing");
         return;
     }
@@ -73,19 +88,45 @@ void AdsProvider::ShowInterstitialAd() {
     if (sdk && sdk->InterstitialLoaded()) sdk->ShowInterstitial();
 }
 
+void AdsProvider::StopAds() {
+    rewardHeld_.store(false);
+    if (AdsSdk* sdk = AdsSdk::Current()) sdk->Stop();
+    Log::Info("Ads stopped: the player declined the consent");
+}
+
+bool AdsProvider::RewardedVideoLoading() {
+    const AdsSdk* sdk = AdsSdk::Current();
+    return sdk && sdk->RewardedLoading();
+}
+
 void AdsProvider::showVideoAd(int index) {
     RewardedNumber.store(index);
     AdsSdk* sdk = AdsSdk::Current();
     if (sdk && sdk->RewardedLoaded()) {
+        rewardHeld_.store(false);
+        videoUp_.store(true);
         sdk->ShowRewarded();
+        // The next offer must not find the slot empty: the next video loads while this one plays.
+        sdk->LoadRewarded(rewardedUnitId);
         return;
     }
     if (sdk) sdk->LoadRewarded(rewardedUnitId);
     Log::Info("Rewarded Video ad not loaded");
 }
 
-// May run on the SDK's thread: only atomics are touched.
+// These two may run on the SDK's thread: only atomics are touched. An SDK may report the reward
+// before or after the close; either way the flag goes up once both have happened.
 void AdsProvider::OnRewardEarned() {
+    if (videoUp_.load()) rewardHeld_.store(true);
+    else RaiseRewardFlag();
+}
+
+void AdsProvider::OnRewardedClosed() {
+    videoUp_.store(false);
+    if (rewardHeld_.exchange(false)) RaiseRewardFlag();
+}
+
+void AdsProvider::RaiseRewardFlag() {
     switch (RewardedNumber.load()) {
     case 0: SaveMeScriptBool.store(true); break;
     case 1: FreeCoinsScriptBool.store(true); break;

@@ -1,9 +1,10 @@
 // AdsProvider: the game's bridge to the advertising SDK (banner, interstitials, rewarded videos).
 //
 // One instance lives for the whole process and survives scene loads; a second one destroys its own
-// object. A completed rewarded video only raises the flag of the reward asked for; the screens poll
-// their flag every frame and clear it. The SDK may report from another thread, so the flags are
-// atomics and everything else waits for the next frame.
+// object. A completed rewarded video only raises the flag of the reward asked for, and only once
+// the video has been closed: a reward acted on while the video is still up would start the run
+// again behind it. The screens poll their flag every frame and clear it. The SDK may report from
+// another thread, so the flags are atomics and everything else waits for the next frame.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -32,8 +33,15 @@ public:
     void OnDestroy() override;
 
     /// Initializes the SDK, requests an interstitial and loads a rewarded video. Repeat calls repeat
-    /// the requests.
+    /// the requests. Nothing starts while the player's stored answer to the consent dialog is a
+    /// decline.
     void InitializeAds();
+    /// The player declined: the SDK stops (the banner goes, nothing more loads or shows).
+    void StopAds();
+    /// Whether the stored answer to the consent dialog ("ConsentValue") is a decline.
+    static bool ConsentDeclined();
+    /// Whether a rewarded video is on its way, so an offer button can say it is loading.
+    static bool RewardedVideoLoading();
     /// A new banner of the standard size at the top of the screen; it shows once loaded.
     void ShowBanner1();
     void reqBannerAd1() { ShowBanner1(); }
@@ -53,6 +61,12 @@ public:
 
 private:
     void OnRewardEarned();
+    void OnRewardedClosed();
+    void RaiseRewardFlag();
     std::atomic<bool> interstitialClosed_{false};
+    // The reward of the video on screen was earned; the flag waits for the video to close.
+    std::atomic<bool> rewardHeld_{false};
+    // A video was shown and has not been closed yet.
+    std::atomic<bool> videoUp_{false};
     static inline double interstitialClock_ = 0.0;
 };

@@ -1,5 +1,6 @@
 #include "game/ads/Consent.h"
 
+#include "engine/base/Printable.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/services/Web.h"
 #include "game/ads/AdsProvider.h"
@@ -70,6 +71,8 @@ void Consent::ConsentAccepted() {
 void Consent::ConsentDeclined() {
     setContentValue(1);
     gameObject().SetActive(false);
+    // Ads started earlier in this process (by the age popup) stop: the decline wins.
+    if (auto* ads = AdsProvider::instance.Get()) ads->StopAds();
     InitEveryThingAfterConsent(1);
     AdsUtility::log("Consent Declined.");
 }
@@ -83,6 +86,11 @@ void Consent::InitEveryThingAfterConsent(int value) {
     }
     if (value == 1) AdsUtility::log("Status is False");
     AdsUtility::log("Init with Value: " + std::to_string(value));
+}
+
+bool Consent::AwaitingAnswer() {
+    const Consent* dialog = eng::GameObject::FindObjectOfType<Consent>();
+    return dialog && dialog->gameObject().activeInHierarchy() && Prefs::GetInt("ConsentValue", 0) != 2;
 }
 
 void Consent::PrivacyPolicy() { OpenPrivacyLink(privacyLink); }
@@ -124,7 +132,7 @@ eng::Routine Consent::GetTextFromWWW() {
     download_.reset();
     if (!d->error().empty()) {
         AdsUtility::log("There was");
-        AdsUtility::log("Privacy text not fetched: " + d->error());
+        AdsUtility::log("Privacy text not fetched: " + eng::Printable(d->error()));
         ShowPolicy(PolicyText);
     } else if (LooksPlain(d->text())) {
         PolicyText = d->text();

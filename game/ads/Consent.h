@@ -52,6 +52,9 @@ public:
     /// Whether a downloaded text may be shown: it holds none of the words that mark-up carries
     /// ("head", "div", "element", "script", case-sensitive, anywhere).
     static bool LooksPlain(const std::string& text);
+    /// Whether a consent dialog is up in the scene waiting for the player's answer (none given yet,
+    /// or a decline it asks about again): the other gate then waits for it before starting ads.
+    static bool AwaitingAnswer();
 
 private:
     void ShowPolicy(const std::string& text);

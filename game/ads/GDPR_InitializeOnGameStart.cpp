@@ -2,6 +2,7 @@
 
 #include "engine/prefs/Prefs.h"
 #include "game/ads/AdsProvider.h"
+#include "game/ads/Consent.h"
 
 namespace {
 void Show(const eng::Ref<eng::GameObject>& g, bool on) {
@@ -20,7 +21,7 @@ void GDPR_InitializeOnGameStart::Start() {
         return;
     }
     Show(GDPRPopup, false);
-    if (auto* ads = AdsProvider::instance.Get()) ads->InitializeAds();
+    if (auto* ads = AdsProvider::instance.Get(); ads && !Consent::AwaitingAnswer()) ads->InitializeAds();
 }
 
 void GDPR_InitializeOnGameStart::OnGDRPClicked() { Show(GDRPSettingPopup, true); }

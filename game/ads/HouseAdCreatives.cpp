@@ -2,10 +2,12 @@
 
 #include "engine/ui/UiBuild.h"
 
+#include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/services/App.h"
 #include "engine/services/Settings.h"
 #include "engine/services/UrlOpener.h"
+#include "game/ads/AdsModel.h"
 #include "game/ui/LocalizedText.h"
 
 namespace house_ads {
@@ -45,7 +47,9 @@ void ActionButton(eng::Transform& parent, std::string name, const char* caption,
     auto& image = g.AddComponent<eng::Image>();
     image.sprite = "round";
     image.color = color;
-    g.AddComponent<eng::Button>().AddListener([creative] { eng::UrlOpener::Open(LinkOf(creative)); });
+    g.AddComponent<eng::Button>().AddListener([creative] {
+        if (TapMeantForTheAd()) eng::UrlOpener::Open(LinkOf(creative));
+    });
     Localize(Label(g.transform(), "Caption", "", {0.5f, 0.5f}, {0, 0}, size - Vec2(2 * ui::kCaptionInset, 8), size.y * 0.45f,
                    textColor),
              caption);
@@ -172,6 +176,13 @@ std::string LinkOf(int creative) {
     if (*t.settingsUrlKey) return eng::Settings::Get(t.settingsUrlKey);
     const std::string prefix = eng::Settings::Get("rateAppUrlPrefix");
     return prefix.empty() ? std::string() : prefix + eng::App::identifier();
+}
+
+bool TapMeantForTheAd() {
+    const auto* sdk = dynamic_cast<const AdsModel*>(eng::AdsSdk::Current());
+    if (sdk && AdsModel::PressMeantForAdShownAt(sdk->shownAt())) return true;
+    eng::Log::Info("Ads: a tap begun as the ad appeared does nothing on it");
+    return false;
 }
 
 eng::GameObject& Fill(eng::Transform& parent, std::string name) {

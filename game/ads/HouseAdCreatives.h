@@ -36,6 +36,9 @@ const FrameText& Frame();
 
 /// The link a creative's button opens, from the settings; "" when none is set.
 std::string LinkOf(int creative);
+/// Whether the tap just released on a full-screen ad's button was meant for it: its press began
+/// at least AdsModel::kTapGuardSeconds after the ad appeared.
+bool TapMeantForTheAd();
 
 /// Fills `card` (a full-screen widget) with creative `creative`'s scene, title, tagline and its
 /// call-to-action button named "AdInstall", which opens its link.

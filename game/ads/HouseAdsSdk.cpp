@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include <fmt/format.h>
 
 #include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/SceneManager.h"
 #include "engine/services/Localization.h"
 #include "engine/services/UrlOpener.h"
 #include "engine/time/Time.h"
@@ -20,11 +22,6 @@ using ui::Shape;
 using ui::Widget;
 
 int HouseAdsSdk::CreativeCount() const { return kCreativeCount; }
-
-void HouseAdsSdk::Tick() {
-    Advance();
-    if (status().rewarded == AdState::Showing && Now() - shownAt() >= kVideoSeconds) EarnReward();
-}
 
 int HouseAdsSdk::SecondsLeft() const {
     if (status().rewarded != AdState::Showing || rewardEarned()) return 0;
@@ -43,8 +40,9 @@ namespace {
 void CloseButton(eng::GameObject& g) {
     g.AddComponent<eng::Button>().AddListener([] {
         auto* sdk = dynamic_cast<HouseAdsSdk*>(eng::AdsSdk::Current());
+        if (!sdk || !TapMeantForTheAd()) return;
         std::string why;
-        if (sdk && !sdk->CloseShowing(why)) eng::Log::Infof("Ads: not closed: {}", why);
+        if (!sdk->CloseShowing(why)) eng::Log::Infof("Ads: not closed: {}", why);
     });
 }
 
@@ -69,15 +67,18 @@ void Badge(eng::Transform& p) {
 eng::GameObject& HouseAdsSdk::BuildView() {
     eng::GameObject& root = eng::GameObject::Create("AdCanvas");
     eng::GameObject::DontDestroyOnLoad(root);
-    root.AddComponent<eng::Canvas>().sortingOrder = kSortingOrder;
+    auto& adCanvas = root.AddComponent<eng::Canvas>();
+    adCanvas.sortingOrder = kSortingOrder;
+    adCanvas.ownsTopStrip = true; // the banner's strip is this canvas's; the screens lay out below it
     auto& view = root.AddComponent<HouseAdsView>();
     eng::Transform& canvas = root.transform();
 
     // The banner: a button itself, so a tap anywhere on it opens the promoted game's page.
-    eng::GameObject& banner = Widget(canvas, "AdBanner", {0.5f, 1.0f}, {0, -56}, {720, 112});
+    eng::GameObject& banner = Widget(canvas, "AdBanner", {0.5f, 1.0f}, {0, -kBannerHeight / 2}, {720, kBannerHeight});
     banner.AddComponent<eng::Button>().AddListener([] {
         auto* sdk = dynamic_cast<HouseAdsSdk*>(eng::AdsSdk::Current());
-        if (sdk) eng::UrlOpener::Open(LinkOf(sdk->bannerCreative()));
+        if (sdk && AdsModel::PressMeantForAdShownAt(sdk->bannerShownAt()))
+            eng::UrlOpener::Open(LinkOf(sdk->bannerCreative()));
     });
     view.banner = &banner;
     for (int c = 0; c < kCreativeCount; ++c) {
@@ -148,6 +149,64 @@ void SetActive(eng::Ref<eng::GameObject>& g, bool on) {
 }
 } // namespace
 
+namespace {
+// The buttons the screens under the ads offer: not the ads' own, and not the layers that only
+// swallow presses between a screen's widgets (they cover most of the screen).
+std::vector<eng::Rect> ScreenButtons() {
+    std::vector<eng::Rect> rects;
+    constexpr float kLayerArea = 0.4f * eng::Canvas::kWidth * eng::Canvas::kHeight;
+    eng::SceneManager::ForEachObject([&](eng::GameObject& g) {
+        const auto* b = g.GetComponent<eng::Button>();
+        const auto* rt = g.GetComponent<eng::RectTransform>();
+        if (!b || !rt || !b->enabled() || !b->interactable || !g.activeInHierarchy()) return;
+        for (const eng::Transform* t = &g.transform(); t; t = t->parent())
+            if (const auto* c = t->gameObject().GetComponent<eng::Canvas>(); c && c->ownsTopStrip) return;
+        const eng::Rect r = rt->CanvasRect();
+        if (r.w * r.h < kLayerArea) rects.push_back(r);
+    });
+    return rects;
+}
+
+float Overlap(const eng::Rect& a, const eng::Rect& b) {
+    constexpr float kMargin = 12.0f; // a finger's slack around a button
+    const float w = std::min(a.x + a.w + kMargin, b.x + b.w) - std::max(a.x - kMargin, b.x);
+    const float h = std::min(a.y + a.h + kMargin, b.y + b.h) - std::max(a.y - kMargin, b.y);
+    return w > 0.0f && h > 0.0f ? w * h : 0.0f;
+}
+
+// Puts `rt` at the first of `offsets` where it overlaps none of `under`; with no such place, where
+// it overlaps them least.
+void PlaceClear(eng::RectTransform& rt, std::span<const eng::Vec2> offsets, const std::vector<eng::Rect>& under) {
+    float best = -1.0f;
+    eng::Vec2 bestAt = offsets.front();
+    for (const eng::Vec2 at : offsets) {
+        rt.anchoredPosition = at;
+        const eng::Rect r = rt.CanvasRect();
+        float total = 0.0f;
+        for (const eng::Rect& u : under) total += Overlap(r, u);
+        if (best < 0.0f || total < best) {
+            best = total;
+            bestAt = at;
+        }
+        if (total == 0.0f) break;
+    }
+    rt.anchoredPosition = bestAt;
+}
+
+constexpr eng::Vec2 kInstallAt[] = {{0, 150}, {0, 330}, {0, 480}, {0, 620}, {0, 760}};
+constexpr eng::Vec2 kCloseAt[] = {{-56, -56}, {-56, -150}, {-56, -244}, {-56, -338}, {-56, -432}};
+constexpr eng::Vec2 kSkipAt[] = {{-96, -50}, {-96, -230}, {-96, -320}, {-96, -410}, {-96, -500}};
+} // namespace
+
+void HouseAdsView::KeepButtonsClear(eng::GameObject& shownCreative, eng::GameObject* close, bool video) {
+    const std::vector<eng::Rect> under = ScreenButtons();
+    if (eng::Transform* install = shownCreative.transform().Find("AdInstall"))
+        if (auto* rt = install->gameObject().GetComponent<eng::RectTransform>()) PlaceClear(*rt, kInstallAt, under);
+    if (close)
+        if (auto* rt = close->GetComponent<eng::RectTransform>())
+            PlaceClear(*rt, video ? std::span<const eng::Vec2>(kSkipAt) : std::span<const eng::Vec2>(kCloseAt), under);
+}
+
 void HouseAdsView::Sync(const HouseAdsSdk* sdk) {
     const AdsStatus s = sdk ? sdk->status() : AdsStatus{};
     SetActive(banner, s.banner == BannerState::Showing);
@@ -158,6 +217,10 @@ void HouseAdsView::Sync(const HouseAdsSdk* sdk) {
     if (card) {
         ShowOnly(interstitialCreatives, sdk->interstitialCreative());
         SetActive(interstitialClose, sdk->CloseAvailable());
+        // Every frame it is up: the screen under it may change (the game-over screen opens a
+        // second after the card).
+        if (eng::GameObject* art = interstitialCreatives[static_cast<size_t>(sdk->interstitialCreative())].Get())
+            KeepButtonsClear(*art, interstitialClose.Get(), false);
     }
 
     const bool video = s.rewarded == AdState::Showing;
@@ -167,6 +230,8 @@ void HouseAdsView::Sync(const HouseAdsSdk* sdk) {
         return;
     }
     ShowOnly(rewardedCreatives, sdk->rewardedCreative());
+    if (eng::GameObject* art = rewardedCreatives[static_cast<size_t>(sdk->rewardedCreative())].Get())
+        KeepButtonsClear(*art, skipCaption ? &skipCaption->transform().parent()->gameObject() : nullptr, true);
     const double shown = std::clamp((eng::Time::unscaledTimeAsDouble() - sdk->shownAt()) / HouseAdsSdk::kVideoSeconds, 0.0, 1.0);
     if (eng::Image* bar = progress.Get()) bar->fillAmount = sdk->rewardEarned() ? 1.0f : static_cast<float>(shown);
     // Texts change once a second at most; rewriting them every frame would cost the renderer a

@@ -17,8 +17,6 @@ public:
     static constexpr double kLoadSeconds = 0.5;
     /// An interstitial cannot be closed before this much real time on screen.
     static constexpr double kCloseAfterSeconds = 1.5;
-    /// The rewarded video's length; its reward is earned when it has run this long.
-    static constexpr double kVideoSeconds = 5.0;
     /// Above every scene's canvases.
     static constexpr int kSortingOrder = 1000;
 
@@ -28,8 +26,6 @@ public:
     /// SDK is current; it draws whatever the current HouseAdsSdk shows.
     static eng::GameObject& BuildView();
 
-    /// Per frame: ends due loads; a video that has run its length earns its reward.
-    void Tick();
     /// Whether the close button of the full-screen ad on screen may be used now.
     bool CloseAvailable() const { return CloseRefusal().empty(); }
     /// Whole seconds left of the video on screen (0 once its reward is earned).
@@ -38,6 +34,7 @@ public:
 protected:
     std::string CloseRefusal() const override;
     int CreativeCount() const override;
+    bool DrawsItsAds() const override { return true; }
 };
 
 /// The ads' canvas: keeps the widgets in step with the SDK's state and takes the pointer while a
@@ -55,5 +52,7 @@ public:
 
 private:
     void Sync(const HouseAdsSdk* sdk);
+    /// Moves the full-screen ad's buttons off every button of the screens under it.
+    void KeepButtonsClear(eng::GameObject& shownCreative, eng::GameObject* close, bool video);
     int shownSeconds_ = -1; // the countdown's last text, in whole seconds left (0: earned)
 };

@@ -17,13 +17,28 @@ namespace {
 // Seconds between two interstitials until the remote settings say otherwise.
 constexpr double kDefaultAdDelay = 30.0;
 
+// Less than a second would put an interstitial after every screen; more than a day is no pacing
+// anyone meant. Either is a mistake in the document, and the default serves instead.
+constexpr double kMinAdDelay = 1.0, kMaxAdDelay = 24 * 3600.0;
+
+void KeepASensibleAdDelay() {
+    const double delay = RemoteConfig::GetNumber("AdDelay", kDefaultAdDelay);
+    if (delay >= kMinAdDelay && delay <= kMaxAdDelay) return;
+    eng::Log::Warningf("Remote settings: \"AdDelay\" {} is not a number of seconds from {} to {}; keeping {} s",
+                       delay, kMinAdDelay, kMaxAdDelay, kDefaultAdDelay);
+    RemoteConfig::Forget("AdDelay");
+}
+
 void SayHowItEnded(RemoteConfig::FetchState state) {
-    if (state == RemoteConfig::FetchState::Activated) eng::Log::Info("Remote settings activated");
+    if (state != RemoteConfig::FetchState::Activated) return;
+    eng::Log::Info("Remote settings activated");
+    KeepASensibleAdDelay();
 }
 } // namespace
 
 void RemoteSettings::Initialize() {
-    if (initialized_) return;
+    // A player who declined the consent is not asked for by the game's server either.
+    if (initialized_ || AdsProvider::ConsentDeclined()) return;
     initialized_ = true;
     RemoteConfig::SetDefault("AdDelay", kDefaultAdDelay);
     AdsProvider::SetInterstitialClock();

@@ -11,6 +11,7 @@
 #include "engine/time/Time.h"
 #include "game/ads/AdsProvider.h"
 #include "game/ads/AdsUtility.h"
+#include "game/ads/Consent.h"
 #include "game/profile/DataManager.h"
 #include "game/ui/LocalizedText.h"
 
@@ -53,7 +54,8 @@ void UserInterface_Manager::Start() {
     SetActive(MainMenu, true);
     UpdateStats();
     if (eng::Prefs::GetInt("GDRPEnable", 0) != 0) {
-        if (auto* ads = AdsProvider::instance.Get()) ads->InitializeAds();
+        // With the ads dialog up, its answer decides; a decline is never overruled here.
+        if (auto* ads = AdsProvider::instance.Get(); ads && !Consent::AwaitingAnswer()) ads->InitializeAds();
     } else {
         SetActive(GDPRPopup, true);
     }

@@ -377,6 +377,7 @@ dump
 click SaveMe_Video
 frames 1
 ads reward
+ads close
 frames 2
 dump
 key pause
@@ -390,9 +391,8 @@ wait 1.2
 dump
 click DoubleCoins_Video
 frames 1
-click DoubleCoins_Video
-frames 1
 ads reward
+ads close
 frames 2
 dump
 click MainMenuButtonClicked
@@ -401,9 +401,8 @@ click AcceptButton
 frames 2
 click FreeCoins_Video
 frames 1
-click FreeCoins_Video
-frames 1
 ads reward
+ads close
 frames 2
 dump
 key back
@@ -506,17 +505,32 @@ TEST_F(HeadlessBinary, TheMenuKeyTellsTheProfileAsTheMenusShowIt) {
 namespace {
 // On a phone the back key under a full-screen ad belongs to the ad. Before, it reached the menu under
 // the video: the exit panel opened behind it and an interstitial was asked for over the video.
+TEST_F(HeadlessBinary, DecliningTheAdsDialogStopsTheAdsTheAgePopupStarted) {
+    const auto r = Run({"--headless", "--prefs", ":memory:", "--script",
+                        Script("decline.txt", "wait 8.5\nclick AccetptButton\nwait 0.5\ndump\n"
+                                              "click GameStart\nframes 3\ntap 360 640\nframes 2\nkey pause\nframes 1\n"
+                                              "click BackToMainMenu\nframes 3\ndump\nclick DeclineButton\nframes 1\ndump\n")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto d = Dumps(r.out);
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_TRUE(d[0]["ads"]["initialized"]) << "the age popup passed starts the ads";
+    EXPECT_TRUE(Shows(d[1], "ConsentRoot")) << "the next menu start asks about personalised ads";
+    EXPECT_EQ(d[2]["prefs"]["ConsentValue"], 1);
+    EXPECT_FALSE(d[2]["ads"]["initialized"]) << "the decline wins";
+    EXPECT_EQ(d[2]["ads"]["banner"], "hidden");
+}
+
 TEST_F(HeadlessBinary, TheBackKeyUnderAFullScreenAdClosesTheAdAndNothingUnderIt) {
     const auto r = Run({"--headless", "--prefs", ":memory:", "--script",
                         Script("adkeys.txt", "wait 8.5\nclick AccetptButton\nwait 0.5\n"
-                                             "click FreeCoins_Video\nframes 1\nclick FreeCoins_Video\nframes 1\ndump\n"
+                                             "click FreeCoins_Video\nframes 1\ndump\n"
                                              "key left\nkey back\nwait 1\ndump\n"
                                              "key back\nwait 1\ndump\n")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto d = Dumps(r.out);
     ASSERT_EQ(d.size(), 3u);
     ASSERT_EQ(d[0]["ads"]["rewarded"], "showing");
-    EXPECT_EQ(d[1]["ads"]["rewarded"], "none") << "back skips the video, as its skip button does";
+    EXPECT_EQ(d[1]["ads"]["rewarded"], "loaded") << "back skips the video, as its skip button does; the next is there";
     EXPECT_EQ(d[1]["menu"]["coins"], 0) << "a video skipped earns nothing";
     EXPECT_FALSE(Shows(d[1], "ExitMenu")) << "the menu under the ad never saw the key";
     EXPECT_TRUE(Shows(d[1], "MainMenu"));

@@ -44,7 +44,7 @@ TEST(KilledProcess, AFreeCoinsRewardKilledRightAfterItsFrameIsPaidOnce) {
     {
         PipeSession s(profile);
         ASSERT_TRUE(s.ok()) << "cannot start " << MR_MEADOWRUN_EXE;
-        const auto d = s.Dump(Menu(50) + "click FreeCoins_Video\nframes 1\nads reward\nframes 1\ndump\n");
+        const auto d = s.Dump(Menu(50) + "click FreeCoins_Video\nframes 1\nads reward\nads close\nframes 1\ndump\n");
         ASSERT_EQ(d["menu"]["coins"], 250) << "the reward was paid in the game";
         s.Kill();
     }

@@ -56,7 +56,7 @@ std::string Menu(int coins) {
            std::to_string(coins) + "\nscene Main Menu\nframes 2\n";
 }
 
-const std::string kFreeCoins = "click FreeCoins_Video\nframes 1\nads reward\nframes 1\ndump\n";
+const std::string kFreeCoins = "click FreeCoins_Video\nframes 1\nads reward\nads close\nframes 1\ndump\n";
 
 TEST(ProfileInUse, ASecondCopyIsRefusedWithOneLineAndNothingIsLost) {
     eng::test::TempDir dir;

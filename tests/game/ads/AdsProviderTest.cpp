@@ -24,12 +24,13 @@ TEST_F(AdsTest, EachRewardIndexRaisesItsOwnFlagAndNoOther) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         Provider().SaveMeScriptBool = Provider().FreeCoinsScriptBool = Provider().DoubleCoinsScript = false;
-        // The first round finds the video Initialize loaded; later ones load one with the first press.
+        // The first round finds the video Initialize loaded, each later one the video loaded while
+        // the last was shown: one press each.
         Provider().showVideoAd(c.index);
-        if (Fake().status().rewarded != AdState::Showing) Provider().showVideoAd(c.index);
         ASSERT_EQ(Fake().status().rewarded, AdState::Showing);
         std::string why;
         ASSERT_TRUE(Fake().FinishRewarded(why)) << why;
+        ASSERT_TRUE(Fake().CloseShowing(why)) << why;
         EXPECT_EQ(Provider().RewardedNumber.load(), c.index);
         EXPECT_EQ(Provider().SaveMeScriptBool.load(), c.saveMe);
         EXPECT_EQ(Provider().FreeCoinsScriptBool.load(), c.freeCoins);
@@ -86,8 +87,11 @@ TEST_F(AdsTest, ARewardFromAnotherThreadOnlyRaisesTheFlag) {
     Provider().showVideoAd(1);
     ASSERT_EQ(Fake().status().rewarded, AdState::Showing);
     const auto logBefore = eng::Log::Lines().size();
-    std::thread sdkThread([sdk = sdk_] { sdk->onRewardEarned(); });
-    sdkThread.join();
+    std::thread earned([sdk = sdk_] { sdk->onRewardEarned(); });
+    earned.join();
+    EXPECT_FALSE(Provider().FreeCoinsScriptBool.load()) << "the video is still up";
+    std::thread closed([sdk = sdk_] { sdk->onRewardedClosed(); });
+    closed.join();
     EXPECT_TRUE(Provider().FreeCoinsScriptBool.load());
     EXPECT_FALSE(Provider().SaveMeScriptBool.load());
     EXPECT_EQ(Fake().status().rewarded, AdState::Showing) << "the video's own state is the SDK's business";
@@ -139,6 +143,7 @@ TEST_F(AdsTest, ASecondServiceDestroysItselfAndTheFirstSurvivesSceneLoads) {
     first->showVideoAd(0);
     std::string why;
     ASSERT_TRUE(Fake().FinishRewarded(why)) << why;
+    ASSERT_TRUE(Fake().CloseShowing(why)) << why;
     EXPECT_TRUE(first->SaveMeScriptBool.load());
 }
 
@@ -160,6 +165,8 @@ namespace {
 TEST_F(AdsTest, NoInterstitialShowsOverAMovingRunButOneMayOverAFrozenOne) {
     eng::RemoteConfig::Activate({{"AdDelay", 0.0}});
     Provider().InitializeAds();
+    eng::SceneManager::Register("Game Play", [](eng::Scene&) {});
+    eng::SceneManager::LoadSceneNow("Game Play");
     Frames(1);
     MyGame::gameState = MyGame::GameState::Playing;
     AdsUtility::showAd(0);

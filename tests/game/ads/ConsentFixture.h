@@ -19,7 +19,7 @@
 /// Counts what the game asked of the SDK; fills nothing.
 class CountingAdsSdk final : public eng::AdsSdk {
 public:
-    int initialized = 0;
+    int initialized = 0, stopped = 0;
     void Initialize(const std::string&) override { ++initialized; }
     void RequestBanner(const std::string&) override {}
     void HideBanner() override {}
@@ -29,6 +29,8 @@ public:
     void LoadRewarded(const std::string&) override {}
     bool RewardedLoaded() const override { return false; }
     void ShowRewarded() override {}
+    bool RewardedLoading() const override { return false; }
+    void Stop() override { ++stopped; }
 };
 
 class ConsentTest : public EngineTest {

@@ -6,6 +6,10 @@
 #include "engine/services/RemoteConfig.h"
 #include "game/ads/HouseAdsSdk.h"
 
+#include <tuple>
+
+#include "engine/ui/UiBuild.h"
+
 namespace {
 
 // Notes whether the game saw a press in the frame.
@@ -119,15 +123,18 @@ TEST_F(HouseAdsTest, TheVideoCountsDownAndEarnsItsRewardAtZero) {
     EXPECT_FALSE(Provider().FreeCoinsScriptBool.load());
     Advance(2.5);
     EXPECT_EQ(CountdownText(), "Reward earned!");
-    EXPECT_TRUE(Provider().FreeCoinsScriptBool.load());
+    EXPECT_TRUE(house_->rewardEarned());
     EXPECT_FALSE(Active("AdHint"));
     EXPECT_EQ(eng::UIRouter::FindWidget("AdClose")->GetComponentInChildren<eng::Text>()->text, "Close");
+    Advance(4.0); // the card left up after its reward
+    EXPECT_TRUE(Active("AdRewarded"));
+    EXPECT_FALSE(Provider().FreeCoinsScriptBool.load()) << "nothing is granted while the video is up";
+    ASSERT_TRUE(Click("AdClose"));
+    EXPECT_FALSE(Active("AdRewarded"));
+    EXPECT_TRUE(Provider().FreeCoinsScriptBool.load()) << "the close grants the earned reward";
     Provider().FreeCoinsScriptBool = false; // the screen's poll took it
     Advance(1.0);
     EXPECT_FALSE(Provider().FreeCoinsScriptBool.load()) << "one reward per video";
-    ASSERT_TRUE(Click("AdClose"));
-    EXPECT_FALSE(Active("AdRewarded"));
-    EXPECT_FALSE(Provider().FreeCoinsScriptBool.load());
 }
 
 TEST_F(HouseAdsTest, AVideoClosedEarlyGrantsNothing) {
@@ -137,6 +144,56 @@ TEST_F(HouseAdsTest, AVideoClosedEarlyGrantsNothing) {
     EXPECT_FALSE(Active("AdRewarded"));
     Advance(HouseAdsSdk::kVideoSeconds);
     EXPECT_FALSE(Provider().SaveMeScriptBool.load());
+}
+
+TEST_F(HouseAdsTest, AnInterstitialsButtonsAvoidTheScreensAndATapAsItAppearsDoesNothingOnIt) {
+    for (const char* key : {"brindlemoorUrl", "quessawayUrl"}) eng::Settings::Set(key, "https://ads.example/page");
+    eng::Settings::Set("rateAppUrlPrefix", "https://ads.example/app/");
+    // A game-over screen's MENU where the card's call-to-action is drawn, and a button at the top
+    // right where its close button is.
+    eng::GameObject& screen = eng::GameObject::Create("GameOverCanvas");
+    screen.AddComponent<eng::Canvas>();
+    int menus = 0;
+    for (const auto& [name, anchor, offset] : {std::tuple{"MENU", eng::Vec2{0.5f, 0.0f}, eng::Vec2{0, 150}},
+                                              std::tuple{"SETTINGS", eng::Vec2{1.0f, 1.0f}, eng::Vec2{-80, -60}}}) {
+        eng::GameObject& b = ui::Widget(screen.transform(), name, anchor, offset, {300, 110});
+        b.AddComponent<eng::Button>().AddListener([&] { ++menus; });
+    }
+    const auto rectOf = [](std::string_view n) {
+        return eng::UIRouter::FindWidget(n)->GetComponent<eng::RectTransform>()->CanvasRect();
+    };
+    const eng::Vec2 menuAt = rectOf("MENU").center();
+
+    eng::Input::QueuePointerDown(menuAt); // the player's finger is on its way down to MENU
+    Frames(1);
+    Provider().ShowInterstitialAd();
+    Frames(1);
+    eng::Input::QueuePointerUp(menuAt);
+    Frames(1);
+    EXPECT_EQ(menus, 0) << "a press begun before the card came does nothing under it";
+    EXPECT_TRUE(eng::UrlOpener::Recorded().empty()) << "nor on it";
+
+    Advance(HouseAdsSdk::kCloseAfterSeconds + 0.1);
+    ASSERT_TRUE(Active("AdInstall") && Active("AdClose"));
+    const auto overlap = [](const eng::Rect& a, const eng::Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    for (const char* mine : {"AdInstall", "AdClose"})
+        for (const char* theirs : {"MENU", "SETTINGS"})
+            EXPECT_FALSE(overlap(rectOf(mine), rectOf(theirs))) << mine << " sits on " << theirs;
+    ASSERT_TRUE(Click("AdInstall"));
+    EXPECT_EQ(eng::UrlOpener::Recorded().size(), 1u) << "a tap well after the card came is the card's";
+}
+
+TEST_F(HouseAdsTest, ATapWithinAMomentOfTheCardDoesNothingOnIt) {
+    eng::Settings::Set("brindlemoorUrl", "https://ads.example/page");
+    Provider().ShowInterstitialAd();
+    Frames(1);
+    ASSERT_TRUE(Click("AdInstall")) << "pressed a frame after the card came";
+    EXPECT_TRUE(eng::UrlOpener::Recorded().empty());
+    Advance(AdsModel::kTapGuardSeconds);
+    ASSERT_TRUE(Click("AdInstall"));
+    EXPECT_EQ(eng::UrlOpener::Recorded().size(), 1u);
 }
 
 TEST_F(HouseAdsTest, TheAdsDrawAboveEverySceneAndOutliveItsLoads) {

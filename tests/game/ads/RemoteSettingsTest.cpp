@@ -37,6 +37,44 @@ TEST_F(RemoteSettingsTest, StartsOnceSetsTheDefaultAndClockAndActivatesTheFetchA
     EXPECT_TRUE(eng::Log::Contains("Remote settings activated"));
 }
 
+TEST_F(RemoteSettingsTest, AnAdDelayThatIsNoSensibleNumberOfSecondsKeepsTheDefaultWithOneLine) {
+    const char* const bad[] = {"0", "-1", "-1e308", "0.5", "1e308", "86401"};
+    for (const char* value : bad) {
+        SCOPED_TRACE(value);
+        ResetGameStatics(); // a new process
+        eng::Log::TakeNew();
+        server.Set("/settings.json", {200, std::string(R"({"AdDelay": )") + value + "}", "application/json"});
+        RemoteSettings::Initialize();
+        ASSERT_TRUE(FramesUntil([] { return RemoteConfig::fetchState() != RemoteConfig::FetchState::Running; }));
+        EXPECT_DOUBLE_EQ(RemoteConfig::GetNumber("AdDelay"), 30.0);
+        int lines = 0;
+        for (const std::string& line : eng::Log::TakeNew()) lines += line.find("\"AdDelay\"") != std::string::npos;
+        EXPECT_EQ(lines, 1);
+    }
+    ResetGameStatics();
+    server.Set("/settings.json", {200, R"({"AdDelay": 45})", "application/json"});
+    RemoteSettings::Initialize();
+    ASSERT_TRUE(FramesUntil([] { return RemoteConfig::fetchState() != RemoteConfig::FetchState::Running; }));
+    EXPECT_DOUBLE_EQ(RemoteConfig::GetNumber("AdDelay"), 45.0) << "a sensible delay is taken";
+}
+
+TEST_F(RemoteSettingsTest, OutsideTextReachesTheLogOnlyAsPrintableText) {
+    server.Set("/settings.json", {200, "{\"x\\nerror: prefs: FAKE LINE injected\": \"a\", \"\\u001b[2J\\u009b31m\": true}",
+                                  "application/json"});
+    eng::Log::TakeNew();
+    RemoteSettings::Initialize();
+    ASSERT_TRUE(FramesUntil([] { return RemoteConfig::fetchState() != RemoteConfig::FetchState::Running; }));
+    const auto lines = eng::Log::TakeNew();
+    bool named = false;
+    for (const std::string& line : lines) {
+        named = named || line.find("x?error: prefs: FAKE LINE injected") != std::string::npos;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+        EXPECT_EQ(line.find("\xc2\x9b"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(named) << "the refused key is named, made printable";
+}
+
 TEST_F(RemoteSettingsTest, AnAddressThatFailsKeepsTheDefaultWithoutAnErrorLine) {
     eng::Settings::Set("remoteSettingsUrl", server.Url("/missing.json"));
     RemoteSettings::Initialize();

@@ -16,7 +16,7 @@
 /// Counts every request; an interstitial and a rewarded video are always loaded.
 class CountingAdsSdk : public eng::AdsSdk {
 public:
-    int initialized = 0, banners = 0, bannerHides = 0, interstitials = 0, rewarded = 0;
+    int initialized = 0, banners = 0, bannerHides = 0, interstitials = 0, rewarded = 0, stopped = 0;
     void Initialize(const std::string&) override { ++initialized; }
     void RequestBanner(const std::string&) override { ++banners; }
     void HideBanner() override { ++bannerHides; }
@@ -28,7 +28,10 @@ public:
     void ShowRewarded() override {
         ++rewarded;
         if (onRewardEarned) onRewardEarned();
+        if (onRewardedClosed) onRewardedClosed(); // watched to the end and closed
     }
+    bool RewardedLoading() const override { return false; }
+    void Stop() override { ++stopped; }
 };
 
 class MenuTest : public GameTest {

@@ -1,5 +1,8 @@
 #include "game/ui/PauseScreenScript.h"
 
+#include "engine/base/Log.h"
+#include "game/ads/AdsUtility.h"
+
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "tests/game/ui/PlayScreensFixture.h"
@@ -56,6 +59,22 @@ TEST_F(PauseScreenTest, PauseOpensTheMenuFirstAndAsksForTheInterstitialOnlyOnceT
     EXPECT_TRUE(hudHidden);
     EXPECT_EQ(scale, 0.0f);
     EXPECT_TRUE(Playing()) << "pausing leaves the run state alone";
+}
+
+TEST_F(PauseScreenTest, ARunLeftFromItsPauseMenuHoldsNoMenuInterstitialBack) {
+    StartRun();
+    Click("GamePause");
+    Click("BackToMainMenu");
+    Frames(2);
+    ASSERT_EQ(eng::SceneManager::ActiveSceneName(), "Main Menu");
+    ASSERT_TRUE(Playing()) << "the left run's state stays as it was";
+    eng::Time::SetTimeScale(1.0f); // as the menu's start sets it
+    const int before = sdk_->interstitialsShown;
+    Advance(31.0);
+    eng::Log::TakeNew();
+    AdsUtility::showAd(1); // the menu's back key
+    EXPECT_EQ(sdk_->interstitialsShown, before + 1);
+    EXPECT_FALSE(eng::Log::Contains("Interstitial held back: a run is playing"));
 }
 
 TEST_F(PauseScreenTest, PauseWithinTheInterstitialDelayShowsNoAdButStillOpensTheMenu) {

@@ -17,11 +17,13 @@
 #include "game/ui/PauseScreenScript.h"
 #include "tests/game/GameFixture.h"
 
-/// An SDK that fills at once (unless told otherwise) and earns the reward as a video is shown.
+/// An SDK that fills at once (unless told otherwise) and earns the reward as a video is shown;
+/// the video closes at once too unless the test holds it up.
 class TestAdsSdk : public eng::AdsSdk {
 public:
-    bool interstitialLoaded = true, rewardedLoaded = true;
+    bool interstitialLoaded = true, rewardedLoaded = true, rewardedLoading = false;
     bool rewardOnShow = true; ///< false: the player closes the video before the reward
+    bool closeAtOnce = true;  ///< false: the video stays on screen until CloseVideo()
     bool bannerFails = false; ///< the banner calls throw
     int interstitialsShown = 0, rewardedShown = 0, bannerRequests = 0, bannerHides = 0;
     std::function<void()> onShowInterstitial; ///< lets a test look at the screen at that moment
@@ -45,8 +47,18 @@ public:
     bool RewardedLoaded() const override { return rewardedLoaded; }
     void ShowRewarded() override {
         ++rewardedShown;
+        videoUp = true;
         if (rewardOnShow && onRewardEarned) onRewardEarned();
+        if (closeAtOnce) CloseVideo();
     }
+    bool RewardedLoading() const override { return rewardedLoading; }
+    void Stop() override {}
+    void CloseVideo() {
+        if (!videoUp) return;
+        videoUp = false;
+        if (onRewardedClosed) onRewardedClosed();
+    }
+    bool videoUp = false;
 };
 
 class PlayScreensTest : public GameTest {

@@ -40,6 +40,47 @@ TEST_F(SaveMeTest, ARevivePutsTheRunnerAheadAndTheRunGoesOnWithItsCounters) {
     EXPECT_EQ(Gui().gemsCollected, 2);
 }
 
+TEST_F(SaveMeTest, TheRunStaysFrozenUnderAnEarnedVideoAndGoesOnWhenItCloses) {
+    StartRun();
+    GM().GameIsOver();
+    Frames(1);
+    sdk_->closeAtOnce = false; // the player leaves the card up after its reward
+    const double z = RunnerZ();
+    const int score = Gui().score;
+    Click("SaveMe_Video");
+    Advance(4.0);
+    EXPECT_TRUE(SaveMeUp());
+    EXPECT_EQ(Scale(), 0.0f);
+    EXPECT_EQ(RunnerZ(), z);
+    EXPECT_EQ(Gui().score, score);
+
+    sdk_->CloseVideo();
+    Frames(1);
+    EXPECT_FALSE(SaveMeUp());
+    EXPECT_EQ(Scale(), 1.0f);
+    EXPECT_NEAR(RunnerZ(), z + 5.0, 1.0);
+}
+
+TEST_F(SaveMeTest, AYesWhoseVideoIsStillLoadingSaysSoAndTakesNoPress) {
+    StartRun();
+    sdk_->rewardedLoaded = false;
+    sdk_->rewardedLoading = true;
+    GM().GameIsOver();
+    Frames(1);
+    eng::GameObject* yes = eng::UIRouter::FindWidget("SaveMe_Video");
+    ASSERT_NE(yes, nullptr);
+    EXPECT_FALSE(yes->GetComponent<eng::Button>()->interactable);
+    EXPECT_TRUE(OnScreen("Loading"));
+    EXPECT_FALSE(yes->transform().Find("Caption")->gameObject().activeSelf());
+
+    sdk_->rewardedLoaded = true;
+    sdk_->rewardedLoading = false;
+    Frames(1);
+    EXPECT_TRUE(yes->GetComponent<eng::Button>()->interactable);
+    EXPECT_FALSE(OnScreen("Loading"));
+    EXPECT_TRUE(yes->transform().Find("Caption")->gameObject().activeSelf());
+}
+
 TEST_F(SaveMeTest, EveryFatalHitOffersTheReviveAgainForANewVideo) {
     StartRun();
     for (int hit = 1; hit <= 3; ++hit) {

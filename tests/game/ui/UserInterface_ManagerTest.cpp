@@ -11,6 +11,7 @@
 #include "engine/time/Time.h"
 #include "game/core/GameManager.h"
 #include "game/profile/DataManager.h"
+#include "game/ads/RemoteSettings.h"
 #include "game/ui/btns_manager_mm.h"
 #include "tests/game/ui/MenuFixture.h"
 
@@ -137,9 +138,33 @@ TEST_F(UserInterfaceManagerTest, TheConsentGateInitializesTheAdsAtEveryStartOnce
     EXPECT_EQ(ads_->initialized, 0) << "no consent yet: the consent popup's turn";
     Prefs::SetInt("GDRPEnable", 1);
     LoadMenu();
-    EXPECT_EQ(ads_->initialized, 1);
+    EXPECT_EQ(ads_->initialized, 0) << "the ads dialog is up: its answer first";
+    Prefs::SetInt("ConsentValue", 2);
     LoadMenu();
-    EXPECT_EQ(ads_->initialized, 2) << "again at every start of the menu";
+    const int once = ads_->initialized;
+    EXPECT_GT(once, 0);
+    LoadMenu();
+    EXPECT_EQ(ads_->initialized, 2 * once) << "again at every start of the menu";
+}
+
+TEST_F(UserInterfaceManagerTest, ADeclinedConsentWinsOverThePassedAgePopup) {
+    Prefs::SetInt("ConsentValue", 1);
+    RemoteSettings::ResetForTests(); // a new process
+    LoadMenu();
+    EXPECT_EQ(ads_->initialized, 0);
+    EXPECT_FALSE(RemoteSettings::initialized()) << "nothing is fetched for a player who declined";
+    Click("DeclineButton"); // asked again, declined again
+    LoadMenu();
+    EXPECT_EQ(ads_->initialized, 0);
+
+    Prefs::SetInt("ConsentValue", 0); // the age popup passed in this process started the ads...
+    AdsProvider::instance->InitializeAds();
+    ASSERT_EQ(ads_->initialized, 1);
+    LoadMenu();
+    const int stops = ads_->stopped;
+    Click("DeclineButton"); // ...and the dialog's decline stops them
+    EXPECT_EQ(ads_->stopped, stops + 1);
+    EXPECT_EQ(Prefs::GetInt("ConsentValue"), 1);
 }
 
 TEST_F(UserInterfaceManagerTest, WithoutConsentTheGateShowsTheConsentPopup) {

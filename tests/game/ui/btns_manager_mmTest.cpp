@@ -23,14 +23,14 @@ TEST_F(BtnsManagerMmTest, FreeCoinsByModeAreGrantedOnlyInTheFreeCoinsMode) {
     EXPECT_EQ(DataManager::data->TotalCoins(), 200);
 }
 
-TEST_F(BtnsManagerMmTest, TheStoresInterstitialComesAQuarterSecondLater) {
+TEST_F(BtnsManagerMmTest, TheStoreButtonsInterstitialComesAQuarterSecondLater) {
     LoadMenu();
-    auto& mm = *eng::GameObject::FindObjectOfType<btns_manager_mm>();
     const int before = ads_->interstitials;
-    mm.ShowStoreAd();
-    Advance(0.23);
+    Click("Upgrades");
+    ASSERT_TRUE(Shown("UpgradeStore"));
+    Advance(0.2);
     EXPECT_EQ(ads_->interstitials, before);
-    Advance(0.04);
+    Advance(0.06);
     EXPECT_EQ(ads_->interstitials, before + 1);
 }
 
