@@ -52,6 +52,8 @@ public:
     /// Whether a downloaded text may be shown: it holds none of the words that mark-up carries
     /// ("head", "div", "element", "script", case-sensitive, anywhere).
     static bool LooksPlain(const std::string& text);
+    /// The privacy text's download while the dialog waits for it, else empty.
+    const std::shared_ptr<const eng::WebDownload>& privacyDownload() const { return download_; }
 
 private:
     void ShowPolicy(const std::string& text);
