@@ -139,8 +139,8 @@ private:
 /// Pointer routing for the frame loop's input hook.
 class UIRouter {
 public:
-    /// Gives this frame's press/release to the topmost button, toggle or slider under the pointer;
-    /// a slider held follows the pointer every frame.
+    /// Gives this frame's press/release to the topmost button, toggle, slider or scroll view under
+    /// the pointer; a slider held follows the pointer every frame, and a scroll view its drag.
     static void RoutePointer();
     /// The active widget object named `name` with a RectTransform, or nullptr (for `click NAME`).
     static GameObject* FindWidget(std::string_view name);
