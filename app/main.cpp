@@ -17,9 +17,9 @@ int main() { return BrowserRunner::Start(); }
 #include <dlfcn.h>
 
 // A sanitized build started by hand leaves out the system libraries' leaks the tests leave out
-// (LSAN_OPTIONS, when set, still has the last word).
+// without a table of them after the game's own last line (LSAN_OPTIONS, when set, has the last word).
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_options() {
-    return "suppressions=" MR_LSAN_SUPPRESSIONS;
+    return "print_suppressions=0:suppressions=" MR_LSAN_SUPPRESSIONS;
 }
 
 namespace {
