@@ -115,26 +115,35 @@ TEST_F(ConsentScreensRender, ALongPolicyKeepsItsSizeAndScrollsToItsLastLine) {
     std::string longText;
     while (longText.size() < 4700) longText += kPolicy + " ";
     longText += "THE-END";
-    std::vector<platform::GlyphQuad> all, top, end;
-    const float fullHeight = text_->LayoutScrolled(longText, 28, box, eng::TextAlign::Left, 1.0f, 0.0f, top);
-    // Laid out in a box tall enough for all of it, at the same size and width: the same lines.
-    const auto everything = Lay(longText, 28, {box.x, 0, box.w, 100000}, true);
-    EXPECT_GT(fullHeight, box.h * 3) << "the sample does not need scrolling";
-    ASSERT_FALSE(top.empty());
-    EXPECT_LT(top.size(), everything.size());
-    text_->LayoutScrolled(longText, 28, box, eng::TextAlign::Left, 1.0f, fullHeight - box.h, end);
-    ASSERT_FALSE(end.empty());
-    // The last glyphs drawn at the end are the text's last glyphs, just above the box's bottom:
-    // "THE-END", seven glyphs on a line of its own or at the end of the last one.
-    const auto& lastDrawn = end.back();
-    const auto& lastGlyph = everything.back();
-    EXPECT_NEAR(lastDrawn.x1, lastGlyph.x1, 0.01f);
-    const auto theEnd = Lay("THE-END", 28, box, false);
-    ASSERT_EQ(theEnd.size(), 7u);
-    EXPECT_NEAR(lastGlyph.x1 - everything[everything.size() - 7].x0, theEnd.back().x1 - theEnd.front().x0, 0.5f)
-        << "the text was cut before its end";
-    EXPECT_GT(lastDrawn.y0, box.y - kSlack);
-    EXPECT_LT(lastDrawn.y0, box.y + 50.0f);
+    // At the reference size and in the default 540 x 960 window (0.75 pixels a unit).
+    for (const float ppu : {1.0f, 0.75f}) {
+        SCOPED_TRACE(ppu);
+        const auto lay = [&](const std::string& text, eng::Rect in, float offset, bool scrolled,
+                             std::vector<platform::GlyphQuad>& out) {
+            if (scrolled) return text_->LayoutScrolled(text, 28, in, eng::TextAlign::Left, ppu, offset, out);
+            return text_->Layout(text, 28, in, eng::TextAlign::Left, ppu, out, true);
+        };
+        std::vector<platform::GlyphQuad> top, end, everything, theEnd;
+        const float fullHeight = lay(longText, box, 0.0f, true, top);
+        // Laid out in a box tall enough for all of it, at the same size and width: the same lines.
+        lay(longText, {box.x, 0, box.w, 100000}, 0.0f, false, everything);
+        EXPECT_GT(fullHeight, box.h * 3) << "the sample does not need scrolling";
+        ASSERT_FALSE(top.empty());
+        EXPECT_LT(top.size(), everything.size());
+        lay(longText, box, fullHeight - box.h, true, end);
+        ASSERT_FALSE(end.empty());
+        // The last glyphs drawn at the end are the text's last glyphs, just above the box's bottom:
+        // "THE-END", seven glyphs at the end of the last line.
+        const auto& lastDrawn = end.back();
+        const auto& lastGlyph = everything.back();
+        EXPECT_NEAR(lastDrawn.x1, lastGlyph.x1, 0.01f);
+        EXPECT_GT(lastDrawn.y0, box.y - kSlack);
+        EXPECT_LT(lastDrawn.y0, box.y + 50.0f);
+        lay("THE-END", box, 0.0f, false, theEnd);
+        ASSERT_EQ(theEnd.size(), 7u);
+        EXPECT_NEAR(lastGlyph.x1 - everything[everything.size() - 7].x0, theEnd.back().x1 - theEnd.front().x0, 0.5f)
+            << "the text was cut before its end";
+    }
 
     // In the dialog: the text stays at its font size, the view learns its height, a drag scrolls.
     eng::GameObject& canvas = Canvas();
