@@ -78,8 +78,8 @@ public:
     /// centred vertically in `rect`, each aligned inside it by `align`. `pixelsPerUnit` says how big a
     /// unit is on screen so glyphs are rasterised sharp. Returns the widest line's width in units.
     /// With `wrap`, lines break at spaces (and between CJK characters) to fit `rect`'s width (a word
-    /// wider than it stands alone), and a text taller than `rect` starts at its top and loses the
-    /// lines below its bottom.
+    /// wider than it is cut inside, after an address's punctuation where it can be), and a text
+    /// taller than `rect` starts at its top and loses the lines below its bottom.
     /// Needs the GL context current (glyphs go into the atlas).
     float Layout(std::string_view utf8, float size, const eng::Rect& rect, eng::TextAlign align, float pixelsPerUnit,
                  std::vector<GlyphQuad>& out, bool wrap = false);
