@@ -330,8 +330,10 @@ int HeadlessRunner::Run(const HeadlessOptions& options) {
     BeginSession(options.seed);
 
     ScriptInterpreter interpreter(options.frameSeconds, std::cout, std::cerr, *ads);
+    interpreter.HoldErrorReport();
     const int code = fromStdin ? interpreter.RunStream(std::cin) : interpreter.RunText(scriptText);
 
     EndSession();
+    std::cerr << interpreter.heldReport() << std::flush;
     return code;
 }

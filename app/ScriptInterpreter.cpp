@@ -39,7 +39,9 @@ ScriptInterpreter::ScriptInterpreter(double frameSeconds, std::ostream& out, std
 }
 
 int ScriptInterpreter::Report(const ScriptError& e) {
-    err_ << fmt::format("script error at line {}: {}\n", e.line(), e.what()) << std::flush;
+    std::string report = fmt::format("script error at line {}: {}\n", e.line(), e.what());
+    if (holdReport_) heldReport_ = std::move(report);
+    else err_ << report << std::flush;
     return kScriptError;
 }
 

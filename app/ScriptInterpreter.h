@@ -66,6 +66,13 @@ public:
     /// True once the game asked to quit; the rest of the script is skipped from then on.
     bool stopped() const { return stopped_; }
 
+    /// For a host whose session still writes lines after the script (the quit steps' log): the
+    /// error line is kept, not written, so that the host prints it last, where a tool reading the
+    /// last line finds it.
+    void HoldErrorReport() { holdReport_ = true; }
+    /// The held "script error at line N: ..." line with its newline, or "".
+    const std::string& heldReport() const { return heldReport_; }
+
 private:
     // What the pending frames of a command do besides running: nothing (wait, frames), a tap's
     // press and release, or a swipe's press, drag and release.
@@ -81,6 +88,8 @@ private:
     AdsModel& ads_;
     ScriptHooks hooks_;
     bool stopped_ = false;
+    bool holdReport_ = false;
+    std::string heldReport_;
     Gesture gesture_ = Gesture::None;
     int64_t next_ = 0, total_ = 0; // the next pending frame and how many the command has
     eng::Vec2 from_{0.0f}, to_{0.0f};

@@ -182,13 +182,16 @@ int WindowedRunner::Run(const HeadlessOptions& options) {
     if (const int opened = Open(options, "Linux"); opened != HeadlessRunner::kOk) return opened;
 
     int code = 0;
+    std::string scriptReport; // printed after the quit steps' lines, as the last line
     if (!options.script.empty()) {
         // Scripted: fixed frame time for repeatable pictures; the window still shows every frame.
         ScriptHooks hooks;
         hooks.frame = ScriptFrame;
         hooks.screenshot = Screenshot;
         ScriptInterpreter interpreter(options.frameSeconds, std::cout, std::cerr, Ads(), hooks);
+        interpreter.HoldErrorReport();
         code = options.script == "-" ? interpreter.RunStream(std::cin) : interpreter.RunText(scriptText);
+        scriptReport = interpreter.heldReport();
     } else {
         // Played: real frame times (the engine clamps long ones), at most the display's rate. With
         // vsync the swap keeps that rate; the pacer then only stops a driver that accepts vsync
@@ -211,5 +214,6 @@ int WindowedRunner::Run(const HeadlessOptions& options) {
     }
 
     Close();
+    std::cerr << scriptReport << std::flush;
     return code;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/UiBuild.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/services/Settings.h"
@@ -214,6 +215,10 @@ ConsentDialogRefs BuildConsentDialog(eng::Transform& canvas) {
     policy.GetComponent<eng::RectTransform>()->sizeDelta = {550, 560};
     policy.alignment = eng::TextAlign::Left;
     policy.wrap = true;
+    // A policy of any length is read at this size: it scrolls (drag, wheel, arrow keys) instead of
+    // shrinking until it is too small to read and still losing its end.
+    policy.bestFit = false;
+    policy.gameObject().AddComponent<eng::ScrollView>();
 
     eng::Button& accept = RoundButton(card, "AcceptButton", kText.acceptConsent, 810, {520, 100}, kGreen);
     eng::Button& decline = RoundButton(card, "DeclineButton", kText.declineConsent, 920, {520, 84}, kGrey);

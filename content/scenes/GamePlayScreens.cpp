@@ -104,7 +104,7 @@ void BuildPauseButton(eng::Transform& hud, PauseScreenScript& pause) {
 eng::Text& Value(eng::Transform& parent, const char* name, Vec2 anchor, Vec2 offset, float size, Vec4 color,
                  eng::TextAlign align) {
     eng::Text& t = Line(parent, name, "", anchor, offset, size, color, align);
-    t.text = "0";
+    t.text.assign(1, '0'); // not `= "0"`: GCC 12 at -O2 warns of a memcpy overlap in that assignment
     return t;
 }
 

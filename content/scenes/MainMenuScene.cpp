@@ -195,11 +195,14 @@ void LanguagesHook(const Menu& m, eng::Button& opener) {
     const auto click = [s = Ref<_SoundManager>(m.sound)] {
         if (auto* sound = s.Get()) sound->Play_One_Shot_Clip();
     };
+    eng::Button* backButton = nullptr;
     if (eng::Transform* back = languages.transform().Find("LanguagesBack")) {
         auto& button = *back->gameObject().GetComponent<eng::Button>();
         button.onClick.insert(button.onClick.begin(), click);
         button.AddListener([ui = Ref<UserInterface_Manager>(m.ui)] { ShowMainPanel(ui, true); });
+        backButton = &button;
     }
+    m.ui->backKeyLayers.push_back({&languages, backButton});
     std::vector<eng::Toggle*> toggles;
     languages.GetComponentsInChildren(toggles, true);
     for (eng::Toggle* t : toggles)
@@ -311,11 +314,12 @@ void ConsentQuestion(const Menu& m) {
         .AddListener([ui = Ref<UserInterface_Manager>(m.ui)] {
             if (auto* u = ui.Get()) u->OnSettingsYesClicked();
         });
-    MenuButton(m, card, "OnSettingsNoClicked", t.no, {0.5f, 0}, {110, 70}, {180, 80}, kRed, 34)
-        .AddListener([ui = Ref<UserInterface_Manager>(m.ui)] {
-            if (auto* u = ui.Get()) u->OnSettingsNoClicked();
-        });
+    eng::Button& no = MenuButton(m, card, "OnSettingsNoClicked", t.no, {0.5f, 0}, {110, 70}, {180, 80}, kRed, 34);
+    no.AddListener([ui = Ref<UserInterface_Manager>(m.ui)] {
+        if (auto* u = ui.Get()) u->OnSettingsNoClicked();
+    });
     m.ui->SettingsPopup = q.layer;
+    m.ui->backKeyLayers.push_back({q.layer, &no});
 }
 
 void ExitPanel(const Menu& m) {
@@ -334,6 +338,7 @@ void ExitPanel(const Menu& m) {
     ui::OnClick(no, m.ui, &UserInterface_Manager::ExitNo);
     words.noText = &CaptionOf(no);
     m.ui->ExitMenu = exit.layer;
+    m.ui->backKeyLayers.push_back({exit.layer, &no}); // back on the exit panel is its no
 }
 
 // The two consent gates, drawn over the menu. The age popup opens at every start until it is
@@ -352,6 +357,9 @@ void WireConsentPopup(const Menu& m) {
     const ConsentDialogRefs dialog = BuildConsentDialog(canvas);
     if (eng::Prefs::GetInt("GDRPEnable", 0) == 0)
         if (auto* d = dialog.dialog.Get()) d->SetActive(false);
+    // Both gates want an answer: the back key does nothing while one is open.
+    menu.backKeyLayers.push_back({popup.GDPRPopup, {}});
+    menu.backKeyLayers.push_back({dialog.dialog, {}});
     // Their buttons click like every menu button, before they act (the dims only swallow presses).
     for (eng::GameObject* root : {popup.root.Get(), dialog.root.Get()}) {
         if (!root) continue;
@@ -419,6 +427,9 @@ void BuildMainMenuScene(eng::Scene&) {
     Popup settings = MakePopup(m, "SettingsPanel", {0.08f, 0.18f}, {0.92f, 0.82f});
     eng::Button* settingsClose = nullptr;
     SettingsCard(m, settings, settingsClose);
+    // On a popup opened from the main panel the back key is its close button.
+    menu.backKeyLayers.push_back({soon.layer, soonClose});
+    menu.backKeyLayers.push_back({settings.layer, settingsClose});
     MainPanel(m, panel, buttons, soon, *soonTitle, *soonClose, settings, *settingsClose);
     ConsentQuestion(m);
     ExitPanel(m);

@@ -5,11 +5,12 @@
 
 namespace eng {
 namespace {
-enum class EventKind { Down, Up, Move, Key };
+enum class EventKind { Down, Up, Move, Key, Wheel };
 struct Event {
     EventKind kind;
     Vec2 pos;
     Key key;
+    float notches = 0.0f; // Wheel
 };
 struct Queue {
     std::mutex mutex;
@@ -29,9 +30,11 @@ void Input::QueuePointerDown(Vec2 p) { Push({EventKind::Down, p, Key::Count}); }
 void Input::QueuePointerUp(Vec2 p) { Push({EventKind::Up, p, Key::Count}); }
 void Input::QueuePointerMove(Vec2 p) { Push({EventKind::Move, p, Key::Count}); }
 void Input::QueueKeyDown(Key k) { Push({EventKind::Key, {}, k}); }
+void Input::QueueWheel(float notches, Vec2 at) { Push({EventKind::Wheel, at, Key::Count, notches}); }
 
 void Input::BeginFrame() {
     down_ = up_ = consumed_ = false;
+    wheel_ = 0.0f;
     for (bool& k : keys_) k = false;
     std::lock_guard lock(Q().mutex);
     auto& ev = Q().events;
@@ -53,18 +56,24 @@ void Input::BeginFrame() {
             break;
         case EventKind::Move: position_ = e.pos; break;
         case EventKind::Key: keys_[static_cast<int>(e.key)] = true; break;
+        case EventKind::Wheel:
+            wheel_ += e.notches;
+            wheelAt_ = e.pos;
+            break;
         }
     }
 }
 
 void Input::ConsumeKeys() {
     for (bool& k : keys_) k = false;
+    wheel_ = 0.0f; // the wheel too: nothing under the overlay scrolls
 }
 
 void Input::Reset() {
     std::lock_guard lock(Q().mutex);
     Q().events.clear();
     down_ = up_ = held_ = consumed_ = false;
+    wheel_ = 0.0f;
     position_ = Vec2(0.0f);
     for (bool& k : keys_) k = false;
 }

@@ -23,12 +23,17 @@ public:
     static Vec2 mousePosition() { return position_; }
     /// True in the frame the key went down.
     static bool GetKeyDown(Key k) { return keys_[static_cast<int>(k)]; }
+    /// Wheel notches turned this frame, positive away from the player (scroll up), and where the
+    /// pointer stood (a mouse need not be pressed to turn its wheel).
+    static float wheel() { return wheel_; }
+    static Vec2 wheelPosition() { return wheelAt_; }
 
     // Platform side.
     static void QueuePointerDown(Vec2 canvasPos);
     static void QueuePointerUp(Vec2 canvasPos);
     static void QueuePointerMove(Vec2 canvasPos);
     static void QueueKeyDown(Key k);
+    static void QueueWheel(float notches, Vec2 canvasPos);
 
     /// Frame loop: applies queued events for this frame.
     static void BeginFrame();
@@ -43,6 +48,8 @@ public:
 private:
     static inline bool down_ = false, up_ = false, held_ = false, consumed_ = false;
     static inline Vec2 position_{0.0f};
+    static inline float wheel_ = 0.0f;
+    static inline Vec2 wheelAt_{0.0f};
     static inline bool keys_[static_cast<int>(Key::Count)] = {};
 };
 

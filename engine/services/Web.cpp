@@ -16,8 +16,8 @@ bool g_reachable = true;
 void Web::SetReachable(bool reachable) { g_reachable = reachable; }
 bool Web::Reachable() { return g_reachable; }
 
-std::shared_ptr<WebDownload> Web::Begin(std::string url) {
-    auto d = std::make_shared<WebDownload>(std::move(url));
+std::shared_ptr<WebDownload> Web::Begin(std::string url, const WebOptions& options) {
+    auto d = std::make_shared<WebDownload>(std::move(url), options);
     if (std::string why = Refusal(d->url()); !why.empty()) d->Finish(std::move(why), {});
     else if (!g_reachable) d->Finish("the network is switched off", {});
     return d;

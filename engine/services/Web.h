@@ -33,7 +33,7 @@ struct WebOptions {
 /// One download's result. The worker writes it; the game thread reads it once done() is true.
 class WebDownload {
 public:
-    explicit WebDownload(std::string url) : url_(std::move(url)) {}
+    WebDownload(std::string url, const WebOptions& options) : url_(std::move(url)), options_(options) {}
     /// True once the download has ended, well or badly; error() and text() are valid from then on.
     bool done() const { return done_.load(std::memory_order_acquire); }
     /// Why it failed, or "" when text() is the answer. Read only once done().
@@ -41,6 +41,8 @@ public:
     /// The answer's body. Read only once done().
     const std::string& text() const { return text_; }
     const std::string& url() const { return url_; }
+    /// The limits it was started with: what a caller promised about how long it may take.
+    const WebOptions& options() const { return options_; }
     /// Asks the worker to give up; it ends with an error soon after. Any thread.
     void Cancel() const { cancel_.store(true, std::memory_order_relaxed); }
     bool cancelled() const { return cancel_.load(std::memory_order_relaxed); }
@@ -50,6 +52,7 @@ private:
     void Finish(std::string error, std::string text);
 
     std::string url_;
+    WebOptions options_;
     std::string error_, text_;
     std::atomic<bool> done_{false};
     mutable std::atomic<bool> cancel_{false};
@@ -83,7 +86,7 @@ public:
 private:
     /// A download of `url` for a transport to start, or one already ended with its error when the
     /// address is refused or the network is off (the transport then starts nothing).
-    static std::shared_ptr<WebDownload> Begin(std::string url);
+    static std::shared_ptr<WebDownload> Begin(std::string url, const WebOptions& options);
 };
 
 } // namespace eng

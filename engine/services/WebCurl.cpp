@@ -122,7 +122,7 @@ void Download(std::shared_ptr<WebDownload> d, WebOptions o, std::shared_ptr<std:
 std::shared_ptr<const WebDownload> Web::GetText(std::string url, const WebOptions& options) {
     Registry& r = R();
     r.Reap();
-    auto d = Begin(std::move(url));
+    auto d = Begin(std::move(url), options);
     if (d->done()) return d;
     // curl's global set-up is not thread-safe: it runs here, on the game thread, before any worker.
     std::call_once(r.curlStarted, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });

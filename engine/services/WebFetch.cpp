@@ -154,7 +154,7 @@ EM_BOOL PollCancels(double, void*) {
 
 std::shared_ptr<const WebDownload> Web::GetText(std::string url, const WebOptions& options) {
     Registry& r = R();
-    auto d = Begin(std::move(url));
+    auto d = Begin(std::move(url), options);
     if (d->done()) return d;
     r.finish = [](WebDownload& target, std::string e, std::string t) { target.Finish(std::move(e), std::move(t)); };
     const int id = r.nextId++;

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
 #include "engine/time/Time.h"
+#include "engine/ui/ScrollView.h"
 
 namespace eng {
 
@@ -136,11 +137,14 @@ Ref<Button> g_pressed;
 Ref<Toggle> g_pressedToggle;
 Ref<Slider> g_dragged;
 double g_pressStartedAt = 0.0;
+Ref<ScrollView> g_scrolled;
+float g_scrollLastY = 0.0f;
 
 struct Hit {
     Button* button = nullptr;
     Toggle* toggle = nullptr;
     Slider* slider = nullptr;
+    ScrollView* scroll = nullptr;
 };
 
 // The sorting order of the canvas a widget draws in (its nearest canvas above it), as the renderer
@@ -162,13 +166,14 @@ Hit TopmostAt(Vec2 p) {
         auto* b = g.GetComponent<Button>();
         auto* t = g.GetComponent<Toggle>();
         auto* s = g.GetComponent<Slider>();
+        auto* v = g.GetComponent<ScrollView>();
         const bool takes = (b && b->enabled() && b->interactable) || (t && t->enabled() && t->interactable) ||
-                           (s && s->enabled() && s->interactable);
+                           (s && s->enabled() && s->interactable) || (v && v->enabled());
         if (!takes || !rt->CanvasRect().Contains(p)) return;
         // A higher canvas draws on top; inside one order, later objects do.
         const int order = SortingOrderOf(g);
         if (!found || order >= topOrder) {
-            top = {b, t, s};
+            top = {b, t, s, v};
             topOrder = order;
             found = true;
         }
@@ -193,12 +198,15 @@ void UIRouter::RoutePointer() {
         if (hit.slider) {
             g_dragged = hit.slider;
             DragTo(*hit.slider, p);
+        } else if (hit.scroll) {
+            g_scrolled = hit.scroll;
+            g_scrollLastY = p.y;
         } else if (hit.toggle) {
             g_pressedToggle = hit.toggle;
         } else if (hit.button) {
             g_pressed = hit.button;
         }
-        if (hit.slider || hit.toggle || hit.button) Input::ConsumePointer();
+        if (hit.slider || hit.scroll || hit.toggle || hit.button) Input::ConsumePointer();
         return;
     }
     if (Input::GetMouseButtonUp()) {
@@ -206,6 +214,10 @@ void UIRouter::RoutePointer() {
             Input::ConsumePointer();
             g_dragged = nullptr;
             DragTo(*s, p);
+        } else if (ScrollView* v = g_scrolled.Get()) {
+            Input::ConsumePointer();
+            g_scrolled = nullptr;
+            v->ScrollBy(p.y - g_scrollLastY);
         } else if (Toggle* t = g_pressedToggle.Get()) {
             Input::ConsumePointer();
             g_pressedToggle = nullptr;
@@ -221,6 +233,11 @@ void UIRouter::RoutePointer() {
         return;
     }
     if (Slider* s = g_dragged.Get(); s && Input::GetMouseButton() && s->isActiveAndEnabled()) DragTo(*s, p);
+    // A drag up moves the text up with the finger, further down the text.
+    if (ScrollView* v = g_scrolled.Get(); v && Input::GetMouseButton() && v->isActiveAndEnabled()) {
+        v->ScrollBy(p.y - g_scrollLastY);
+        g_scrollLastY = p.y;
+    }
 }
 
 double UIRouter::pressStartedAt() { return g_pressStartedAt; }

@@ -74,8 +74,9 @@ public:
     float fontSize = 36.0f;
     Vec4 color{1, 1, 1, 1};
     TextAlign alignment = TextAlign::Center;
-    /// Breaks lines at spaces (and between CJK characters) to fit the rectangle's width; lines that
-    /// would leave the rectangle's bottom are not drawn, and such a text starts at the top.
+    /// Breaks lines at spaces (and between CJK characters) to fit the rectangle's width, and inside
+    /// a word wider than it; lines that would leave the rectangle's bottom are not drawn, and such
+    /// a text starts at the top (a ScrollView on the same object scrolls it instead).
     bool wrap = false;
     /// Shrinks the font as far as `minFontSize` when the text would not fit the rectangle (its
     /// width, and with `wrap` its height too); a text that fits keeps `fontSize`.
@@ -153,8 +154,8 @@ private:
 /// Pointer routing for the frame loop's input hook.
 class UIRouter {
 public:
-    /// Gives this frame's press/release to the topmost button, toggle or slider under the pointer;
-    /// a slider held follows the pointer every frame.
+    /// Gives this frame's press/release to the topmost button, toggle, slider or scroll view under
+    /// the pointer; a slider held follows the pointer every frame, and a scroll view its drag.
     static void RoutePointer();
     /// Unscaled time when the latest press began (a button clicked on its release may ask).
     static double pressStartedAt();

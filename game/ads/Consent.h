@@ -24,7 +24,7 @@ public:
     /// The policy shown when none could be fetched.
     static constexpr const char* kBuiltInPolicyText =
         "To make this game more fun to you we track how to play it. For example we track when you complete or Fail "
-        "a specific level /tWe also want to show you some personalized Advertisements but we need yout consent for "
+        "a specific level. We also want to show you some personalized Advertisements but we need your consent for "
         "it. Please make a choice.";
     std::string PolicyText = kBuiltInPolicyText;
     eng::Ref<eng::Text> mText;   // the policy
@@ -55,6 +55,8 @@ public:
     /// Whether a consent dialog is up in the scene waiting for the player's answer (none given yet,
     /// or a decline it asks about again): the other gate then waits for it before starting ads.
     static bool AwaitingAnswer();
+    /// The privacy text's download while the dialog waits for it, else empty.
+    const std::shared_ptr<const eng::WebDownload>& privacyDownload() const { return download_; }
 
 private:
     void ShowPolicy(const std::string& text);

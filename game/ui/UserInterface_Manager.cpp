@@ -75,10 +75,25 @@ void UserInterface_Manager::ShowCharacter() {
 void UserInterface_Manager::Update() {
     // Any credit or spend, from any screen, shows on every balance within the frame.
     if (!shownCoins_ || *shownCoins_ != Balance()) UpdateStats();
+    if (!eng::Input::GetKeyDown(eng::Key::Back) || BackKeyTakenByLayer()) return;
     const eng::GameObject* main = MainMenu.Get();
-    if (!eng::Input::GetKeyDown(eng::Key::Back) || !main || !main->activeInHierarchy()) return;
+    // A second press before the exit panel is up asks for nothing more.
+    if (!main || !main->activeInHierarchy() || IsInvoking("ShowExitPanel")) return;
     Invoke("AdsShow", kAdsShowDelay);
     Invoke("ShowExitPanel", kExitPanelDelay);
+}
+
+bool UserInterface_Manager::BackKeyTakenByLayer() {
+    // A consent popup leaves the main panel up under it: without this, the key would open an exit
+    // panel hidden behind the popup.
+    for (auto it = backKeyLayers.rbegin(); it != backKeyLayers.rend(); ++it) {
+        const eng::GameObject* layer = it->layer.Get();
+        if (!layer || !layer->activeInHierarchy()) continue;
+        eng::Button* answer = it->answer.Get();
+        if (answer && answer->interactable && answer->gameObject().activeInHierarchy()) answer->Click();
+        return true;
+    }
+    return false;
 }
 
 void UserInterface_Manager::AdsShow() { AdsUtility::showAd(1); }

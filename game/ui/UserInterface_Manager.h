@@ -28,6 +28,15 @@ public:
     /// One display model per character, all off in the scene.
     std::vector<eng::Ref<eng::GameObject>> DemoPlayer;
 
+    /// A layer drawn over the main panel and the button the back key presses while it is the topmost
+    /// one open; a layer without one (a consent gate, which wants an answer) keeps the key.
+    struct BackKeyLayer {
+        eng::Ref<eng::GameObject> layer;
+        eng::Ref<eng::Button> answer;
+    };
+    /// The layers over the main panel, bottom to top as they are drawn (the scene fills them in).
+    std::vector<BackKeyLayer> backKeyLayers;
+
     /// Addresses of the pages out of the app (settings the scene fills in).
     std::string storePagePrefix, developerPageUrl, privacyPolicyUrl;
 
@@ -35,7 +44,8 @@ public:
     /// Publishes itself (a second menu manager removes its own object), shows the character, normal
     /// speed, the main panel and the balances, then the consent gate.
     void Start() override;
-    /// The balances, when the balance changed (whoever changed it); the back key while the main panel is up.
+    /// The balances, when the balance changed (whoever changed it); the back key: the topmost open
+    /// layer's answer, else, while the main panel is up, the interstitial and the exit panel.
     void Update() override;
     /// Delayed call: the interstitial of the back key.
     void AdsShow();
@@ -63,4 +73,6 @@ private:
     void ShowCharacter();
 
     std::optional<int> shownCoins_; // the balance the labels show; none before the first write
+    /// The back key went to an open layer (pressed its answer, or kept by it).
+    bool BackKeyTakenByLayer();
 };

@@ -242,6 +242,15 @@ void SdlWindow::HandleEvent(const SDL_Event& e) {
         if (e.motion.which != SDL_TOUCH_MOUSEID && !fingerActive_)
             PointerMove(WindowToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         break;
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        const float notches = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+        if (notches != 0.0f)
+            eng::Input::QueueWheel(notches, WindowToCanvas(static_cast<float>(x), static_cast<float>(y)));
+        break;
+    }
     case SDL_FINGERDOWN: {
         if (fingerActive_ || pointerDown_) break; // only the first finger is the pointer
         fingerActive_ = true;

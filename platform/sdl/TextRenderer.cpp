@@ -366,11 +366,41 @@ void TextRenderer::BreakParagraph(std::string_view para, int px, int wrapPx, std
             if (ShapeClean(candidate, px, shaped_) > static_cast<float>(wrapPx)) break;
             best = k;
         }
-        if (best == SIZE_MAX) best = k; // one word wider than the box stands alone
+        if (best == SIZE_MAX) {
+            // One word wider than the box (an address, a long compound): it is cut where it must be.
+            const size_t cut = CutLongWord(para, lineStart, breaks_[k].first, px, wrapPx);
+            lines.push_back(para.substr(lineStart, cut - lineStart));
+            lineStart = cut == breaks_[k].first ? breaks_[k].second : cut;
+            continue;
+        }
         lines.push_back(para.substr(lineStart, breaks_[best].first - lineStart));
         lineStart = breaks_[best].second;
         k = best + 1;
     }
+}
+
+size_t TextRenderer::CutLongWord(std::string_view para, size_t start, size_t end, int px, int wrapPx) {
+    // The longest piece that fits, ending between two characters (never before a mark or joiner,
+    // which belong to the character before them); in an address, after its last '/', '.', '-',
+    // '_', '?', '&', '=' or '@' within that piece, so that its parts stay readable.
+    size_t fits = 0, afterPunct = 0;
+    for (size_t i = start; i < end;) {
+        char32_t cp;
+        size_t next = i + Decode(para, i, cp);
+        while (next < end) {
+            char32_t mark;
+            const size_t len = Decode(para, next, mark);
+            if (!IsMarkOrJoiner(mark)) break;
+            next += len;
+        }
+        if (fits != 0 && ShapeClean(para.substr(start, next - start), px, shaped_) > static_cast<float>(wrapPx)) break;
+        fits = next;
+        if (std::u32string_view(U"/.-_?&=@").find(cp) != std::u32string_view::npos && next < end) afterPunct = next;
+        i = next;
+    }
+    // A piece cut after punctuation must still fill half the line, or the line looks broken.
+    if (afterPunct > start && (afterPunct - start) * 2 >= fits - start) return afterPunct;
+    return fits; // at least one character, so the text always moves on
 }
 
 void TextRenderer::BuildBlock(std::string_view utf8, int px, int wrapPx, Block& block) {
@@ -412,11 +442,11 @@ void TextRenderer::BuildBlock(std::string_view utf8, int px, int wrapPx, Block& 
     for (Line& line : block.lines) line.first = line.count = 0;
 }
 
-float TextRenderer::Layout(std::string_view utf8, float size, const eng::Rect& rect, eng::TextAlign align,
-                           float pixelsPerUnit, std::vector<GlyphQuad>& out, bool wrap) {
-    if (!std::isfinite(size) || size <= 0.0f || !std::isfinite(pixelsPerUnit) || pixelsPerUnit <= 0.0f) return 0.0f;
+TextRenderer::Block* TextRenderer::PrepareBlock(std::string_view utf8, float size, const eng::Rect& rect,
+                                               float pixelsPerUnit, bool wrap, LineBox& box) {
+    if (!std::isfinite(size) || size <= 0.0f || !std::isfinite(pixelsPerUnit) || pixelsPerUnit <= 0.0f) return nullptr;
     const int px = RasterPx(size * pixelsPerUnit);
-    if (px == 0 || faces_.empty() || utf8.empty() || !EnsureAtlas()) return 0.0f;
+    if (px == 0 || faces_.empty() || utf8.empty() || !EnsureAtlas()) return nullptr;
     BlockMap& map = blocks_[px];
     auto it = map.find(utf8);
     if (it == map.end()) {
@@ -432,8 +462,48 @@ float TextRenderer::Layout(std::string_view utf8, float size, const eng::Rect& r
     // The first face's metrics set the line box, whatever faces the glyphs came from.
     SetPixelSize(px);
     const FT_Size_Metrics& m = faces_[0].face->size->metrics;
-    const float asc = static_cast<float>(m.ascender) / 64.0f * s, desc = static_cast<float>(m.descender) / 64.0f * s;
-    const float lineH = static_cast<float>(m.height) / 64.0f * s;
+    box.scale = s;
+    box.ascender = static_cast<float>(m.ascender) / 64.0f * s;
+    box.descender = static_cast<float>(m.descender) / 64.0f * s;
+    box.height = static_cast<float>(m.height) / 64.0f * s;
+    return &b;
+}
+
+void TextRenderer::PlaceLine(const Block& b, const Line& line, const LineBox& box, float lineCentre,
+                             const eng::Rect& rect, eng::TextAlign align, std::vector<GlyphQuad>& out) const {
+    const float s = box.scale, width = line.width * s;
+    const float baseline = lineCentre - (box.ascender + box.descender) * 0.5f;
+    float x = rect.x;
+    if (align == eng::TextAlign::Center) x = rect.x + (rect.w - width) * 0.5f;
+    else if (align == eng::TextAlign::Right) x = rect.x + rect.w - width;
+    for (uint32_t q = line.first; q < line.first + line.count; ++q) {
+        const GlyphQuad& g = b.quads[q];
+        out.push_back({x + g.x0 * s, baseline + g.y0 * s, x + g.x1 * s, baseline + g.y1 * s, g.u0, g.v0, g.u1, g.v1});
+    }
+}
+
+float TextRenderer::LayoutScrolled(std::string_view utf8, float size, const eng::Rect& rect, eng::TextAlign align,
+                                   float pixelsPerUnit, float offset, std::vector<GlyphQuad>& out) {
+    LineBox box;
+    const Block* b = PrepareBlock(utf8, size, rect, pixelsPerUnit, true, box);
+    if (!b) return 0.0f;
+    const float top = rect.y + rect.h + offset;
+    for (size_t i = 0; i < b->lines.size(); ++i) {
+        const float lineCentre = top - (static_cast<float>(i) + 0.5f) * box.height;
+        if (lineCentre - box.height * 0.5f > rect.y + rect.h) continue; // scrolled past, above the top
+        if (lineCentre + box.height * 0.5f < rect.y) break;            // not reached yet, below the bottom
+        PlaceLine(*b, b->lines[i], box, lineCentre, rect, align, out);
+    }
+    return static_cast<float>(b->lines.size()) * box.height;
+}
+
+float TextRenderer::Layout(std::string_view utf8, float size, const eng::Rect& rect, eng::TextAlign align,
+                           float pixelsPerUnit, std::vector<GlyphQuad>& out, bool wrap) {
+    LineBox box;
+    const Block* block = PrepareBlock(utf8, size, rect, pixelsPerUnit, wrap, box);
+    if (!block) return 0.0f;
+    const Block& b = *block;
+    const float lineH = box.height;
     const float n = static_cast<float>(b.lines.size());
     float centreY = rect.y + rect.h * 0.5f;
     // A wrapped text taller than its box is read from its top; what does not fit is left out.
@@ -442,18 +512,11 @@ float TextRenderer::Layout(std::string_view utf8, float size, const eng::Rect& r
     float widest = 0.0f;
     for (size_t i = 0; i < b.lines.size(); ++i) {
         const Line& line = b.lines[i];
-        const float width = line.width * s;
+        const float width = line.width * box.scale;
         const float lineCentre = centreY + ((n - 1.0f) * 0.5f - static_cast<float>(i)) * lineH;
         if (overflows && lineCentre - lineH * 0.5f < rect.y - 0.01f) break;
         widest = std::max(widest, width);
-        const float baseline = lineCentre - (asc + desc) * 0.5f;
-        float x = rect.x;
-        if (align == eng::TextAlign::Center) x = rect.x + (rect.w - width) * 0.5f;
-        else if (align == eng::TextAlign::Right) x = rect.x + rect.w - width;
-        for (uint32_t q = line.first; q < line.first + line.count; ++q) {
-            const GlyphQuad& g = b.quads[q];
-            out.push_back({x + g.x0 * s, baseline + g.y0 * s, x + g.x1 * s, baseline + g.y1 * s, g.u0, g.v0, g.u1, g.v1});
-        }
+        PlaceLine(b, line, box, lineCentre, rect, align, out);
     }
     return widest;
 }

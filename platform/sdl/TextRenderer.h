@@ -78,11 +78,16 @@ public:
     /// centred vertically in `rect`, each aligned inside it by `align`. `pixelsPerUnit` says how big a
     /// unit is on screen so glyphs are rasterised sharp. Returns the widest line's width in units.
     /// With `wrap`, lines break at spaces (and between CJK characters) to fit `rect`'s width (a word
-    /// wider than it stands alone), and a text taller than `rect` starts at its top and loses the
-    /// lines below its bottom.
+    /// wider than it is cut inside, after an address's punctuation where it can be), and a text
+    /// taller than `rect` starts at its top and loses the lines below its bottom.
     /// Needs the GL context current (glyphs go into the atlas).
     float Layout(std::string_view utf8, float size, const eng::Rect& rect, eng::TextAlign align, float pixelsPerUnit,
                  std::vector<GlyphQuad>& out, bool wrap = false);
+    /// A text read by scrolling: wrapped to `rect`'s width and stacked from its top, moved up by
+    /// `offset` units; only the lines that reach into `rect` are appended (the caller clips their
+    /// edges). Returns the whole text's height in units. Needs the GL context, as Layout() does.
+    float LayoutScrolled(std::string_view utf8, float size, const eng::Rect& rect, eng::TextAlign align,
+                         float pixelsPerUnit, float offset, std::vector<GlyphQuad>& out);
 
     /// The largest size from `size` down to `minSize` at which `utf8`, laid out as Layout() would,
     /// is no wider than `rect` (and with `wrap`, no taller): `size` itself when it fits, `minSize`
@@ -125,6 +130,15 @@ private:
         int y, h, x;
     };
 
+    struct LineBox { // the first face's line metrics at a block's raster size, in caller units
+        float scale = 1, ascender = 0, descender = 0, height = 0;
+    };
+    /// The laid-out block of `utf8` for a rectangle like `rect`, built or reused; nullptr when
+    /// there is nothing to draw.
+    Block* PrepareBlock(std::string_view utf8, float size, const eng::Rect& rect, float pixelsPerUnit, bool wrap,
+                        LineBox& box);
+    void PlaceLine(const Block& b, const Line& line, const LineBox& box, float lineCentre, const eng::Rect& rect,
+                   eng::TextAlign align, std::vector<GlyphQuad>& out) const;
     void SetPixelSize(int px);
     int FaceFor(char32_t cp, int previous) const;
     float ShapeClean(std::string_view clean, int px, std::vector<ShapedGlyph>& out);
@@ -141,6 +155,8 @@ private:
     /// Breaks one paragraph into lines no wider than `wrapPx` (all of it when `wrapPx` is 0): at
     /// spaces, and between Chinese and Japanese characters where their punctuation allows.
     void BreakParagraph(std::string_view para, int px, int wrapPx, std::vector<std::string_view>& lines);
+    /// Where a line holding the start of the overlong word para[start, end) ends.
+    size_t CutLongWord(std::string_view para, size_t start, size_t end, int px, int wrapPx);
     float InkWidth(std::string_view line, int px);
     bool Fits(std::string_view clean, float size, const eng::Rect& rect, bool wrap, float pixelsPerUnit);
     void BuildBlock(std::string_view utf8, int px, int wrapPx, Block& block);

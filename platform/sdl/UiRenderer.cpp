@@ -191,11 +191,56 @@ void UiRenderer::DrawText(const eng::Text& text, const eng::Rect& r, float pixel
     DrawLines(text.text, size, c, text.alignment, r, pixelsPerUnit, text.wrap);
 }
 
+void UiRenderer::DrawScrolledText(const eng::Text& text, eng::ScrollView& view, const eng::Rect& r, float pixelsPerUnit,
+                                  float scale, float alpha) {
+    const eng::Vec4 c(text.color.r, text.color.g, text.color.b, text.color.a * alpha);
+    const float size = text.fontSize * scale;
+    glyphs_.clear();
+    if (text.text.empty() || !(size > 0.0f)) {
+        view.SetContentHeight(0.0f);
+        return;
+    }
+    // Its whole height is what the view scrolls over, also while the text is faded out.
+    view.SetContentHeight(text_.LayoutScrolled(text.text, size, r, text.alignment, pixelsPerUnit, view.offset(), glyphs_));
+    if (c.a <= 0.0f) return;
+    // The lines at the edges are cut where the view ends, texture and all.
+    const float bottom = r.y, top = r.y + r.h;
+    size_t kept = 0;
+    for (GlyphQuad g : glyphs_) {
+        if (g.y1 <= bottom || g.y0 >= top) continue;
+        const float h = g.y1 - g.y0;
+        if (g.y0 < bottom) {
+            g.v0 += (g.v1 - g.v0) * (bottom - g.y0) / h;
+            g.y0 = bottom;
+        }
+        if (g.y1 > top) {
+            g.v1 -= (g.v1 - g.v0) * (g.y1 - top) / (g.y1 - g.y0);
+            g.y1 = top;
+        }
+        glyphs_[kept++] = g;
+    }
+    glyphs_.resize(kept);
+    EmitGlyphs(size, c, pixelsPerUnit);
+    // A thin bar beside the text says there is more of it, and where the reader is.
+    const float content = view.contentHeight();
+    if (content <= r.h + 0.5f) return;
+    const float barW = 6.0f, thumbH = std::max(40.0f, r.h * r.h / content);
+    const float along = view.maxOffset() > 0.0f ? view.offset() / view.maxOffset() : 0.0f;
+    const float x0 = r.x + r.w + 10.0f, y1 = top - (r.h - thumbH) * along, y0 = y1 - thumbH;
+    const eng::Vec4 thumb(c.r, c.g, c.b, c.a * 0.45f);
+    PushQuad(x0, y0, x0 + barW, y1, -barW * 0.5f, -thumbH * 0.5f, barW * 0.5f, thumbH * 0.5f, thumb, kShape,
+             barW * 0.5f, thumbH * 0.5f, barW * 0.5f);
+}
+
 void UiRenderer::DrawLines(std::string_view utf8, float fontSize, const eng::Vec4& c, eng::TextAlign align,
                            const eng::Rect& r, float pixelsPerUnit, bool wrap) {
     if (utf8.empty() || c.a <= 0.0f || !(fontSize > 0.0f)) return;
     glyphs_.clear();
     text_.Layout(utf8, fontSize, r, align, pixelsPerUnit, glyphs_, wrap);
+    EmitGlyphs(fontSize, c, pixelsPerUnit);
+}
+
+void UiRenderer::EmitGlyphs(float fontSize, const eng::Vec4& c, float pixelsPerUnit) {
     // Light text gets a dark halo, slightly dropped like a shadow; dark text reads without one.
     // The halos of all glyphs go first, so a halo never darkens a neighbouring (joined) glyph.
     if (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b >= 0.35f) {
@@ -215,8 +260,11 @@ void UiRenderer::Visit(eng::GameObject& g, float pixelsPerUnit, float alpha) {
         eng::Vec2 scale;
         const eng::Rect r = rt->CanvasRect(scale);
         if (const auto* image = g.GetComponent<eng::Image>(); image && image->enabled()) DrawImage(*image, r, alpha);
-        if (const auto* text = g.GetComponent<eng::Text>(); text && text->enabled())
-            DrawText(*text, r, pixelsPerUnit, std::min(scale.x, scale.y), alpha);
+        if (const auto* text = g.GetComponent<eng::Text>(); text && text->enabled()) {
+            auto* view = g.GetComponent<eng::ScrollView>();
+            if (view && view->enabled()) DrawScrolledText(*text, *view, r, pixelsPerUnit, std::min(scale.x, scale.y), alpha);
+            else DrawText(*text, r, pixelsPerUnit, std::min(scale.x, scale.y), alpha);
+        }
     }
     for (eng::Transform* child : g.transform().children()) {
         if (!child->IsAlive()) continue;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widgets.h"
 #include "platform/sdl/TextRenderer.h"
 
@@ -64,6 +65,12 @@ private:
                   float alpha = 1.0f);
     void DrawLines(std::string_view utf8, float fontSize, const eng::Vec4& color, eng::TextAlign align, const eng::Rect& r,
                    float pixelsPerUnit, bool wrap = false);
+    /// A text in a scroll view: at its font size, moved by the view's offset, cut at the rectangle;
+    /// tells the view how tall the text is.
+    void DrawScrolledText(const eng::Text& text, eng::ScrollView& view, const eng::Rect& r, float pixelsPerUnit,
+                          float scale, float alpha);
+    /// The laid-out glyphs_ as quads, with a halo under light text.
+    void EmitGlyphs(float fontSize, const eng::Vec4& color, float pixelsPerUnit);
     void DrawTextMesh(const eng::TextMesh& mesh, const eng::Camera& camera, float pixelsPerUnit);
     void PushQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const eng::Vec4& color,
                   float kind, float p0, float p1, float p2);

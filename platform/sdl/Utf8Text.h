@@ -9,8 +9,9 @@ namespace platform::utf8 {
 
 /// What a byte that starts no valid sequence becomes.
 inline constexpr char32_t kReplacement = 0xFFFD;
-/// Longer texts are cut: nothing on a phone screen is longer.
-inline constexpr size_t kMaxCodePoints = 4096;
+/// Longer texts are cut. The longest the game shows is a downloaded privacy policy, read by
+/// scrolling: 64 Ki code points is some fifteen pages of it, laid out once in a few milliseconds.
+inline constexpr size_t kMaxCodePoints = 65536;
 
 /// Decodes one code point at s[i] (strict: no overlongs, no surrogates, nothing past U+10FFFF).
 /// Returns the bytes used (at least 1); cp is U+FFFD for a byte that starts no valid sequence.

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "content/scenes/LanguagesPanel.h"
 #include "engine/services/Localization.h"
 #include "engine/ui/Widgets.h"
@@ -91,7 +93,7 @@ protected:
         std::error_code ec;
         if (!folder_.empty()) {
             fs::remove_all(folder_, ec);
-            fs::remove(fs::path(folder_).parent_path() / ("." + fs::path(folder_).filename().string() + ".lock"), ec);
+            fs::remove(fs::path(folder_).parent_path() / fmt::format(".{}.lock", fs::path(folder_).filename().string()), ec);
         }
         GlTest::TearDownTestSuite();
     }

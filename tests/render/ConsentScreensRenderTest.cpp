@@ -10,8 +10,10 @@
 
 #include "content/scenes/ConsentScreens.h"
 #include "engine/services/Web.h"
+#include "engine/ui/ScrollView.h"
 #include "game/ads/Consent.h"
 #include "game/core/GameStatics.h"
+#include "game/ui/LocalizedText.h"
 #include "platform/sdl/RenderTarget.h"
 #include "platform/sdl/TextRenderer.h"
 #include "platform/sdl/UiRenderer.h"
@@ -92,10 +94,87 @@ TEST_F(ConsentScreensRender, AWrappedTextKeepsInsideItsBoxWidth) {
     std::set<int> chineseLines;
     for (const auto& q : Lay(chinese, 28, box, true, &chineseLines)) EXPECT_LE(q.x1, box.x + box.w + kSlack);
     EXPECT_GE(chineseLines.size(), 4u);
-    // A word wider than the box stands on a line of its own rather than hanging the layout.
-    std::set<int> wordLines;
-    Lay("a " + std::string(80, 'W') + " b", 28, box, true, &wordLines);
-    EXPECT_EQ(wordLines.size(), 3u);
+    // A word or an address wider than the box is cut inside to fit, losing no glyph.
+    const std::string word = "a " + std::string(80, 'W') + " b";
+    const std::string address =
+        "Read it at https://meadowrun.example/privacy/the-whole-policy-for-every-player/latest-version?lang=en "
+        "or write to privacy-questions-for-meadow-run@meadowrun.example";
+    for (const std::string& text : {word, address}) {
+        std::set<int> cutLines;
+        const auto cut = Lay(text, 28, box, true, &cutLines);
+        EXPECT_EQ(cut.size(), Lay(text, 28, box, false).size()) << text;
+        EXPECT_GE(cutLines.size(), 3u) << text;
+        for (const auto& q : cut) EXPECT_LE(q.x1, box.x + box.w + kSlack) << text;
+    }
+}
+
+// A policy of several kilobytes keeps its size and is read to its last line by scrolling; what is
+// drawn stays inside the box at every offset.
+TEST_F(ConsentScreensRender, ALongPolicyKeepsItsSizeAndScrollsToItsLastLine) {
+    const eng::Rect box{85, 400, 550, 560};
+    std::string longText;
+    while (longText.size() < 4700) longText += kPolicy + " ";
+    longText += "THE-END";
+    // At the reference size and in the default 540 x 960 window (0.75 pixels a unit).
+    for (const float ppu : {1.0f, 0.75f}) {
+        SCOPED_TRACE(ppu);
+        const auto lay = [&](const std::string& text, eng::Rect in, float offset, bool scrolled,
+                             std::vector<platform::GlyphQuad>& out) {
+            if (scrolled) return text_->LayoutScrolled(text, 28, in, eng::TextAlign::Left, ppu, offset, out);
+            return text_->Layout(text, 28, in, eng::TextAlign::Left, ppu, out, true);
+        };
+        std::vector<platform::GlyphQuad> top, end, everything, theEnd;
+        const float fullHeight = lay(longText, box, 0.0f, true, top);
+        // Laid out in a box tall enough for all of it, at the same size and width: the same lines.
+        lay(longText, {box.x, 0, box.w, 100000}, 0.0f, false, everything);
+        EXPECT_GT(fullHeight, box.h * 3) << "the sample does not need scrolling";
+        ASSERT_FALSE(top.empty());
+        EXPECT_LT(top.size(), everything.size());
+        lay(longText, box, fullHeight - box.h, true, end);
+        ASSERT_FALSE(end.empty());
+        // The last glyphs drawn at the end are the text's last glyphs, just above the box's bottom:
+        // "THE-END", seven glyphs at the end of the last line.
+        const auto& lastDrawn = end.back();
+        const auto& lastGlyph = everything.back();
+        EXPECT_NEAR(lastDrawn.x1, lastGlyph.x1, 0.01f);
+        EXPECT_GT(lastDrawn.y0, box.y - kSlack);
+        EXPECT_LT(lastDrawn.y0, box.y + 50.0f);
+        lay("THE-END", box, 0.0f, false, theEnd);
+        ASSERT_EQ(theEnd.size(), 7u);
+        EXPECT_NEAR(lastGlyph.x1 - everything[everything.size() - 7].x0, theEnd.back().x1 - theEnd.front().x0, 0.5f)
+            << "the text was cut before its end";
+    }
+
+    // In the dialog: the text stays at its font size, the view learns its height, a drag scrolls.
+    eng::GameObject& canvas = Canvas();
+    ConsentDialogRefs dialog = BuildConsentDialog(canvas.transform());
+    Frames(2);
+    eng::Text& policy = *dialog.consent->mText;
+    auto* view = policy.GetComponent<eng::ScrollView>();
+    ASSERT_TRUE(view) << "the policy cannot scroll";
+    if (auto* l = policy.GetComponent<LocalizedText>()) l->Set("");
+    policy.text = longText;
+    Frames(1);
+    const Picture first = Draw("/tmp/meadow_consent_long_top.png");
+    const eng::Rect shown = policy.GetComponent<eng::RectTransform>()->CanvasRect();
+    EXPECT_GT(view->contentHeight(), shown.h * 3);
+    EXPECT_FLOAT_EQ(view->maxOffset(), view->contentHeight() - shown.h);
+    view->SetOffset(view->maxOffset());
+    const Picture last = Draw("/tmp/meadow_consent_long_end.png");
+    const int rowTop = 1280 - static_cast<int>(shown.y + shown.h), rowBottom = 1280 - static_cast<int>(shown.y);
+    auto ink = [](const eng::Vec3& c) { return Luma(c) < 0.45f; };
+    EXPECT_GT(last.Share(static_cast<int>(shown.x), rowTop, static_cast<int>(shown.x + shown.w), rowBottom, ink), 0.02f);
+    EXPECT_NE(first.rgba, last.rgba) << "scrolled to the end, the box shows the same";
+    // Nothing of the text spills over the box: the card just above and below it has no ink.
+    const eng::Rect card = dialog.consent->mText->transform().parent()->gameObject().GetComponent<eng::RectTransform>()->CanvasRect();
+    for (const Picture* p : {&first, &last}) {
+        EXPECT_EQ(p->Share(static_cast<int>(shown.x), 1280 - static_cast<int>(card.y + card.h) + 2, static_cast<int>(shown.x + shown.w),
+                           rowTop - 2, ink),
+                  0.0f);
+        EXPECT_EQ(p->Share(static_cast<int>(shown.x), rowBottom + 2, static_cast<int>(shown.x + shown.w),
+                           1280 - static_cast<int>(card.y) - 2, ink),
+                  0.0f);
+    }
 }
 
 TEST_F(ConsentScreensRender, ATextTallerThanItsBoxStartsAtTheTopAndStaysInside) {

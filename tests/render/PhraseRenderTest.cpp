@@ -101,7 +101,7 @@ TEST_F(PhraseRender, TheLongestTranslationOfEveryPhraseStaysInsideItsBox) {
 TEST_F(PhraseRender, ChineseAndJapaneseWrapBetweenCharactersWithoutStartingALineWithPunctuation) {
     const std::string policy = Localization::Get(
         "To make this game more fun to you we track how to play it. For example we track when you complete or Fail a "
-        "specific level /tWe also want to show you some personalized Advertisements but we need yout consent for it. "
+        "specific level. We also want to show you some personalized Advertisements but we need your consent for it. "
         "Please make a choice.",
         "Japanese");
     const eng::Rect box{60, 300, 600, 560};
@@ -137,7 +137,7 @@ TEST_F(PhraseRender, PicturesOfTheHardScriptsAndOfTheLanguagesPanel) {
     pt.wrap = pt.bestFit = true;
     pt.text = Localization::Get(
         "To make this game more fun to you we track how to play it. For example we track when you complete or Fail a "
-        "specific level /tWe also want to show you some personalized Advertisements but we need yout consent for it. "
+        "specific level. We also want to show you some personalized Advertisements but we need your consent for it. "
         "Please make a choice.",
         "Arabic");
     Save("/tmp/meadow_phrases.png");

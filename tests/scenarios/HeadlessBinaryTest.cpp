@@ -149,14 +149,27 @@ TEST_F(HeadlessBinary, APlayerGoesFromTheSplashThroughTheMenuIntoARun) {
     EXPECT_EQ(d[3]["prefs"]["GP"], 1) << "one game played";
 }
 
-TEST_F(HeadlessBinary, ScriptErrorExitsWithTwoAndTheLine) {
+// The last line on standard error, without its newline.
+std::string LastLine(const std::string& text) {
+    const size_t end = text.find_last_not_of('\n');
+    if (end == std::string::npos) return "";
+    const size_t start = text.rfind('\n', end);
+    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+TEST_F(HeadlessBinary, ScriptErrorExitsWithTwoAndTheLineIsTheLastOnStandardError) {
     for (const bool fromStdin : {false, true}) {
-        const std::string text = "dump\nwait 1\nswipe sideways\ndump\n";
+        // In the menu with its privacy dialog up, which logs a line of its own as the game quits.
+        const std::string text = "prefs set GDRPEnable int 1\nscene Main Menu\nwait 1\nclick NoSuchButton\ndump\n";
         const auto r = fromStdin ? Run({"--headless", "--prefs", ":memory:", "--script", "-"}, text)
                                  : Run({"--headless", "--prefs", ":memory:", "--script", Script("bad.txt", text)});
         EXPECT_EQ(r.exitCode, 2) << r.err;
-        EXPECT_NE(r.err.find("script error at line 3: usage: swipe up|down|left|right"), std::string::npos) << r.err;
+        EXPECT_EQ(LastLine(r.err), "script error at line 4: no active widget named \"NoSuchButton\"") << r.err;
     }
+    // One found while parsing, before anything ran.
+    const auto r = Run({"--headless", "--prefs", ":memory:", "--script", Script("typo.txt", "dump\nwait 1\nswipe sideways\n")});
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_EQ(LastLine(r.err), "script error at line 3: usage: swipe up|down|left|right") << r.err;
 }
 
 TEST_F(HeadlessBinary, BadOptionsPrintUsageAndExitWithTwo) {
@@ -303,6 +316,12 @@ TEST_F(WindowedBinaryRender, WithoutADisplayTheGameSaysSoAndExitsWithOne) {
     const auto offscreen = Run({"--prefs", ":memory:", "--script", script}, "", kOffscreen);
     EXPECT_EQ(offscreen.exitCode, 0) << offscreen.err;
     EXPECT_EQ(Dumps(offscreen.out).size(), 1u);
+
+    // A script error is the last line there too, after the quit steps' lines.
+    const auto bad = Run({"--prefs", ":memory:", "--script", Script("bad.txt", "prefs set GDRPEnable int 1\nscene Main Menu\nframes 2\nclick NoSuchButton\n")},
+                         "", kOffscreen);
+    EXPECT_EQ(bad.exitCode, 2) << bad.err;
+    EXPECT_EQ(LastLine(bad.err).rfind("script error at line 4: ", 0), 0u) << bad.err;
 }
 
 TEST_F(WindowedBinaryRender, AScreenshotTellsWhyItsFolderCouldNotBeMade) {

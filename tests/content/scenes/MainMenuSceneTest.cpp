@@ -8,6 +8,7 @@
 #include "engine/services/App.h"
 #include "engine/services/Localization.h"
 #include "engine/services/Settings.h"
+#include "engine/services/Web.h"
 #include "game/ui/LocalizationScript.h"
 #include "game/ui/UserInterface_Manager.h"
 #include "tests/game/ui/MenuFixture.h"
@@ -18,6 +19,7 @@ class MainMenuSceneTest : public MenuTest {
 protected:
     void TearDown() override {
         eng::Settings::Reset();
+        eng::Web::SetReachable(true);
         MenuTest::TearDown();
     }
 };
@@ -168,6 +170,52 @@ TEST_F(MainMenuSceneTest, TheSettingsPanelHoldsTheSoundTheConsentReviewAndTheLin
     Advance(0.6);
     EXPECT_TRUE(Shown("MainMenu"));
     EXPECT_FALSE(Shown("SettingsPanel"));
+}
+
+// The back key answers the topmost thing on screen: a panel or popup closes as its own button
+// would, and a consent gate, which wants an answer, keeps it. No exit panel ever opens behind one.
+TEST_F(MainMenuSceneTest, TheBackKeyClosesTheTopmostPanelAndLeavesAConsentGateOpen) {
+    const auto back = [](double seconds) {
+        eng::Input::QueueKeyDown(eng::Key::Back);
+        Advance(seconds);
+    };
+    LoadMenu();
+    Click("Languages");
+    back(0.1);
+    EXPECT_FALSE(Shown("LanguagesPanel"));
+    EXPECT_TRUE(Shown("MainMenu"));
+    Advance(1.0);
+    EXPECT_FALSE(Shown("ExitMenu")) << "the key that closed the languages also asked for the exit panel";
+
+    Click("Settings");
+    Click("OnWithdrawButtonClicked");
+    back(0.1);
+    EXPECT_FALSE(Shown("SettingsPopup")) << "back on the question is its no";
+    EXPECT_TRUE(Shown("SettingsPanel"));
+    back(0.6);
+    EXPECT_FALSE(Shown("SettingsPanel"));
+    EXPECT_TRUE(Shown("MainMenu"));
+    Advance(1.0);
+    EXPECT_FALSE(Shown("ExitMenu"));
+
+    // A new player under the age popup, then the privacy dialog of the next start.
+    eng::Prefs::SetInt("GDRPEnable", 0);
+    eng::Prefs::SetInt("ConsentValue", 0);
+    eng::Web::SetReachable(false);
+    LoadMenu();
+    ASSERT_TRUE(Shown("GDPRPopup"));
+    back(1.0);
+    EXPECT_TRUE(Shown("GDPRPopup"));
+    EXPECT_FALSE(Shown("ExitMenu")) << "an exit panel opened behind the consent popup";
+    Click("AccetptButton");
+    Advance(1.0);
+    EXPECT_FALSE(Shown("GDPRPopup"));
+    EXPECT_FALSE(Shown("ExitMenu"));
+    LoadMenu();
+    ASSERT_TRUE(Shown("Consent"));
+    back(1.0);
+    EXPECT_TRUE(Shown("Consent"));
+    EXPECT_FALSE(Shown("ExitMenu")) << "an exit panel opened behind the privacy dialog";
 }
 
 TEST_F(MainMenuSceneTest, ThePagesOutOfTheAppComeFromTheSettings) {

@@ -73,6 +73,21 @@ TEST_F(ConsentDialogTest, AFailedDownloadShowsTheBuiltInTextAndFramesRunWhileItW
     EXPECT_TRUE(eng::Log::Contains("There was"));
 }
 
+// The choice waits for the text: a server that answers slowly must not keep the player from it for
+// long. The download is given up within 8 s, and the connect phase sooner.
+TEST_F(ConsentDialogTest, TheDialogWaitsAtMostEightSecondsForTheText) {
+    server.Set("/privacy.txt", {200, "Plain policy.", "text/plain", 2000});
+    Open();
+    const auto& download = dialog.consent->privacyDownload();
+    ASSERT_TRUE(download);
+    const eng::WebOptions& limits = download->options();
+    EXPECT_GT(limits.totalTimeoutMs, 0) << "no limit at all";
+    EXPECT_LE(limits.totalTimeoutMs, 8000);
+    EXPECT_GT(limits.connectTimeoutMs, 0);
+    EXPECT_LT(limits.connectTimeoutMs, limits.totalTimeoutMs);
+    EXPECT_TRUE(ButtonsHidden());
+}
+
 TEST_F(ConsentDialogTest, WithoutNetworkTheBuiltInTextShowsAtOnce) {
     eng::Web::SetReachable(false);
     Open();

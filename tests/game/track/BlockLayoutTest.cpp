@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/base/Random.h"
 #include "engine/object/GameObject.h"
 #include "game/core/GameManager.h"
@@ -34,7 +36,7 @@ protected:
         templates_.clear();
         manager_->blockPrefabs.clear();
         for (int i = 0; i < n; ++i)
-            manager_->blockPrefabs.push_back(&templates_.emplace_back(eng::Prefab{"B" + std::to_string(i), true, nullptr}));
+            manager_->blockPrefabs.push_back(&templates_.emplace_back(eng::Prefab{fmt::format("B{}", i), true, nullptr}));
         manager_->firstBlock = &first_;
     }
     // Lays one block at `score` and answers which template it copied.

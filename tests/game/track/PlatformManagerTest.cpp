@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "game/track/DestroyPointOnPlatform.h"
 #include "tests/game/track/TrackTestSupport.h"
 
@@ -27,7 +29,7 @@ eng::Prefab Platform(const std::string& name) {
 class PlatformManagerTest : public TrackTest {
 protected:
     PlatformManager& Manager(int count, Vec3 start = {0, 0, -20}) {
-        for (int i = 0; i < 4; ++i) templates_[i] = Platform("T" + std::to_string(i));
+        for (int i = 0; i < 4; ++i) templates_[i] = Platform(fmt::format("T{}", i));
         auto& pm = GameObject::Create("PlatformManager").AddComponent<PlatformManager>();
         pm.startPos = start;
         pm.minNoOfPlatform = count;

@@ -80,7 +80,7 @@ TEST_F(PhraseTableTest, HoldsTheNineLanguagesAndEveryPhraseTheScreensAskFor) {
         "Consent Required!", "Hello, runner!", "How old are you?", "ACCEPT", "I ACCEPT", "NO, THANKS",
         "Loading the privacy text…", "Advertisement", "Close", "Reward in {0} s", "Level {0}", "{0} coins",
         "To make this game more fun to you we track how to play it. For example we track when you complete or Fail a "
-        "specific level /tWe also want to show you some personalized Advertisements but we need yout consent for it. "
+        "specific level. We also want to show you some personalized Advertisements but we need your consent for it. "
         "Please make a choice."};
     for (const char* phrase : asked) EXPECT_TRUE(Localization::HasPhrase(phrase)) << phrase;
 }

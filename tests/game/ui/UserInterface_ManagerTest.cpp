@@ -26,7 +26,7 @@ protected:
     static UserInterface_Manager& Unstarted() { return *eng::GameObject::FindObjectOfType<UserInterface_Manager>(); }
 };
 
-TEST_F(UserInterfaceManagerTest, BackAsksForAnInterstitialThenShowsTheExitPanelAndASecondBackDoesNothing) {
+TEST_F(UserInterfaceManagerTest, BackAsksForAnInterstitialThenShowsTheExitPanelAndBackOnItActsAsNo) {
     LoadMenu();
     const int before = ads_->interstitials;
     eng::Input::QueueKeyDown(eng::Key::Back);
@@ -46,11 +46,26 @@ TEST_F(UserInterfaceManagerTest, BackAsksForAnInterstitialThenShowsTheExitPanelA
 
     eng::Input::QueueKeyDown(eng::Key::Back);
     Frames(1);
+    EXPECT_FALSE(Shown("ExitMenu")) << "back on the exit panel is its no";
+    EXPECT_TRUE(Shown("MainMenu"));
     EXPECT_FALSE(Menu().IsInvoking("AdsShow"));
     EXPECT_FALSE(Menu().IsInvoking("ShowExitPanel"));
     Advance(1.0);
     EXPECT_EQ(ads_->interstitials, before + 1);
+    EXPECT_FALSE(Shown("ExitMenu"));
     EXPECT_FALSE(eng::App::QuitRequested());
+}
+
+TEST_F(UserInterfaceManagerTest, ASecondBackBeforeTheExitPanelIsUpAsksForNothingMore) {
+    LoadMenu();
+    const int before = ads_->interstitials;
+    eng::Input::QueueKeyDown(eng::Key::Back);
+    Advance(0.3);
+    eng::Input::QueueKeyDown(eng::Key::Back);
+    Advance(1.0);
+    EXPECT_EQ(ads_->interstitials, before + 1);
+    EXPECT_TRUE(Shown("ExitMenu"));
+    EXPECT_FALSE(Menu().IsInvoking("ShowExitPanel")) << "a second panel would open over the first";
 }
 
 TEST_F(UserInterfaceManagerTest, TheExitPanelsNoGoesBackToTheMenuAndYesQuits) {
