@@ -1,6 +1,7 @@
 // The real `meadowrun --headless` binary, run as a separate process: exit codes, byte-identical
 // output for the same seed and script, and a preference file that outlives the process.
 #include "tests/engine/prefs/PrefsTestSupport.h"
+#include "tests/scenarios/FinishedRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,31 +14,15 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <nlohmann/json.hpp>
-
-extern char** environ;
 
 namespace {
 
 using nlohmann::json;
 
-struct ProcessResult {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using meadow::test::ProcessResult;
+using meadow::test::ReadAll;
+using meadow::test::WriteAll;
 
 class HeadlessBinary : public ::testing::Test {
 protected:
@@ -46,46 +31,8 @@ protected:
     // `envChanges` holds "NAME=value" to set and bare "NAME" to remove.
     ProcessResult Run(std::vector<std::string> args, const std::string& stdinText = "",
                       const std::vector<std::string>& envChanges = {}) {
-        const std::string in = dir_.File("stdin"), out = dir_.File("stdout"), err = dir_.File("stderr");
-        WriteAll(in, stdinText);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-
-        args.insert(args.begin(), MR_MEADOWRUN_EXE);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env{"XDG_DATA_HOME=" + dir_.File("data"), "HOME=" + dir_.File("home")};
-        std::vector<std::string> replaced{"XDG_DATA_HOME", "HOME"};
-        for (const std::string& change : envChanges) {
-            replaced.push_back(change.substr(0, change.find('=')));
-            if (change.find('=') != std::string::npos) env.push_back(change);
-        }
-        for (char** e = environ; *e; ++e) {
-            const std::string_view entry(*e);
-            const auto named = [&](const std::string& name) { return entry.substr(0, entry.find('=')) == name; };
-            if (std::none_of(replaced.begin(), replaced.end(), named)) env.emplace_back(*e);
-        }
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-
-        ProcessResult r;
-        pid_t pid = 0;
-        const int rc = posix_spawn(&pid, MR_MEADOWRUN_EXE, &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) {
-            ADD_FAILURE() << "cannot start " << MR_MEADOWRUN_EXE;
-            return r;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        r.out = ReadAll(out);
-        r.err = ReadAll(err);
+        ProcessResult r = meadow::test::RunToEnd(dir_, std::move(args), stdinText, envChanges);
+        if (r.exitCode == -1) ADD_FAILURE() << "cannot start " << MR_MEADOWRUN_EXE;
         return r;
     }
 

@@ -5,15 +5,12 @@
 #include <string>
 
 #include "tests/engine/prefs/PrefsTestSupport.h"
+#include "tests/scenarios/FinishedRun.h"
 #include "tests/scenarios/PipeSession.h"
 
 namespace {
 
-// A returning player who passed both consent gates, in the main menu with `coins`.
-std::string Menu(int coins) {
-    return "prefs set GDRPEnable int 1\nprefs set ConsentValue int 2\nprefs set TotalCoins int " +
-           std::to_string(coins) + "\nscene Main Menu\nframes 2\n";
-}
+using meadow::test::ReturningPlayerInTheMenu;
 
 nlohmann::json Reopened(const std::string& profile) {
     PipeSession again(profile);
@@ -26,7 +23,7 @@ TEST(KilledProcess, APurchaseKilledRightAfterItsFrameIsStoredOnceWhole) {
     {
         PipeSession s(profile);
         ASSERT_TRUE(s.ok()) << "cannot start " << MR_MEADOWRUN_EXE;
-        const auto d = s.Dump(Menu(600) + "click Upgrades\nframes 1\nclick BuyMagnet\ndump\n");
+        const auto d = s.Dump(ReturningPlayerInTheMenu(600) + "click Upgrades\nframes 1\nclick BuyMagnet\ndump\n");
         ASSERT_EQ(d["menu"]["coins"], 100) << "the purchase happened in the game";
         s.Kill();
     }
@@ -44,7 +41,7 @@ TEST(KilledProcess, AFreeCoinsRewardKilledRightAfterItsFrameIsPaidOnce) {
     {
         PipeSession s(profile);
         ASSERT_TRUE(s.ok()) << "cannot start " << MR_MEADOWRUN_EXE;
-        const auto d = s.Dump(Menu(50) + "click FreeCoins_Video\nframes 1\nads reward\nads close\nframes 1\ndump\n");
+        const auto d = s.Dump(ReturningPlayerInTheMenu(50) + "click FreeCoins_Video\nframes 1\nads reward\nads close\nframes 1\ndump\n");
         ASSERT_EQ(d["menu"]["coins"], 250) << "the reward was paid in the game";
         s.Kill();
     }
