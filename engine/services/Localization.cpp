@@ -3,6 +3,7 @@
 #include "engine/base/DataFile.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 
@@ -51,22 +52,45 @@ std::set<int> Placeholders(std::string_view text) {
     return found;
 }
 
-std::string Group(uint64_t v, std::string_view sep, bool indian, int minDigitsToGroup) {
-    std::string digits = std::to_string(v);
-    if (static_cast<int>(digits.size()) < minDigitsToGroup) return digits;
-    std::string out;
-    // Walk from the right: the first group is three digits, later ones three (or two, Indian style).
+// Room for the longest number written: a sign, 20 digits and 19 separators of up to 2 bytes.
+using NumberBuffer = std::array<char, 64>;
+
+// Writes `v` grouped into the end of `buf` and returns where it starts: built from the right, so it
+// needs no string and so no allocation (the run's counters are written every frame).
+size_t Group(NumberBuffer& buf, uint64_t v, std::string_view sep, bool indian, int minDigitsToGroup) {
+    char digits[20];
+    int n = 0;
+    do digits[n++] = static_cast<char>('0' + v % 10), v /= 10;
+    while (v != 0);
+    const bool grouped = n >= minDigitsToGroup;
+    size_t at = buf.size();
+    // From the right: the first group is three digits, later ones three (or two, Indian style).
     int inGroup = 0, groupSize = 3;
-    for (size_t k = digits.size(); k-- > 0;) {
-        if (inGroup == groupSize) {
-            out.insert(0, sep);
+    for (int k = 0; k < n; ++k) {
+        if (grouped && inGroup == groupSize) {
+            at -= sep.size();
+            std::copy(sep.begin(), sep.end(), buf.begin() + static_cast<std::ptrdiff_t>(at));
             inGroup = 0;
             if (indian) groupSize = 2;
         }
-        out.insert(out.begin(), digits[k]);
+        buf[--at] = digits[k];
         ++inGroup;
     }
-    return out;
+    return at;
+}
+
+std::string_view WriteNumber(NumberBuffer& buf, int64_t value, std::string_view language) {
+    // The magnitude as unsigned, so the most negative value has one too.
+    const uint64_t magnitude = value < 0 ? ~static_cast<uint64_t>(value) + 1 : static_cast<uint64_t>(value);
+    constexpr std::string_view kNoBreakSpace = "\u00A0";
+    size_t at = 0;
+    if (language == "German") at = Group(buf, magnitude, ".", false, 4);
+    else if (language == "Spanish") at = Group(buf, magnitude, ".", false, 5); // "1234", "12.345"
+    else if (language == "Russian" || language == "French") at = Group(buf, magnitude, kNoBreakSpace, false, 4);
+    else if (language == "Hindi") at = Group(buf, magnitude, ",", true, 4);
+    else at = Group(buf, magnitude, ",", false, 4);
+    if (value < 0) buf[--at] = '-';
+    return {buf.data() + at, buf.size() - at};
 }
 
 } // namespace
@@ -210,19 +234,17 @@ std::string Localization::Substitute(std::string_view text, std::span<const std:
 }
 
 std::string Localization::FormatNumber(int64_t value, std::string_view language) {
-    // The magnitude as unsigned, so the most negative value has one too.
-    const uint64_t magnitude = value < 0 ? ~static_cast<uint64_t>(value) + 1 : static_cast<uint64_t>(value);
-    constexpr std::string_view kNoBreakSpace = "\u00A0";
-    std::string digits;
-    if (language == "German") digits = Group(magnitude, ".", false, 4);
-    else if (language == "Spanish") digits = Group(magnitude, ".", false, 5); // "1234", "12.345"
-    else if (language == "Russian" || language == "French") digits = Group(magnitude, kNoBreakSpace, false, 4);
-    else if (language == "Hindi") digits = Group(magnitude, ",", true, 4);
-    else digits = Group(magnitude, ",", false, 4);
-    return value < 0 ? "-" + digits : digits;
+    NumberBuffer buf;
+    return std::string(WriteNumber(buf, value, language));
 }
 
 std::string Localization::FormatNumber(int64_t value) { return FormatNumber(value, S().current); }
+
+void Localization::FormatNumberInto(std::string& out, int64_t value) {
+    NumberBuffer buf;
+    const std::string_view written = WriteNumber(buf, value, S().current);
+    out.assign(written.data(), written.size());
+}
 
 std::string Localization::FormatCountdown(int hours, int minutes, int seconds) {
     return fmt::format("{} : {:02} : {:02}", std::max(hours, 0), std::max(minutes, 0), std::max(seconds, 0));

@@ -57,6 +57,9 @@ public:
     static std::string FormatNumber(int64_t value, std::string_view language);
     /// FormatNumber in the current language.
     static std::string FormatNumber(int64_t value);
+    /// FormatNumber in the current language into `out`, reusing its buffer: no allocation once it
+    /// has held a number as long (for labels written every frame).
+    static void FormatNumberInto(std::string& out, int64_t value);
     /// A time left as "h : mm : ss" (hours without a leading zero); negative parts count as 0.
     static std::string FormatCountdown(int hours, int minutes, int seconds);
 

@@ -12,7 +12,7 @@ void GameOverPopupScript::Start() {
     if (auto* t = scoreText.Get()) {
         const auto* gui = GamePlayGUI::instance.Get();
         EnsurePhraseTable();
-        t->text = eng::Localization::Get(scoreCaption) + "\n" + std::to_string(gui ? gui->score : 0);
+        t->text = eng::Localization::Get(scoreCaption) + "\n" + eng::Localization::FormatNumber(gui ? gui->score : 0);
     }
     // The view is the first active camera tagged "MainCamera": the run's camera steps aside.
     if (auto* cam = stageCamera.Get()) {

@@ -1,9 +1,9 @@
 #include "game/ui/GamePlayGUI.h"
 
 #include <cmath>
-#include <fmt/format.h>
 
 #include "engine/object/SceneManager.h"
+#include "engine/services/Localization.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPowerManager.h"
 #include "game/core/PlayerScript.h"
@@ -37,9 +37,9 @@ int32_t GamePlayGUI::FinalScore(int32_t distance, int32_t coins, int32_t gems) {
 void GamePlayGUI::ShowNumber(const eng::Ref<eng::Text>& label, int32_t value) {
     auto* t = label.Get();
     if (!t) return;
-    // Reuses the string's buffer: no allocation per frame for the distance.
-    const fmt::format_int digits(value);
-    t->text.assign(digits.data(), digits.size());
+    // Written as every amount is, the language's way; reuses the string's buffer, so the distance
+    // written every frame allocates nothing.
+    eng::Localization::FormatNumberInto(t->text, value);
 }
 
 void GamePlayGUI::Update() {

@@ -6,6 +6,7 @@
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/render/Render.h"
+#include "engine/services/Localization.h"
 #include "game/ui/GameOverPopupScript.h"
 #include "game/ui/RewardedVideo.h"
 #include "game/ui/btns_manager_gp.h"
@@ -40,12 +41,27 @@ TEST_F(GameOverRewardsTest, DoubleCoinsPaysTheRunsCoinsOnceMore) {
         Click("DoubleCoins_Video");
         EXPECT_EQ(GameManager::CURRMODE, GameManager::COINS2X);
         Frames(1);
-        EXPECT_EQ(Shown(Gui()._Current_Coins_Text), std::to_string(c.shown));
+        EXPECT_EQ(Shown(Gui()._Current_Coins_Text), eng::Localization::FormatNumber(c.shown));
         EXPECT_EQ(Balance(), 1000 + c.credited);
-        EXPECT_EQ(Shown(Gui()._Total_Coins_Text), std::to_string(1000 + c.credited));
+        EXPECT_EQ(Shown(Gui()._Total_Coins_Text), eng::Localization::FormatNumber(1000 + c.credited));
         EXPECT_FALSE(Gui().Coin_2x->activeSelf()) << "one grant per run";
         EXPECT_FALSE(OnScreen("DoubleCoins_Video"));
     }
+}
+
+TEST_F(GameOverRewardsTest, TheRunsCountersAndCardWriteAmountsAsTheLanguageWritesNumbers) {
+    // The run's counters are amounts as much as the menu's balance: one way of writing them.
+    eng::Localization::SetCurrentLanguage("German");
+    StartRun();
+    DataManager::data->TotalCoins(5000);
+    for (int i = 0; i < 1234; ++i) Gui().OnCoinCollected();
+    EXPECT_EQ(Shown(Gui().coinText), "1.234");
+    GM().GameIsOver();
+    Click("CancelBtn");
+    Advance(1.1);
+    EXPECT_EQ(Shown(Gui()._Current_Coins_Text), "1.234");
+    EXPECT_EQ(Shown(Gui()._Total_Coins_Text), "6.234");
+    eng::Localization::SetCurrentLanguage("English");
 }
 
 TEST_F(GameOverRewardsTest, ADoubleCoinsVideoClosedEarlyGrantsNothingAndTheOfferStays) {
@@ -84,7 +100,7 @@ TEST_F(GameOverRewardsTest, TheRunsCreditsStopAtTheLargestBalanceInsteadOfWrappi
     constexpr int kMax = std::numeric_limits<int32_t>::max();
     ReachGameOver(25, kMax - 10); // the run's own credit
     EXPECT_EQ(Balance(), kMax);
-    EXPECT_EQ(Shown(Gui()._Total_Coins_Text), std::to_string(kMax));
+    EXPECT_EQ(Shown(Gui()._Total_Coins_Text), eng::Localization::FormatNumber(kMax));
 
     DataManager::data->TotalCoins(kMax - 10);
     Click("DoubleCoins_Video"); // the run's coins again
