@@ -2,6 +2,8 @@
 // progress bar that fills while the game gets ready.
 #include "content/scenes/SplashScene.h"
 
+#include <vector>
+
 #include "engine/ui/UiBuild.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Meshes.h"
@@ -41,28 +43,48 @@ void Cloud(eng::Transform& parent, const char* name, Vec2 at, float s) {
     ui::Shape(base, "PuffR", {0.76f, 0.6f}, {0, 0}, Vec2(80) * s, "circle", kCream);
 }
 // A software rasteriser compiles its code for each kind of draw (textured or plain, opaque or
-// see-through, one side or both, mirrored, the sky, the blob shadows) the first time it meets it:
-// 70 ms or more at once where the menu first shows its meadow. So the splash draws one of each,
-// in a small cluster in front of its camera, hidden under its own full-screen picture: the work is
-// done in the splash's first frame, and the menu's first frame finds it done.
+// see-through, one side or both, mirrored, merged, the sky, the blob shadows) the first time it
+// meets it: 70 ms or more at once where the menu first shows its meadow. So the splash draws one of
+// each, in a small cluster in front of its camera, hidden under its own full-screen picture, and
+// the menu's first frame finds the work done. The kinds come in one a frame, so that no frame of
+// the splash compiles more than a few of them either.
+class RendererWarmUpSteps : public eng::Behaviour {
+public:
+    std::vector<eng::Ref<GameObject>> groups; // switched off until their frame comes
+    void Update() override {
+        if (next_ >= groups.size()) return;
+        if (GameObject* g = groups[next_++].Get()) g->SetActive(true);
+    }
+
+private:
+    size_t next_ = 0;
+};
+
 void RendererWarmUp() {
     GameObject& root = GameObject::Create("RendererWarmUp");
     root.transform().SetLocalPosition({0, 0, 30});
+    root.AddComponent<eng::BlobShadow>();
+    auto& steps = root.AddComponent<RendererWarmUpSteps>();
     const eng::MeshPtr box = eng::meshes::Box(eng::Vec3(0.5f));
-    // Every procedural texture, each made and uploaded once here rather than in a later scene.
-    const char* textures[] = {"", "grass", "path", "wood", "checker", "dots", "stripes", "noise"};
+    // Every procedural texture, each made and uploaded here rather than in a later scene. The first
+    // textured draw costs the most by far, so it comes in the splash's first frame, which has to
+    // wait for the rasteriser's start anyway.
+    const char* textures[] = {"grass", "", "path", "wood", "checker", "dots", "stripes", "noise"};
     int n = 0;
     for (const char* texture : textures)
         for (const float alpha : {1.0f, 0.5f})
             for (const bool twoSided : {false, true}) {
+                GameObject& group = GameObject::Create("WarmUpGroup", &root.transform());
+                group.SetActive(false);
+                steps.groups.push_back(&group);
                 auto material = std::make_shared<eng::Material>("WarmUp", Vec4(1, 1, 1, alpha));
                 material->texture = texture;
                 material->twoSided = twoSided;
-                // Two of each, one mirrored: a batch of several small meshes is drawn as one merged
-                // instance where merging is on, and a mirrored instance turns its faces the other way.
-                for (const float mirror : {1.0f, -1.0f}) {
-                    GameObject& piece = GameObject::Create("WarmUpPiece", &root.transform());
-                    piece.transform().SetLocalPosition({static_cast<float>(n % 8) - 4.0f, static_cast<float>(n / 8) - 4.0f, 0});
+                // Three of each: two alike make a batch of several small meshes, which is drawn as one
+                // merged instance where merging is on; the mirrored one turns its faces the other way.
+                for (const float mirror : {1.0f, 1.0f, -1.0f}) {
+                    GameObject& piece = GameObject::Create("WarmUpPiece", &group.transform());
+                    piece.transform().SetLocalPosition({static_cast<float>(n % 8) - 4.0f, static_cast<float>(n / 8) - 6.0f, 0});
                     piece.transform().SetLocalScale({mirror, 1, 1});
                     auto& r = piece.AddComponent<eng::MeshRenderer>();
                     r.mesh = box;
@@ -70,7 +92,6 @@ void RendererWarmUp() {
                     ++n;
                 }
             }
-    root.AddComponent<eng::BlobShadow>();
 }
 } // namespace
 

@@ -45,7 +45,8 @@ protected:
 } // namespace
 
 TEST_F(SplashSceneRender, TheWarmUpPiecesAreDrawnAndNeverSeen) {
-    Frames(2);
+    Frames(40); // the pieces come in a kind a frame
+
     eng::GameObject* warmUp = eng::GameObject::Find("RendererWarmUp");
     ASSERT_TRUE(warmUp);
     platform::RenderStats with, without;
@@ -53,8 +54,8 @@ TEST_F(SplashSceneRender, TheWarmUpPiecesAreDrawnAndNeverSeen) {
     warmUp->SetActive(false);
     const Picture bare = Draw(without);
     ASSERT_FALSE(shown.rgba.empty());
-    // Textured and plain, opaque and see-through, one side and both, each also mirrored.
-    EXPECT_GE(with.instances - without.instances, 32);
+    // Textured and plain, opaque and see-through, one side and both, each twice and once mirrored.
+    EXPECT_EQ(with.instances - without.instances, 96);
     EXPECT_GE(with.shadows, 1);
     EXPECT_TRUE(shown.rgba == bare.rgba) << "the warm-up pieces show through the splash's picture";
 }
