@@ -13,6 +13,7 @@
 #include "app/ScriptInterpreter.h"
 #include "app/StateDump.h"
 #include "app/WindowedRunner.h"
+#include "content/audio/SoundBank.h"
 #include "engine/Engine.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/services/UrlOpener.h"
@@ -27,6 +28,9 @@ EM_JS(void, mr_page_run_done, (int id, const char* replies, const char* notes, c
 EM_JS(void, mr_page_ended, (int code), { Module.mrEnded(code); });
 
 namespace {
+
+// About a millisecond of a phone's frame: the bank is made in under three seconds of the splash.
+constexpr size_t kSoundSamplesPerFrame = 8192;
 
 struct PageRun {
     int id = 0;
@@ -125,6 +129,8 @@ void Step() {
     s.lastSeconds = now;
     s.resumed = false;
 
+    // No threads here: the sound bank is made a slice a frame while the splash shows.
+    SoundBank::MakeSome(kSoundSamplesPerFrame);
     bool ran = false;
     while (!ran && !s.runs.empty()) ran = AdvanceRun();
     if (!ran) WindowedRunner::PlayFrame(seconds);

@@ -10,6 +10,7 @@
 
 #include "app/FramePacer.h"
 #include "app/ScriptInterpreter.h"
+#include "content/audio/SoundBank.h"
 #include "content/scenes/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
@@ -130,6 +131,8 @@ int WindowedRunner::Open(const HeadlessOptions& options, const std::string& plat
     eng::UrlOpener::SetMode(options.script.empty() ? eng::UrlOpener::Mode::System : eng::UrlOpener::Mode::Record);
 
     HeadlessRunner::UseDate(options.date, false);
+    // Made while the splash shows, so no screen's load waits for the music.
+    SoundBank::StartMaking();
     RegisterScenes();
     HeadlessRunner::BeginSession(options.seed, platformName);
     HouseAdsSdk::BuildView();

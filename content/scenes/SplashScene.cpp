@@ -2,7 +2,11 @@
 // progress bar that fills while the game gets ready.
 #include "content/scenes/SplashScene.h"
 
+#include <vector>
+
 #include "engine/ui/UiBuild.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Meshes.h"
 #include "engine/render/Render.h"
 #include "game/ui/AndroidScript.h"
 #include "game/ui/LocalizationScript.h"
@@ -38,6 +42,57 @@ void Cloud(eng::Transform& parent, const char* name, Vec2 at, float s) {
     ui::Shape(base, "PuffM", {0.52f, 0.75f}, {0, 0}, Vec2(120) * s, "circle", kCream);
     ui::Shape(base, "PuffR", {0.76f, 0.6f}, {0, 0}, Vec2(80) * s, "circle", kCream);
 }
+// A software rasteriser compiles its code for each kind of draw (textured or plain, opaque or
+// see-through, one side or both, mirrored, merged, the sky, the blob shadows) the first time it
+// meets it: 70 ms or more at once where the menu first shows its meadow. So the splash draws one of
+// each, in a small cluster in front of its camera, hidden under its own full-screen picture, and
+// the menu's first frame finds the work done. The kinds come in one a frame, so that no frame of
+// the splash compiles more than a few of them either.
+class RendererWarmUpSteps : public eng::Behaviour {
+public:
+    std::vector<eng::Ref<GameObject>> groups; // switched off until their frame comes
+    void Update() override {
+        if (next_ >= groups.size()) return;
+        if (GameObject* g = groups[next_++].Get()) g->SetActive(true);
+    }
+
+private:
+    size_t next_ = 0;
+};
+
+void RendererWarmUp() {
+    GameObject& root = GameObject::Create("RendererWarmUp");
+    root.transform().SetLocalPosition({0, 0, 30});
+    root.AddComponent<eng::BlobShadow>();
+    auto& steps = root.AddComponent<RendererWarmUpSteps>();
+    const eng::MeshPtr box = eng::meshes::Box(eng::Vec3(0.5f));
+    // Every procedural texture, each made and uploaded here rather than in a later scene. The first
+    // textured draw costs the most by far, so it comes in the splash's first frame, which has to
+    // wait for the rasteriser's start anyway.
+    const char* textures[] = {"grass", "", "path", "wood", "checker", "dots", "stripes", "noise"};
+    int n = 0;
+    for (const char* texture : textures)
+        for (const float alpha : {1.0f, 0.5f})
+            for (const bool twoSided : {false, true}) {
+                GameObject& group = GameObject::Create("WarmUpGroup", &root.transform());
+                group.SetActive(false);
+                steps.groups.push_back(&group);
+                auto material = std::make_shared<eng::Material>("WarmUp", Vec4(1, 1, 1, alpha));
+                material->texture = texture;
+                material->twoSided = twoSided;
+                // Three of each: two alike make a batch of several small meshes, which is drawn as one
+                // merged instance where merging is on; the mirrored one turns its faces the other way.
+                for (const float mirror : {1.0f, 1.0f, -1.0f}) {
+                    GameObject& piece = GameObject::Create("WarmUpPiece", &group.transform());
+                    piece.transform().SetLocalPosition({static_cast<float>(n % 8) - 4.0f, static_cast<float>(n / 8) - 6.0f, 0});
+                    piece.transform().SetLocalScale({mirror, 1, 1});
+                    auto& r = piece.AddComponent<eng::MeshRenderer>();
+                    r.mesh = box;
+                    r.sharedMaterial = material;
+                    ++n;
+                }
+            }
+}
 } // namespace
 
 void BuildSplashScene(eng::Scene&) {
@@ -45,6 +100,7 @@ void BuildSplashScene(eng::Scene&) {
     GameObject& cam = GameObject::Create("Main Camera");
     cam.tag = "MainCamera";
     cam.AddComponent<eng::Camera>().clearColor = kSky;
+    RendererWarmUp();
 
     GameObject& canvas = GameObject::Create("SplashCanvas");
     canvas.AddComponent<eng::Canvas>();
