@@ -70,7 +70,8 @@ float RenderScaleController::AddFrame(double milliseconds) {
     }
     if (level_ == 0) return scale();
     const float now = scale(), up = kLevels[static_cast<size_t>(level_ - 1)];
-    const double predicted = mean * static_cast<double>(up * up) / static_cast<double>(now * now);
+    const double pixels = static_cast<double>(up * up) / static_cast<double>(now * now);
+    const double predicted = mean * (kFixedShare + (1.0 - kFixedShare) * pixels);
     upRun_ = predicted < budget_ * kUpShare ? upRun_ + 1 : 0;
     if (upRun_ >= kUpWindows && windows_ >= heldUntil_[static_cast<size_t>(level_ - 1)]) Step(level_ - 1);
     return scale();

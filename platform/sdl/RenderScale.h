@@ -35,9 +35,12 @@ public:
     static constexpr int kWindowFrames = 30;
     /// A window whose mean frame is above this share of the budget steps down.
     static constexpr double kDownShare = 0.92;
-    /// Stepping up needs the next scale's predicted frame (the mean grown by the ratio of pixels,
-    /// as if every millisecond grew with them: an overestimate) below this share of the budget ...
+    /// Stepping up needs the next scale's predicted frame below this share of the budget ...
     static constexpr double kUpShare = 0.85;
+    /// ... the prediction taking this share of the frame as fixed and the rest as growing with the
+    /// pixels (one llvmpipe thread at 540 x 960: 3.6 of 17.9 ms do not grow). Taking all of it as
+    /// growing kept 0.75 where 0.875 fits; a load it misjudges the other way is caught by the hold.
+    static constexpr double kFixedShare = 0.2;
     /// ... in this many windows in a row (two seconds).
     static constexpr int kUpWindows = 4;
     /// A scale left downwards within this many windows of stepping up to it is held off for
