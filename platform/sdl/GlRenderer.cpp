@@ -198,10 +198,13 @@ struct GlRenderer::State {
 };
 
 namespace {
-template <class T> void Put(std::vector<unsigned char>& out, const T& value) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-    out.insert(out.end(), bytes, bytes + sizeof(T));
+void PutBytes(std::vector<unsigned char>& out, const void* bytes, size_t n) {
+    if (n == 0) return;
+    const size_t at = out.size();
+    out.resize(at + n);
+    std::memcpy(out.data() + at, bytes, n);
 }
+template <class T> void Put(std::vector<unsigned char>& out, const T& value) { PutBytes(out, &value, sizeof(T)); }
 } // namespace
 
 // Everything the frame's picture is made from, gathered: two frames with the same signature draw
@@ -229,13 +232,11 @@ void GlRenderer::State::Sign(const Lighting& lighting, const eng::Camera& camera
         Put(signature, m.GetVector(QOffsetId()));
         Put(signature, m.GetVector(FogScaleId()));
         Put(signature, m.texture.size());
-        signature.insert(signature.end(), m.texture.begin(), m.texture.end());
+        PutBytes(signature, m.texture.data(), m.texture.size());
         Put(signature, b->models.size());
-        const auto* models = reinterpret_cast<const unsigned char*>(b->models.data());
-        signature.insert(signature.end(), models, models + b->models.size() * sizeof(glm::mat4));
+        PutBytes(signature, b->models.data(), b->models.size() * sizeof(glm::mat4));
     }
-    const auto* discBytes = reinterpret_cast<const unsigned char*>(discs.data());
-    signature.insert(signature.end(), discBytes, discBytes + discs.size() * sizeof(Disc));
+    PutBytes(signature, discs.data(), discs.size() * sizeof(Disc));
 }
 
 // The vertex shader's own sums for each instance (GlShaders.h, kMeshVertex), done here once, so that
