@@ -5,8 +5,7 @@
 // measured time. Reports the median, 99th percentile and worst frame, the share over 16.7 ms and
 // the mean scale, and prints the scale and median frame of every ten seconds on standard error.
 // For the weak-phone proxy run it under LP_NUM_THREADS=1; MEADOW_PLAYED_SECONDS sets the length
-// (default 120). Beside it the frozen pause screen: process CPU time per frame, every thread
-// counted, drawn straight (0) or through the pass that reuses its picture (1).
+// (default 120). Beside it the frozen screens: process CPU time per frame, every thread counted.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -30,7 +29,9 @@
 #include "engine/time/Time.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStatics.h"
+#include "game/core/MyGame.h"
 #include "game/core/PlayerScript.h"
+#include "game/ui/btns_manager_gp.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/OffscreenContext.h"
 #include "platform/sdl/RenderScale.h"
@@ -186,21 +187,33 @@ void BM_GamePlayPlayedRun(benchmark::State& state) {
 }
 BENCHMARK(BM_GamePlayPlayedRun)->Arg(0)->Arg(100)->Arg(75)->Arg(-1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The pause screen a second into a run: the game's steps, the UI and whatever of the 3D must be
-// drawn, every thread's CPU time counted. cores_at_60fps is that time per frame times 60.
-void BM_GamePlayPausedFrame(benchmark::State& state) {
+// The frozen screens a second into a run: pause (arg 0), save-me (1) and game over (2), their
+// frames' game steps, UI and whatever of the 3D must be drawn, drawn straight (second arg 0) or
+// through the pass that reuses its picture (1), every thread's CPU time counted. cores_at_60fps
+// is that time per frame times 60; reused the share of frames that drew no 3D.
+void BM_GamePlayFrozenFrame(benchmark::State& state) {
     std::string error;
     PlayedView w;
     if (!w.Open(error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    w.straight = state.range(0) == 0;
+    w.straight = state.range(1) == 0;
     for (int i = 0; i < 60; ++i) w.Frame();
-    eng::Input::QueueKeyDown(eng::Key::Pause);
+    const int screen = static_cast<int>(state.range(0));
+    if (screen == 0) eng::Input::QueueKeyDown(eng::Key::Pause);
+    else GameManager::instance->GameIsOver();
     for (int i = 0; i < 10; ++i) w.Frame();
-    if (eng::Time::timeScale() != 0.0f) {
-        state.SkipWithError("the run did not pause");
+    if (screen == 2) {
+        // NO on the save-me panel; the game-over screen comes a second later.
+        if (auto* buttons = eng::GameObject::FindObjectOfType<btns_manager_gp>()) buttons->CancelBtn();
+        for (int i = 0; i < 120; ++i) w.Frame();
+        if (MyGame::gameState != MyGame::GameState::GameOver) {
+            state.SkipWithError("the run did not end");
+            return;
+        }
+    } else if (eng::Time::timeScale() != 0.0f) {
+        state.SkipWithError("the run did not freeze");
         return;
     }
     double reused = 0;
@@ -212,6 +225,11 @@ void BM_GamePlayPausedFrame(benchmark::State& state) {
     state.counters["cores_at_60fps"] = cpuMs * 60.0 / 1000.0;
     state.counters["reused"] = reused / frames;
 }
-BENCHMARK(BM_GamePlayPausedFrame)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GamePlayFrozenFrame)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"screen", "pass"})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
