@@ -36,6 +36,7 @@
 #include "game/ads/AdsProvider.h"
 #include "game/ads/RemoteSettings.h"
 #include "game/ads/DesktopNativeUtility.h"
+#include "platform/sdl/RenderScale.h"
 
 namespace {
 
@@ -132,7 +133,8 @@ std::optional<HeadlessOptions> HeadlessRunner::ParseOptions(std::span<const std:
             o.help = true;
             continue;
         }
-        if (a != "--seed" && a != "--prefs" && a != "--dt" && a != "--script" && a != "--set" && a != "--date") {
+        if (a != "--seed" && a != "--prefs" && a != "--dt" && a != "--script" && a != "--set" && a != "--date" &&
+            a != "--render-scale") {
             error = fmt::format("unknown option \"{}\"", a);
             return std::nullopt;
         }
@@ -169,6 +171,14 @@ std::optional<HeadlessOptions> HeadlessRunner::ParseOptions(std::span<const std:
                 return std::nullopt;
             }
         }
+        if (a == "--render-scale") {
+            std::string why;
+            if (!platform::ParseRenderScale(v, &why)) {
+                error = fmt::format("--render-scale: {}", why);
+                return std::nullopt;
+            }
+            o.renderScale = v;
+        }
         if (a == "--prefs") o.prefs = v;
         if (a == "--script") o.script = v;
     }
@@ -178,7 +188,7 @@ std::optional<HeadlessOptions> HeadlessRunner::ParseOptions(std::span<const std:
 std::string HeadlessRunner::Usage() {
     return "usage: meadowrun [--headless] [--seed N] [--prefs FILE|:memory:] [--dt SECONDS] [--script FILE|-]\n"
            "                 [--set KEY=VALUE]...\n"
-           "                 [--date YYYY-MM-DD]\n"
+           "                 [--date YYYY-MM-DD] [--render-scale S|auto]\n"
            "       meadowrun --help\n"
            "\n"
            "  --headless        run without a window, no GPU, no sound card\n"
@@ -192,6 +202,9 @@ std::string HeadlessRunner::Usage() {
            "                    support e-mail); may be given more than once\n"
            "  --date YYYY-MM-DD the local day the game runs on, its clock starting at noon and moving on\n"
            "                    with the frames (default headless: 2026-06-01; in the window: today)\n"
+           "  --render-scale S  the window's 3D drawn at S (0.5 to 1) of the view's width and height, the\n"
+           "                    UI at full size; auto picks it from the frames' cost while a player plays\n"
+           "                    (default: the renderScale setting, shipped as auto)\n"
            "\n"
            "Script commands, one a line, # starts a comment:\n" +
            ScriptParser::CommandSummary();

@@ -27,6 +27,9 @@ struct HeadlessOptions {
     std::vector<std::pair<std::string, std::string>> settings;
     /// `--date`: the local day the session runs on (its clock then starts at noon).
     std::optional<eng::CalendarDate> date;
+    /// `--render-scale`: "auto" or 0.5 to 1 (checked), empty for the "renderScale" setting. Only a
+    /// window draws; a headless run takes the option and has nothing to scale.
+    std::string renderScale;
 };
 
 class HeadlessRunner {

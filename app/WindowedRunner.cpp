@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "app/FramePacer.h"
@@ -18,10 +19,13 @@
 #include "engine/input/Input.h"
 #include "engine/object/SceneManager.h"
 #include "engine/services/AdsSdk.h"
+#include "engine/services/Settings.h"
 #include "engine/services/UrlOpener.h"
 #include "game/ads/HouseAdsSdk.h"
 #include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/RenderScale.h"
 #include "platform/sdl/RenderTarget.h"
+#include "platform/sdl/ScenePass.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/TextRenderer.h"
@@ -37,12 +41,17 @@ struct View {
     platform::GlRenderer scene;
     platform::TextRenderer text;
     std::unique_ptr<platform::UiRenderer> ui;
+    platform::ScenePass pass;       // the window's 3D at its render scale
+    platform::ScenePass shotPass;   // screenshots', at the same scale: their own size and picture
+    std::optional<platform::RenderScaleController> dynamic; // played windows in the dynamic mode
 
-    // The game view into the window: letterboxed 3D pass, then the UI on top.
+    // The game view into the window: the 3D pass at its scale (none under an opaque full-screen
+    // layer), then the UI on top at full size.
     void DrawToWindow() {
         window.BeginFrame();
         const eng::Rect vp = window.ViewportRect();
-        scene.Render(static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.w), static_cast<int>(vp.h));
+        ui->Prepare(vp);
+        pass.Draw(scene, vp, 0, ui->coversView());
         ui->Draw(vp);
     }
 
@@ -60,8 +69,11 @@ struct View {
         target->Bind();
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        scene.Render(target->width(), target->height());
-        ui->Draw({0, 0, static_cast<float>(target->width()), static_cast<float>(target->height())});
+        const eng::Rect view{0, 0, static_cast<float>(target->width()), static_cast<float>(target->height())};
+        ui->Prepare(view);
+        shotPass.SetScale(pass.scale());
+        shotPass.Draw(scene, view, target->framebuffer(), ui->coversView());
+        ui->Draw(view);
         const bool ok = target->SavePng(path, error);
         platform::RenderTarget::Unbind();
         if (!ok) return error;
@@ -69,6 +81,19 @@ struct View {
         return {};
     }
 };
+
+// The scale the options ask for: --render-scale, else the "renderScale" setting, else 1. A setting
+// that is not a scale is told once and read as 1.
+platform::RenderScaleChoice ChosenRenderScale(const HeadlessOptions& options) {
+    if (!options.renderScale.empty())
+        if (auto c = platform::ParseRenderScale(options.renderScale)) return *c; // checked when parsed
+    const std::string setting = eng::Settings::Get("renderScale");
+    if (setting.empty()) return {};
+    std::string error;
+    if (auto c = platform::ParseRenderScale(setting, &error)) return *c;
+    eng::Log::Warningf("The renderScale setting is refused ({}); the 3D draws at full size", error);
+    return {};
+}
 
 std::string ScreenshotPath() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -136,6 +161,14 @@ int WindowedRunner::Open(const HeadlessOptions& options, const std::string& plat
     RegisterScenes();
     HeadlessRunner::BeginSession(options.seed, platformName);
     HouseAdsSdk::BuildView();
+    // The dynamic mode needs the frames' real cost: a played desktop window measures it. A script
+    // draws at a fixed scale so its pictures repeat (the dynamic mode's start, 1, unless a fixed
+    // one is asked for), and a browser cannot see how long its GPU process draws.
+    const platform::RenderScaleChoice scale = ChosenRenderScale(options);
+    view->pass.SetScale(scale.scale);
+#ifndef __EMSCRIPTEN__
+    if (scale.dynamic && options.script.empty()) view->dynamic.emplace(1000.0 / 60.0, scale.scale);
+#endif
     View* v = view.get();
     eng::Engine::SetRenderHook([v] { v->DrawToWindow(); });
     view->window.SetFocusCallback([](bool focused) { eng::Engine::SetApplicationFocus(focused); });
@@ -147,8 +180,19 @@ bool WindowedRunner::PumpEvents() { return TheView()->window.PumpEvents() && !en
 
 void WindowedRunner::PlayFrame(double seconds) {
     View& view = *TheView();
+    const uint64_t start = SDL_GetPerformanceCounter();
     eng::Engine::Frame(seconds);
     view.window.Swap();
+    if (view.dynamic) {
+        // What the frame cost: its steps, its drawing and the wait for the frame before it to be
+        // drawn; with vsync the swap's own wait is the display's, not the frame's.
+        double busy = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                      static_cast<double>(SDL_GetPerformanceFrequency());
+        if (view.window.vsync()) busy -= view.window.lastSwapSeconds();
+        const float before = view.pass.scale();
+        view.pass.SetScale(view.dynamic->AddFrame(busy * 1000.0));
+        if (view.pass.scale() != before) eng::Log::Infof("Render scale {:.3f}", view.pass.scale());
+    }
     if (eng::Input::GetKeyDown(eng::Key::Screenshot)) {
         const std::string path = ScreenshotPath();
         if (auto e = view.Screenshot(path); !e.empty()) eng::Log::Errorf("Screenshot failed: {}", e);
@@ -173,6 +217,10 @@ void WindowedRunner::Close() {
     eng::Engine::SetRenderHook(nullptr);
     eng::Audio::UseBackend(nullptr);
     TheAds().reset();
+    if (TheView()) {
+        TheView()->pass.Release();
+        TheView()->shotPass.Release();
+    }
     TheView().reset();
 }
 

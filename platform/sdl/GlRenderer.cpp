@@ -184,6 +184,9 @@ struct GlRenderer::State {
     DetailSettings detail;
     int culled = 0;
     uint64_t frame = 0;
+    // What the last frame drew, byte for byte (see Sign), and the framebuffer it drew it into.
+    std::vector<unsigned char> signature, lastSignature;
+    const void* lastTarget = nullptr;
     bool softwareGl = false; // llvmpipe or softpipe: see kSoftwareFlushEvery
 
     void Collect(eng::GameObject& g);
@@ -191,7 +194,50 @@ struct GlRenderer::State {
     void AddShadow(const eng::BlobShadow& s, const eng::Vec3& at);
     void Prune();
     void Merge(Batch& b);
+    void Sign(const Lighting& lighting, const eng::Camera& camera, int width, int height);
 };
+
+namespace {
+void PutBytes(std::vector<unsigned char>& out, const void* bytes, size_t n) {
+    if (n == 0) return;
+    const size_t at = out.size();
+    out.resize(at + n);
+    std::memcpy(out.data() + at, bytes, n);
+}
+template <class T> void Put(std::vector<unsigned char>& out, const T& value) { PutBytes(out, &value, sizeof(T)); }
+} // namespace
+
+// Everything the frame's picture is made from, gathered: two frames with the same signature draw
+// the same pixels, whatever the scene's code did in between. Pointers stand for meshes (a copy is
+// rebuilt under a new address) and materials; the material's values are read afresh, since game
+// code may change a shared material's colour without touching any transform.
+void GlRenderer::State::Sign(const Lighting& lighting, const eng::Camera& camera, int width, int height) {
+    signature.clear();
+    Put(signature, width);
+    Put(signature, height);
+    Put(signature, view);
+    Put(signature, projection);
+    Put(signature, camera.clearColor);
+    Put(signature, camera.fogColor);
+    Put(signature, fogRange);
+    Put(signature, lighting);
+    Put(signature, worldBend);
+    for (const Batch* b : active) {
+        const eng::Material& m = *b->material;
+        Put(signature, b->gpu);
+        Put(signature, b->material.get());
+        Put(signature, b->mirrored);
+        Put(signature, m.color);
+        Put(signature, m.twoSided);
+        Put(signature, m.GetVector(QOffsetId()));
+        Put(signature, m.GetVector(FogScaleId()));
+        Put(signature, m.texture.size());
+        PutBytes(signature, m.texture.data(), m.texture.size());
+        Put(signature, b->models.size());
+        PutBytes(signature, b->models.data(), b->models.size() * sizeof(glm::mat4));
+    }
+    PutBytes(signature, discs.data(), discs.size() * sizeof(Disc));
+}
 
 // The vertex shader's own sums for each instance (GlShaders.h, kMeshVertex), done here once, so that
 // drawn with the identity as model-view the vertices land and shade where the instances would.
@@ -435,13 +481,21 @@ void SetFrameUniforms(const MeshProgram& p, const Lighting& lighting, const glm:
 
 } // namespace
 
-RenderStats GlRenderer::Render(int width, int height) { return Render(0, 0, width, height); }
+RenderStats GlRenderer::Render(int width, int height) { return Draw(0, 0, width, height, nullptr); }
 
-RenderStats GlRenderer::Render(int x, int y, int width, int height) {
+RenderStats GlRenderer::Render(int x, int y, int width, int height) { return Draw(x, y, width, height, nullptr); }
+
+RenderStats GlRenderer::RenderIfChanged(int width, int height, const void* target) {
+    return Draw(0, 0, width, height, target);
+}
+
+RenderStats GlRenderer::Draw(int x, int y, int width, int height, const void* target) {
     stats_ = {};
     if (!s_ || width <= 0 || height <= 0) return stats_;
     State& s = *s_;
     ++s.frame;
+    const void* lastTarget = s.lastTarget;
+    s.lastTarget = nullptr; // until this frame has drawn its picture
     glViewport(x, y, width, height);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -494,6 +548,19 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
     vv.pixelsAtDepthOne = static_cast<float>(height) * 0.5f / vv.tanY;
     eng::SceneManager::ForEachObject([&s](eng::GameObject& g) { s.Collect(g); });
     stats_.culled = s.culled;
+    s.view = view;
+    s.projection = projection;
+    s.fogRange = fogRange;
+    s.fogColor = fogColor;
+    s.Sign(lighting, *camera, width, height);
+    std::swap(s.signature, s.lastSignature);
+    if (target && target == lastTarget && s.signature == s.lastSignature) {
+        s.lastTarget = target;
+        stats_.reused = true;
+        if (s.frame % kPruneEvery == 0) s.Prune();
+        return stats_;
+    }
+    s.lastTarget = target;
 
     s.staging.clear();
     s.mergedVertices.clear();
@@ -522,10 +589,6 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) {
 
     // Opaque meshes first, then the sky only where they left the far depth (no shading of sky
     // pixels under the ground), then the shadows over the ground, then see-through materials.
-    s.view = view;
-    s.projection = projection;
-    s.fogRange = fogRange;
-    s.fogColor = fogColor;
     for (const MeshProgram* p : {&s.plainMesh, &s.mesh}) {
         glUseProgram(p->id);
         SetFrameUniforms(*p, lighting, view, projection, fogColor);

@@ -36,6 +36,7 @@ struct RenderStats {
     int culled = 0;    ///< mesh instances left out: off screen or wholly in the fog
     int triangles = 0; ///< mesh triangles submitted (software GL's cost grows with these)
     int merged = 0;    ///< of the instances, those drawn merged into one instance (DetailSettings::mergeVertices)
+    bool reused = false; ///< RenderIfChanged found the frame the same as the last and drew nothing
 };
 
 /// Light and colour settings of the pass; read at every Render(), the defaults suit the meadow.
@@ -94,6 +95,12 @@ public:
     /// Same into the viewport (x, y, width, height), origin bottom left: the letterboxed game view
     /// of a window. Nothing outside it is touched.
     RenderStats Render(int x, int y, int width, int height);
+    /// Render() into a framebuffer that still holds this renderer's last picture, drawn for the same
+    /// `target` (any token naming that framebuffer): when everything the frame would draw (each
+    /// instance's matrix, mesh and material values, the shadows, camera, light and size) is what
+    /// the last frame drew, nothing is drawn and stats().reused is set; the gathering walk still
+    /// runs. A frozen screen so costs its walk, not its pixels. Render() forgets the target.
+    RenderStats RenderIfChanged(int width, int height, const void* target);
     /// The figures of the last Render().
     const RenderStats& stats() const { return stats_; }
     /// Frees the GL objects now (before the context goes); Init() may be called again afterwards.
@@ -112,6 +119,7 @@ public:
     DetailSettings detail;
 
 private:
+    RenderStats Draw(int x, int y, int width, int height, const void* target);
     struct State;
     std::unique_ptr<State> s_;
     RenderStats stats_;

@@ -25,6 +25,8 @@ public:
     static void Unbind();
 
     int width() const { return width_; }
+    /// The GL framebuffer object, for blits to and from it.
+    unsigned framebuffer() const { return framebuffer_; }
     int height() const { return height_; }
 
     /// The colour buffer as RGBA8, top row first (width * height * 4 bytes). Binds this target.

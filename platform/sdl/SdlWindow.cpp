@@ -319,7 +319,10 @@ void SdlWindow::BeginFrame() {
 
 void SdlWindow::Swap() {
     if (!window_) return;
+    const uint64_t before = SDL_GetPerformanceCounter();
     SDL_GL_SwapWindow(window_);
+    lastSwapSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - before) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
 #ifndef __EMSCRIPTEN__ // a browser shows and paces frames itself, and WebGL2 lets no client wait on a fence
     // Unbounded, a software driver takes frames faster than it draws them, and every queued frame
     // holds its commands and buffers: gigabytes within seconds. One frame may be in flight while the

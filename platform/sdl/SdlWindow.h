@@ -65,6 +65,9 @@ public:
     eng::Vec2 DrawableSize() const { return drawable_; }
     /// Shows the frame, then waits (a second at most) until the frame before it has been drawn.
     void Swap();
+    /// How long the last Swap() spent in the swap itself (before its wait for the frame before):
+    /// with vsync mostly the wait for the display, without it the copy to the screen.
+    double lastSwapSeconds() const { return lastSwapSeconds_; }
     void ToggleFullscreen();
     bool vsync() const { return vsync_; }
     /// Refresh rate of the window's display in frames per second; 60 when the display does not say.
@@ -106,6 +109,7 @@ private:
     bool ownsVideo_ = false;
     eng::Vec2 drawable_{0.0f};
     void* lastFrameFence_ = nullptr; // the GLsync of the frame shown last
+    double lastSwapSeconds_ = 0.0;
 };
 
 } // namespace platform

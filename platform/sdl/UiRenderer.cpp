@@ -179,6 +179,8 @@ void UiRenderer::DrawImage(const eng::Image& image, const eng::Rect& r, float al
     }
     if (radius < 0.0f) {
         PushQuad(x0, y0, x1, y1, 0, 0, 0, 0, color, kSolid, 0, 0, 0);
+        if (color.a >= 1.0f && x0 <= 0.0f && y0 <= 0.0f && x1 >= eng::Canvas::kWidth && y1 >= eng::Canvas::kHeight)
+            coversView_ = true;
         return;
     }
     PushQuad(x0, y0, x1, y1, x0 - cx, y0 - cy, x1 - cx, y1 - cy, color, kShape, hx, hy, radius);
@@ -287,6 +289,7 @@ void UiRenderer::DrawTextMesh(const eng::TextMesh& mesh, const eng::Camera& came
 
 void UiRenderer::Build(float pixelsPerUnit) {
     vertices_.clear();
+    coversView_ = false;
     canvases_.clear();
     // Text in the world lies under every canvas.
     if (const eng::Camera* camera = eng::Camera::main())
@@ -316,15 +319,28 @@ void UiRenderer::EnsureIndices(size_t quads) {
                  indexScratch_.data(), GL_STATIC_DRAW);
 }
 
-void UiRenderer::Draw(const eng::Rect& viewport) {
-    lastQuads_ = lastDrawCalls_ = 0;
+bool UiRenderer::Prepare(const eng::Rect& viewport) {
+    prepared_ = false;
+    coversView_ = false;
     const float ppu = viewport.w / eng::Canvas::kWidth;
-    if (!programs_[0].id || !(ppu > 0.0f) || !(viewport.h > 0.0f)) return;
+    if (!programs_[0].id || !(ppu > 0.0f) || !(viewport.h > 0.0f)) return false;
     // A glyph atlas that filled up mid-build was emptied: quads built before that point are stale.
     const uint32_t gen = text_.atlasGeneration();
     Build(ppu);
     if (text_.atlasGeneration() != gen) Build(ppu);
     text_.EndFrame();
+    prepared_ = true;
+    preparedFor_ = viewport;
+    return true;
+}
+
+void UiRenderer::Draw(const eng::Rect& viewport) {
+    lastQuads_ = lastDrawCalls_ = 0;
+    const bool ready = prepared_ && preparedFor_.x == viewport.x && preparedFor_.y == viewport.y &&
+                       preparedFor_.w == viewport.w && preparedFor_.h == viewport.h;
+    if (!ready && !Prepare(viewport)) return;
+    prepared_ = false;
+    const float ppu = viewport.w / eng::Canvas::kWidth;
     const size_t quads = vertices_.size() / 4;
     lastQuads_ = static_cast<int>(quads);
     if (quads == 0) return;

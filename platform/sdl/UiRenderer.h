@@ -45,6 +45,13 @@ public:
     /// Draws the UI of every loaded scene into the bound framebuffer, the 720 x 1280 canvas mapped
     /// onto `viewport` (framebuffer pixels, origin bottom left). Run once per frame after the 3D view.
     void Draw(const eng::Rect& viewport);
+    /// Builds this frame's quads for `viewport` without drawing them, so the caller can ask
+    /// coversView() before the 3D pass; the next Draw() of the same viewport draws them. False when
+    /// there is nothing to draw with (no programs, an empty viewport).
+    bool Prepare(const eng::Rect& viewport);
+    /// Whether the quads built last hold an opaque rectangle over the whole canvas (a full-screen
+    /// ad, an opaque screen): nothing drawn under the UI can be seen.
+    bool coversView() const { return coversView_; }
 
     /// Quads (rectangles and glyph layers) and draw calls of the last Draw().
     int lastQuadCount() const { return lastQuads_; }
@@ -92,6 +99,8 @@ private:
     std::vector<const eng::Canvas*> canvases_;
     std::vector<uint32_t> indexScratch_;
     int lastQuads_ = 0, lastDrawCalls_ = 0;
+    bool coversView_ = false, prepared_ = false;
+    eng::Rect preparedFor_{};
 };
 
 } // namespace platform
