@@ -26,15 +26,19 @@ TYPES = {
     ".ttf": "font/ttf",
     ".otf": "font/otf",
     ".woff2": "font/woff2",
+    ".ico": "image/x-icon",
 }
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES)
 
-    def end_headers(self):
+    def cache_control(self):
         # A rebuilt game must not meet last build's files in the browser's cache.
-        self.send_header("Cache-Control", "no-cache")
+        return "no-cache"
+
+    def end_headers(self):
+        self.send_header("Cache-Control", self.cache_control())
         super().end_headers()
 
     def list_directory(self, path):

@@ -12,6 +12,7 @@ names. The exit status is 1 when any test failed, 2 for bad arguments.
 from __future__ import annotations
 
 import argparse
+import json
 import os
 import shutil
 import signal
@@ -79,11 +80,28 @@ def test_page_loads(ctx: Context) -> str:
         check(first.get("scene") in ("Splash", "Main Menu"), f"the first dump is in scene {first.get('scene')!r}")
         menu = game.wait_dump(lambda d: d.get("scene") == "Main Menu", "the main menu after the splash", timeout=30)
         menu_ms = game.now_ms()
-        # The game's own log reaches the console as warnings; its error lines say "error: " first.
-        errors = game.page.errors + [line for line in game.page.console if "] error: " in line]
-        check(not errors, "console errors while loading: " + " | ".join(errors[:5]))
+        game.run("wait 1")  # the menu's first second: its remote settings, its popup
+        # A quiet console: the game's info lines at the log level, and no warning or error from the
+        # page, the game or the browser (a missing tab icon is the browser's error line). The one
+        # warning let through is chromium's notice that SDL's audio uses a deprecated node type.
+        page = game.page
+        check(not page.errors, "console errors: " + " | ".join(page.errors[:5]))
+        warnings = [w for w in page.warnings if not w.startswith("[deprecation warning] The ScriptProcessorNode")]
+        check(not warnings, "console warnings: " + " | ".join(warnings[:5]))
+        check(any(line.startswith("[log] Text fonts: ") for line in page.console),
+              "the game's info line about its fonts is not at the console's log level")
+        info = sum(line.startswith("[log] ") for line in page.console)
+        # A normal session writes no warning or error line, so the game's own line forms stand in
+        # for one: each keeps its level in the console.
+        for line, level in (("warning: a test's warning", "warning"), ("error: a test's error", "error"),
+                            ("a test's remark", "log")):
+            page.evaluate(f"Module.printErr({json.dumps(line)})")
+            deadline = time.monotonic() + 3  # the console's event comes on the reader thread
+            while f"[{level}] {line}" not in page.console and time.monotonic() < deadline:
+                time.sleep(0.02)
+            check(f"[{level}] {line}" in page.console, f"the game's line {line!r} is not at the console's {level} level")
         return (f"ready {ready / 1000:.2f} s after navigation, main menu at {menu_ms / 1000:.2f} s "
-                f"(frame {menu.get('frame')}), no console error")
+                f"(frame {menu.get('frame')}), {info} info lines, no console warning or error")
 
 
 def test_main_menu_and_consent(ctx: Context) -> str:
