@@ -8,8 +8,8 @@ SwiftShader, as the browser tests do), times the load to `ready` and to the main
 on to, then starts a run of "Game Play" and lets it play for --frames animation frames: a hit is
 undone through the save-me panel's rewarded video, so the runner runs all the way and the frames are
 the moving scene's. Frames per second come from the page's own frame time stamps (those the browser
-hands its animation-frame callbacks). It also reports the wasm heap and the site's size gzipped, per
-file and in all, as a server with gzip would send it.
+hands its animation-frame callbacks). It also reports the wasm heap, the site's size gzipped, per
+file and in all, and the bytes the page got over the wire from platform/web/serve.py up to ready.
 """
 
 from __future__ import annotations
@@ -37,10 +37,13 @@ GOAL_MENU_S = 3.0
 
 
 def site_sizes(folder: str) -> list[tuple[str, int, int]]:
-    """(path, bytes, gzipped bytes) of every file of the site, largest gzipped first."""
+    """(path, bytes, gzipped bytes) of every file of the site, largest gzipped first (the site's own
+    precompressed copies, NAME.gz and NAME.br, are what a server sends for NAME, not files of it)."""
     sizes = []
     for root, _, files in os.walk(folder):
         for name in files:
+            if name.endswith((".gz", ".br")):
+                continue
             path = os.path.join(root, name)
             with open(path, "rb") as f:
                 data = f.read()
@@ -79,6 +82,11 @@ _PLAY = r"""
 def measure(site: str, frames: int) -> dict:
     with SiteServer(site) as server, GamePage(server.url) as game:
         ready_ms = game.load()
+        # What the phone got over the wire to ready, as the players' server sent it (encoded
+        # bodies and headers), against the files' own bytes.
+        wire = game.page.evaluate(
+            "[...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]"
+            ".reduce((a, e) => [a[0] + e.transferSize, a[1] + e.decodedBodySize], [0, 0])")
         game.wait_dump(lambda d: d.get("scene") == "Main Menu", "the main menu after the splash", timeout=60,
                        interval=0.02)
         menu_ms = game.now_ms()
@@ -112,6 +120,8 @@ def measure(site: str, frames: int) -> dict:
         "wasm_heap_bytes": heap,
         "js_heap_bytes": js_heap,
         "ready_s": ready_ms / 1000.0,
+        "transferred_bytes": wire[0],
+        "decoded_bytes": wire[1],
         "menu_s": menu_ms / 1000.0,
     }
 
@@ -160,6 +170,8 @@ def main(argv: list[str]) -> int:
           f"(goal under {GOAL_GZIP_BYTES / 1e6:.0f} MB)")
     for name, raw, gz in sizes:
         print(f"    {name:28} {raw:>11,} bytes  gzipped {gz:>11,}")
+    print(f"  transferred        {figures['transferred_bytes']:,} bytes to ready for "
+          f"{figures['decoded_bytes']:,} bytes of files (platform/web/serve.py)")
     print(f"  (took {time.monotonic() - started:.1f} s)")
     if args.json:
         with open(args.json, "w") as f:

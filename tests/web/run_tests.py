@@ -12,6 +12,7 @@ names. The exit status is 1 when any test failed, 2 for bad arguments.
 from __future__ import annotations
 
 import argparse
+import gzip
 import json
 import os
 import shutil
@@ -21,6 +22,7 @@ import sys
 import tempfile
 import time
 import traceback
+import urllib.request
 
 sys.dont_write_bytecode = True  # the checkout stays as it was
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -54,8 +56,8 @@ PAST_CONSENT = "prefs set GDRPEnable int 1\nprefs set ConsentValue int 2\n"
 
 
 class Context:
-    def __init__(self, url: str, desktop: str | None, results: str):
-        self.url, self.desktop, self.results = url, desktop, results
+    def __init__(self, url: str, desktop: str | None, results: str, site: str = ""):
+        self.url, self.desktop, self.results, self.site = url, desktop, results, site
         self.test = ""
         self.game: GamePage | None = None  # the test's page, whose artifacts a failure keeps
 
@@ -176,6 +178,69 @@ def test_profile_survives_reload(ctx: Context) -> str:
         check(after["prefs"].get("GDRPEnable") == 1, "the consent was lost in the reload")
         return (f"bought a magnet step by touch (1700 -> {bought['coins']} coins, {bought['durations']['magnet']} s); "
                 f"after the reload {after['menu']['coins']} coins, {after['menu']['durations']['magnet']} s")
+
+
+# What the site's server must send for each of its files, to any browser: (file, type).
+SERVED = [
+    ("index.html", "text/html; charset=utf-8"),
+    ("meadowrun.js", "text/javascript"),
+    ("meadowrun.wasm", "application/wasm"),  # without it no browser compiles the module as it streams
+    ("meadowrun.data", "application/octet-stream"),
+]
+
+
+def http_get(url: str, accept: str | None) -> tuple[dict, bytes]:
+    request = urllib.request.Request(url, headers={"Accept-Encoding": accept} if accept else {})
+    with urllib.request.urlopen(request, timeout=30) as r:
+        return {k.lower(): v for k, v in r.headers.items()}, r.read()
+
+
+def decoded(encoding: str | None, body: bytes) -> bytes:
+    if encoding is None:
+        return body
+    if encoding == "gzip":
+        return gzip.decompress(body)
+    if encoding == "br":
+        if not shutil.which("brotli"):
+            raise GameError("no brotli command to read the brotli answer with (scripts/setup-deps --web installs it)")
+        return subprocess.run(["brotli", "-d", "-c"], input=body, capture_output=True, check=True).stdout
+    raise GameError(f"an answer in the unknown encoding {encoding!r}")
+
+
+def test_compressed_delivery(ctx: Context) -> str:
+    # Each file as each kind of browser asks for it: the encoding it accepts, the file's own type,
+    # Vary, and the very bytes of the file once decoded.
+    for name, kind in SERVED:
+        with open(os.path.join(ctx.site, name), "rb") as f:
+            plain = f.read()
+        for accept, expected in (("gzip, deflate, br", "br"), ("gzip, deflate", "gzip"), (None, None),
+                                 ("br;q=0, gzip", "gzip")):
+            headers, body = http_get(ctx.url + ("" if name == "index.html" else name), accept)
+            what = f"{name} asked with Accept-Encoding {accept!r}"
+            check(headers.get("content-encoding") == expected,
+                  f"{what} came with Content-Encoding {headers.get('content-encoding')!r}, not {expected!r}")
+            check(headers.get("content-type") == kind, f"{what} came as {headers.get('content-type')!r}, not {kind!r}")
+            check("accept-encoding" in headers.get("vary", "").lower(), f"{what} came without Vary: Accept-Encoding")
+            check(decoded(expected, body) == plain, f"{what}: the decoded answer is not the file")
+    # The browser: the big files came compressed, and the module was compiled while it streamed.
+    with ctx.open() as game:
+        game.load()
+        files = game.page.evaluate(
+            "performance.getEntriesByType('resource').map(e => [e.name.split('/').pop(), e.transferSize,"
+            " e.encodedBodySize, e.decodedBodySize])")
+        streaming = game.page.evaluate("window.__mrTest.streaming")
+        check(streaming == ["compiled"], f"the module's streaming compiles: {streaming} (one that compiled is right)")
+        seen = {n: (t, enc, dec) for n, t, enc, dec in files}
+        for name in ("meadowrun.js", "meadowrun.wasm", "meadowrun.data"):
+            check(name in seen, f"the page did not load {name}")
+            t, enc, dec = seen[name]
+            check(enc < 0.7 * dec, f"{name} came as {enc} bytes for {dec}: not compressed")
+        nav = game.page.evaluate("(() => { const n = performance.getEntriesByType('navigation')[0];"
+                                 " return [n.transferSize, n.decodedBodySize]; })()")
+        wire = sum(v[0] for v in seen.values()) + nav[0]
+        whole = sum(v[2] for v in seen.values()) + nav[1]
+    return (f"{len(SERVED)} files x 4 Accept-Encodings right (type, encoding, Vary, bytes); the page got "
+            f"{wire:,} bytes for {whole:,}, the module compiled while it streamed")
 
 
 LANGUAGE_SCRIPT = (PAST_CONSENT + "scene Main Menu\nwait 1\nclick Languages\nframes 5\nclick {toggle}\n"
@@ -307,6 +372,7 @@ def test_sound_unlocks_on_first_touch(ctx: Context) -> str:
 TESTS = [
     ("websocket_framing", test_websocket_framing),
     ("page_loads", test_page_loads),
+    ("compressed_delivery", test_compressed_delivery),
     ("main_menu_and_consent", test_main_menu_and_consent),
     ("touch_swipe_changes_lane", test_touch_swipe_changes_lane),
     ("profile_survives_reload", test_profile_survives_reload),
@@ -350,7 +416,7 @@ def main(argv: list[str]) -> int:
     failed = 0
     started = time.monotonic()
     with SiteServer(args.site) as server:
-        ctx = Context(server.url, find_desktop(args.desktop), results)
+        ctx = Context(server.url, find_desktop(args.desktop), results, args.site)
         for name, fn in chosen:
             t0 = time.monotonic()
             ctx.game, ctx.test = None, name
