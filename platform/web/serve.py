@@ -33,6 +33,7 @@ TYPES = {
     ".otf": "font/otf",
     ".woff2": "font/woff2",
     ".ico": "image/x-icon",
+    ".webmanifest": "application/manifest+json",
 }
 
 
@@ -78,6 +79,18 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         f = open(file, "rb")
         try:
             st = os.fstat(f.fileno())
+            since = self.headers.get("If-Modified-Since")
+            if since and "If-None-Match" not in self.headers:
+                try:
+                    unchanged = int(st.st_mtime) <= email.utils.parsedate_to_datetime(since).timestamp()
+                except (TypeError, ValueError, OverflowError, IndexError):
+                    unchanged = False
+                if unchanged:
+                    f.close()
+                    self.send_response(304)
+                    self._vary = True
+                    self.end_headers()
+                    return None
             self.send_response(200)
             self.send_header("Content-Type", self.guess_type(path))
             self.send_header("Content-Encoding", name)

@@ -15,6 +15,7 @@ import argparse
 import gzip
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -243,6 +244,65 @@ def test_compressed_delivery(ctx: Context) -> str:
             f"{wire:,} bytes for {whole:,}, the module compiled while it streamed")
 
 
+def test_install_manifest(ctx: Context) -> str:
+    # What a phone reads to offer "add to home screen": the manifest as chromium parses it, with
+    # every icon it names there and drawable at its stated size, the page's own icon links too.
+    with ctx.open() as game:
+        game.load()
+        page = game.page
+        reply = page.send("Page.getAppManifest")
+        check(reply.get("url", "").endswith("/manifest.webmanifest"), f"the page links no manifest ({reply.get('url')!r})")
+        check(not reply.get("errors"), f"chromium finds the manifest wrong: {reply.get('errors')}")
+        m = json.loads(reply.get("data") or "{}")
+        for key, ok in (("name", lambda v: v == "Meadow Run"), ("short_name", lambda v: bool(v) and len(v) <= 12),
+                        ("display", lambda v: v in ("fullscreen", "standalone")),
+                        ("orientation", lambda v: str(v).startswith("portrait")),
+                        ("theme_color", lambda v: bool(re.fullmatch(r"#[0-9a-fA-F]{6}", str(v)))),
+                        ("background_color", lambda v: bool(re.fullmatch(r"#[0-9a-fA-F]{6}", str(v)))),
+                        ("start_url", lambda v: v in ("./", "/", "index.html"))):
+            check(ok(m.get(key)), f"the manifest's {key} is {m.get(key)!r}")
+        icons = [(i.get("src"), i.get("sizes"), i.get("type")) for i in m.get("icons", [])]
+        links = page.evaluate("[...document.querySelectorAll('link[rel~=icon], link[rel=apple-touch-icon]')]"
+                              ".map(l => l.getAttribute('href'))")
+        check({s for _, s, _ in icons} >= {"192x192", "512x512"}, f"the manifest's icons are {icons}: a phone asks for 192 and 512")
+        drawn = []
+        for src, sizes, kind in icons + [(href, None, None) for href in links]:
+            got = page.evaluate(
+                f"fetch({json.dumps(src)}).then(async r => {{ if (!r.ok) return [r.status];"
+                " const b = await createImageBitmap(await r.blob()); return [r.status, r.headers.get('content-type'), b.width, b.height]; })"
+                ".catch(e => [String(e)])", await_promise=True)
+            check(got[0] == 200 and len(got) == 4, f"the icon {src} did not load as a picture: {got}")
+            if sizes:
+                check(f"{got[2]}x{got[3]}" == sizes and got[1] == kind,
+                      f"the icon {src} is {got[2]}x{got[3]} {got[1]}, the manifest says {sizes} {kind}")
+            drawn.append(f"{src} {got[2]}x{got[3]}")
+        return f"manifest right ({m['display']}, {m['orientation']}, {m['theme_color']}); icons: {', '.join(drawn)}"
+
+
+def test_offline_play(ctx: Context) -> str:
+    # A second visit with the network switched off: the game starts from the offline copy alone.
+    with ctx.open() as game:
+        game.load()
+        page = game.page
+        # `ready` holds an active worker, which may still be activating: wait for it to be done.
+        version = page.evaluate(
+            "navigator.serviceWorker.ready.then(r => r.active.state === 'activated' ? r.active.scriptURL :"
+            " new Promise(done => r.active.addEventListener('statechange',"
+            " e => e.target.state === 'activated' && done(e.target.scriptURL))))", await_promise=True, timeout=60)
+        page.send("Network.enable")
+        page.send("Network.emulateNetworkConditions",
+                  {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        asked = len(ctx.server.requests)
+        game.reload()
+        check(page.evaluate("!!navigator.serviceWorker.controller"), "the reloaded page is not the offline copy's")
+        game.run(PAST_CONSENT + "scene Game Play\nframes 10")
+        d = game.dump()
+        check(d["scene"] == "Game Play" and d["gameState"] == 1, f"offline, the run did not start: {d.get('scene')} {d.get('gameState')}")
+        late = ctx.server.requests[asked:]
+        check(not late, f"offline, the page still asked the server for {late[:5]}")
+        return f"offline reload started the game from {version.split('/')[-1]} (run waiting for its touch), no request reached the server"
+
+
 LANGUAGE_SCRIPT = (PAST_CONSENT + "scene Main Menu\nwait 1\nclick Languages\nframes 5\nclick {toggle}\n"
                    "frames 5\nclick LanguagesBack\nwait 1\n")
 
@@ -373,6 +433,8 @@ TESTS = [
     ("websocket_framing", test_websocket_framing),
     ("page_loads", test_page_loads),
     ("compressed_delivery", test_compressed_delivery),
+    ("install_manifest", test_install_manifest),
+    ("offline_play", test_offline_play),
     ("main_menu_and_consent", test_main_menu_and_consent),
     ("touch_swipe_changes_lane", test_touch_swipe_changes_lane),
     ("profile_survives_reload", test_profile_survives_reload),
@@ -417,6 +479,7 @@ def main(argv: list[str]) -> int:
     started = time.monotonic()
     with SiteServer(args.site) as server:
         ctx = Context(server.url, find_desktop(args.desktop), results, args.site)
+        ctx.server = server
         for name, fn in chosen:
             t0 = time.monotonic()
             ctx.game, ctx.test = None, name
