@@ -13,6 +13,7 @@ from __future__ import annotations
 
 import argparse
 import gzip
+import hashlib
 import json
 import os
 import re
@@ -303,6 +304,72 @@ def test_offline_play(ctx: Context) -> str:
         return f"offline reload started the game from {version.split('/')[-1]} (run waiting for its touch), no request reached the server"
 
 
+def next_version(folder: str) -> str:
+    """Makes the site in folder a new version, as a new build would: index.html carries a mark, and
+    sw.js names the new file's hash and a new version (its compressed copies are gone, so the
+    server sends the file itself)."""
+    index = os.path.join(folder, "index.html")
+    with open(index, "rb") as f:
+        page = f.read().replace(b"<head>", b'<head>\n<meta name="mr-test-version" content="2">', 1)
+    with open(index, "wb") as f:
+        f.write(page)
+    for suffix in (".gz", ".br"):
+        for name in ("index.html", "sw.js"):
+            if os.path.exists(os.path.join(folder, name + suffix)):
+                os.remove(os.path.join(folder, name + suffix))
+    worker = os.path.join(folder, "sw.js")
+    with open(worker) as f:
+        text = f.read()
+    text, n = re.subn(r'\["index.html", "[0-9a-f]{64}"\]', f'["index.html", "{hashlib.sha256(page).hexdigest()}"]', text)
+    text, m = re.subn(r'^const VERSION = "([0-9a-f]+)";', 'const VERSION = "next";', text, flags=re.M)
+    if n != 1 or m != 1:
+        raise GameError("sw.js does not name index.html's hash and a VERSION as scripts/web writes them")
+    with open(worker, "w") as f:
+        f.write(text)
+    return "next"
+
+
+def test_update_at_next_launch(ctx: Context) -> str:
+    # A player with the game open while a new version is put up: a reload keeps the version she
+    # has, and the new one is hers when she launches the game again (no page of the old one open).
+    folder = tempfile.mkdtemp(prefix="meadowrun-update-")
+    try:
+        site = os.path.join(folder, "site")
+        shutil.copytree(ctx.site, site)
+        marked = "!!document.querySelector('meta[name=mr-test-version]')"
+        with SiteServer(site) as server:
+            game = ctx.open()
+            game.url = server.url
+            with game:
+                game.load()
+                game.page.evaluate(
+                    "navigator.serviceWorker.ready.then(r => r.active.state === 'activated' || new Promise(done =>"
+                    " r.active.addEventListener('statechange', e => e.target.state === 'activated' && done(true))))",
+                    await_promise=True, timeout=60)
+                game.reload()
+                check(game.page.evaluate("!!navigator.serviceWorker.controller"), "the second load is not the offline copy's")
+                next_version(site)
+                # The browser looks for a new sw.js at each launch; asking now spares the wait.
+                game.page.evaluate(
+                    "navigator.serviceWorker.getRegistration().then(r => r.update()).then(() =>"
+                    " navigator.serviceWorker.getRegistration()).then(r => new Promise(done => { const t = () =>"
+                    " r.waiting ? done(true) : setTimeout(t, 50); t(); }))", await_promise=True, timeout=60)
+                game.reload()
+                check(not game.page.evaluate(marked), "a reload with the old version open got the new version's page")
+                keys = game.page.evaluate("caches.keys()", await_promise=True)
+                check(len(keys) == 2, f"while the old version runs, the copies are {keys} (the old and the waiting new one)")
+                game.page.navigate("about:blank")  # the game closed: no page of the old version is open
+                game.load()
+                check(game.page.evaluate(marked), "the next launch did not get the new version's page")
+                keys = game.page.evaluate("caches.keys()", await_promise=True)
+                check(keys == ["meadowrun-next"], f"after the next launch the copies are {keys}, not only the new one")
+                d = game.dump()
+                check(d.get("scene") in ("Splash", "Main Menu"), f"the new version's game is in scene {d.get('scene')!r}")
+        return "a reload kept the running version (the new one waiting); the next launch started the new one, its copy alone left"
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 LANGUAGE_SCRIPT = (PAST_CONSENT + "scene Main Menu\nwait 1\nclick Languages\nframes 5\nclick {toggle}\n"
                    "frames 5\nclick LanguagesBack\nwait 1\n")
 
@@ -435,6 +502,7 @@ TESTS = [
     ("compressed_delivery", test_compressed_delivery),
     ("install_manifest", test_install_manifest),
     ("offline_play", test_offline_play),
+    ("update_at_next_launch", test_update_at_next_launch),
     ("main_menu_and_consent", test_main_menu_and_consent),
     ("touch_swipe_changes_lane", test_touch_swipe_changes_lane),
     ("profile_survives_reload", test_profile_survives_reload),
