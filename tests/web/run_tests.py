@@ -301,7 +301,9 @@ def test_offline_play(ctx: Context) -> str:
         check(d["scene"] == "Game Play" and d["gameState"] == 1, f"offline, the run did not start: {d.get('scene')} {d.get('gameState')}")
         late = ctx.server.requests[asked:]
         check(not late, f"offline, the page still asked the server for {late[:5]}")
-        return f"offline reload started the game from {version.split('/')[-1]} (run waiting for its touch), no request reached the server"
+        kept = page.evaluate("caches.keys()", await_promise=True)
+        return (f"offline, a reload started the game from {version.split('/')[-1]}'s copy {kept} (a run waiting for "
+                f"its touch); no request reached the server")
 
 
 def next_version(folder: str) -> str:
