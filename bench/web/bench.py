@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 """The browser build's benchmark: the run scene in headless chromium's software WebGL.
 
-    bench/web/bench.py --site DIR [--frames 600] [--json FILE]
+    bench/web/bench.py --site DIR [--frames 600] [--network none|4g|3g] [--json FILE]
 
 Loads the site at 540 x 960 on a phone's screen in a fresh headless chromium (WebGL2 on ANGLE's
-SwiftShader, as the browser tests do), times the load to `ready` and to the main menu the splash goes
-on to, then starts a run of "Game Play" and lets it play for --frames animation frames: a hit is
-undone through the save-me panel's rewarded video, so the runner runs all the way and the frames are
+SwiftShader, as the browser tests do), over the network DevTools emulates if asked (4g: 9 Mbit/s
+down, 60 ms; 3g: chromium's "fast 3G", 1.6 Mbit/s, 150 ms), times the load to `ready` and to the
+main menu the splash goes on to, and at the end a reload's time to `ready` from the offline copy the
+first load left. Between them it starts a run of "Game Play" and lets it play for --frames
+animation frames: a hit is undone through the save-me panel's rewarded video, so the runner runs all the way and the frames are
 the moving scene's. Frames per second come from the page's own frame time stamps (those the browser
-hands its animation-frame callbacks). It also reports the wasm heap and the site's size gzipped, per
-file and in all, as a server with gzip would send it.
+hands its animation-frame callbacks). It also reports the wasm heap, the site's size gzipped, per
+file and in all, and the bytes the page got over the wire from platform/web/serve.py up to ready.
 """
 
 from __future__ import annotations
@@ -37,10 +39,13 @@ GOAL_MENU_S = 3.0
 
 
 def site_sizes(folder: str) -> list[tuple[str, int, int]]:
-    """(path, bytes, gzipped bytes) of every file of the site, largest gzipped first."""
+    """(path, bytes, gzipped bytes) of every file of the site, largest gzipped first (the site's own
+    precompressed copies, NAME.gz and NAME.br, are what a server sends for NAME, not files of it)."""
     sizes = []
     for root, _, files in os.walk(folder):
         for name in files:
+            if name.endswith((".gz", ".br")):
+                continue
             path = os.path.join(root, name)
             with open(path, "rb") as f:
                 data = f.read()
@@ -76,9 +81,23 @@ _PLAY = r"""
 """
 
 
-def measure(site: str, frames: int) -> dict:
+# (download bytes/s, upload bytes/s, latency ms) of the emulated networks
+NETWORKS = {"4g": (9e6 / 8, 9e6 / 8, 60), "3g": (1.6e6 / 8, 0.75e6 / 8, 150)}
+
+
+def measure(site: str, frames: int, network: str = "none") -> dict:
     with SiteServer(site) as server, GamePage(server.url) as game:
+        if network in NETWORKS:
+            down, up, latency = NETWORKS[network]
+            game.page.send("Network.enable")
+            game.page.send("Network.emulateNetworkConditions",
+                           {"offline": False, "latency": latency, "downloadThroughput": down, "uploadThroughput": up})
         ready_ms = game.load()
+        # What the phone got over the wire to ready, as the players' server sent it (encoded
+        # bodies and headers), against the files' own bytes.
+        wire = game.page.evaluate(
+            "[...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]"
+            ".reduce((a, e) => [a[0] + e.transferSize, a[1] + e.decodedBodySize], [0, 0])")
         game.wait_dump(lambda d: d.get("scene") == "Main Menu", "the main menu after the splash", timeout=60,
                        interval=0.02)
         menu_ms = game.now_ms()
@@ -90,6 +109,16 @@ def measure(site: str, frames: int) -> dict:
                                   timeout=max(120.0, frames / 5))
         heap = game.heap_bytes()
         js_heap = game.page.evaluate("performance.memory ? performance.memory.usedJSHeapSize : null")
+        # A second launch, from the offline copy the first one left (sw.js), with the profile the
+        # run wrote: the time to ready a returning player waits.
+        cached_ms, cached_from_copy = None, False
+        if game.page.evaluate("navigator.serviceWorker.getRegistration().then(r => !!r)", await_promise=True):
+            game.page.evaluate(
+                "navigator.serviceWorker.ready.then(r => r.active.state === 'activated' || new Promise(done =>"
+                " r.active.addEventListener('statechange', e => e.target.state === 'activated' && done(true))))",
+                await_promise=True, timeout=120)
+            cached_ms = game.reload()
+            cached_from_copy = game.page.evaluate("!!navigator.serviceWorker.controller")
     stamps = play["stamps"]
     if len(stamps) < 2:
         raise SystemExit("the page drew no frames to time")
@@ -112,6 +141,9 @@ def measure(site: str, frames: int) -> dict:
         "wasm_heap_bytes": heap,
         "js_heap_bytes": js_heap,
         "ready_s": ready_ms / 1000.0,
+        "ready_cached_s": cached_ms / 1000.0 if cached_from_copy else None,
+        "transferred_bytes": wire[0],
+        "decoded_bytes": wire[1],
         "menu_s": menu_ms / 1000.0,
     }
 
@@ -120,6 +152,8 @@ def main(argv: list[str]) -> int:
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--site", required=True, help="the built site folder")
     parser.add_argument("--frames", type=int, default=600, help="animation frames of the run to time (default 600)")
+    parser.add_argument("--network", choices=["none", "4g", "3g"], default="none",
+                        help="the network DevTools emulates for the page (default none: this machine's own)")
     parser.add_argument("--json", help="also write the figures to this file as JSON")
     args = parser.parse_args(argv)
     if args.frames < 10:
@@ -130,7 +164,8 @@ def main(argv: list[str]) -> int:
     started = time.monotonic()
     load_before = os.getloadavg()[0]
     sizes = site_sizes(args.site)
-    figures = measure(args.site, args.frames)
+    figures = measure(args.site, args.frames, args.network)
+    figures["network"] = args.network
     # SwiftShader draws on the CPU: a busy machine halves the figures, so they carry its load.
     figures["load_average"] = [round(load_before, 1), round(os.getloadavg()[0], 1)]
     figures["cores"] = os.cpu_count()
@@ -154,12 +189,17 @@ def main(argv: list[str]) -> int:
     heap = figures["wasm_heap_bytes"]
     print(f"  wasm heap          {mib(heap) if heap else 'unknown'}"
           + (f", JS heap {mib(figures['js_heap_bytes'])}" if figures["js_heap_bytes"] else ""))
-    print(f"  load               ready {figures['ready_s']:.2f} s, main menu {figures['menu_s']:.2f} s "
+    print(f"  load               ({figures['network']} network) ready {figures['ready_s']:.2f} s, main menu {figures['menu_s']:.2f} s "
           f"after navigation (goal: menu within {GOAL_MENU_S:.0f} s)")
+    cached = figures["ready_cached_s"]
+    print(f"  second launch      ready {cached:.2f} s from the offline copy" if cached is not None
+          else "  second launch      not from the offline copy (no service worker took the page)")
     print(f"  site               {mib(figures['site_bytes'])}, gzipped {mib(total_gz)} "
           f"(goal under {GOAL_GZIP_BYTES / 1e6:.0f} MB)")
     for name, raw, gz in sizes:
         print(f"    {name:28} {raw:>11,} bytes  gzipped {gz:>11,}")
+    print(f"  transferred        {figures['transferred_bytes']:,} bytes to ready for "
+          f"{figures['decoded_bytes']:,} bytes of files (platform/web/serve.py)")
     print(f"  (took {time.monotonic() - started:.1f} s)")
     if args.json:
         with open(args.json, "w") as f:

@@ -7,9 +7,15 @@ Standard library only. The types are named here, not guessed from the system's t
 know .wasm: without application/wasm a browser will not compile the module while it downloads. Only
 files inside DIR are served (the standard handler resolves the path inside its folder), and on
 127.0.0.1 unless another address is asked for on purpose.
+
+The site comes precompressed (scripts/web writes NAME.br and NAME.gz beside NAME): a browser that
+accepts brotli or gzip gets that file's bytes with Content-Encoding and NAME's own type, and every
+answer for a file that has such a variant says Vary: Accept-Encoding, so that no cache between hands
+one browser's encoding to another.
 """
 
 import argparse
+import email.utils
 import functools
 import http.server
 import os
@@ -26,15 +32,86 @@ TYPES = {
     ".ttf": "font/ttf",
     ".otf": "font/otf",
     ".woff2": "font/woff2",
+    ".ico": "image/x-icon",
+    ".webmanifest": "application/manifest+json",
 }
+
+
+# The encodings a site may carry, best first, with the suffix of their files.
+ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
+
+
+def accepted(header):
+    """The content codings an Accept-Encoding header allows (q=0 refuses one)."""
+    allowed = set()
+    for part in (header or "").split(","):
+        name, _, params = part.strip().partition(";")
+        q = params.strip()
+        if q.startswith("q="):
+            try:
+                if float(q[2:]) == 0:
+                    continue
+            except ValueError:
+                continue
+        if name.strip():
+            allowed.add(name.strip().lower())
+    return allowed
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES)
 
-    def end_headers(self):
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            if not self.path.split("?")[0].endswith("/"):
+                return super().send_head()  # the standard handler's redirect to DIR/
+            path = os.path.join(path, "index.html")
+        variants = [(name, path + suffix) for name, suffix in ENCODINGS if os.path.isfile(path + suffix)]
+        if not os.path.isfile(path) or not variants:
+            return super().send_head()
+        allowed = accepted(self.headers.get("Accept-Encoding"))
+        chosen = next(((name, file) for name, file in variants if name in allowed), None)
+        if chosen is None:
+            self._vary = True
+            return super().send_head()
+        name, file = chosen
+        f = open(file, "rb")
+        try:
+            st = os.fstat(f.fileno())
+            since = self.headers.get("If-Modified-Since")
+            if since and "If-None-Match" not in self.headers:
+                try:
+                    unchanged = int(st.st_mtime) <= email.utils.parsedate_to_datetime(since).timestamp()
+                except (TypeError, ValueError, OverflowError, IndexError):
+                    unchanged = False
+                if unchanged:
+                    f.close()
+                    self.send_response(304)
+                    self._vary = True
+                    self.end_headers()
+                    return None
+            self.send_response(200)
+            self.send_header("Content-Type", self.guess_type(path))
+            self.send_header("Content-Encoding", name)
+            self.send_header("Content-Length", str(st.st_size))
+            self.send_header("Last-Modified", email.utils.formatdate(st.st_mtime, usegmt=True))
+            self._vary = True
+            self.end_headers()
+            return f
+        except BaseException:
+            f.close()
+            raise
+
+    def cache_control(self):
         # A rebuilt game must not meet last build's files in the browser's cache.
-        self.send_header("Cache-Control", "no-cache")
+        return "no-cache"
+
+    def end_headers(self):
+        self.send_header("Cache-Control", self.cache_control())
+        if getattr(self, "_vary", False):
+            self.send_header("Vary", "Accept-Encoding")
+            self._vary = False
         super().end_headers()
 
     def list_directory(self, path):

@@ -203,6 +203,7 @@ class Page:
         self._closed: Exception | None = None
         self.console: list[str] = []  # every console message and uncaught exception, as text
         self.errors: list[str] = []  # the console errors and exceptions among them
+        self.warnings: list[str] = []  # the warnings among them, as their console lines
         self._reader = threading.Thread(target=self._read_loop, name="devtools-reader", daemon=True)
         self._reader.start()
 
@@ -240,6 +241,8 @@ class Page:
             self.console.append(f"[{level}] {text}")
             if level in ("error", "assert"):
                 self.errors.append(text)
+            elif level == "warning":
+                self.warnings.append(self.console[-1])
         elif method == "Runtime.exceptionThrown":
             details = params.get("exceptionDetails", {})
             exc = details.get("exception", {})
@@ -254,6 +257,8 @@ class Page:
             self.console.append(f"[{entry.get('source', 'log')} {entry.get('level', '')}] {text}")
             if entry.get("level") == "error":
                 self.errors.append(text)
+            elif entry.get("level") == "warning":
+                self.warnings.append(self.console[-1])
 
     def add_listener(self, listener: Callable[[str, dict], None]) -> None:
         """Calls listener(method, params) for each event, on the reader thread."""

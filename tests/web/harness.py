@@ -18,11 +18,11 @@ CANVAS_W, CANVAS_H = 720, 1280  # the game's reference canvas, which the page le
 # Runs in every document before the page's own scripts. It keeps what the tests must see but the page
 # need not expose: every audio context made (SDL makes its own and resumes it on the first touch), the
 # loudest sample the page's audio callbacks wrote, the time stamp of every animation frame, and the
-# wasm memories the module was instantiated with.
+# wasm memories the module was instantiated with, and how each streaming compile of the module ended.
 INSTRUMENT = r"""
 (() => {
   const w = window;
-  const mr = w.__mrTest = { audio: [], peak: 0, frames: [], memories: [] };
+  const mr = w.__mrTest = { audio: [], peak: 0, frames: [], memories: [], streaming: [] };
   const AC = w.AudioContext || w.webkitAudioContext;
   if (AC) {
     const Watched = class extends AC {
@@ -65,7 +65,12 @@ INSTRUMENT = r"""
   const inst = WebAssembly.instantiate;
   WebAssembly.instantiate = function (src, imports) { fromImports(imports); return inst.apply(this, arguments).then(fromResult); };
   const instS = WebAssembly.instantiateStreaming;
-  if (instS) WebAssembly.instantiateStreaming = function (src, imports) { fromImports(imports); return instS.apply(this, arguments).then(fromResult); };
+  if (instS) WebAssembly.instantiateStreaming = function (src, imports) {
+    fromImports(imports);
+    const i = mr.streaming.push('compiling') - 1;
+    return instS.apply(this, arguments).then((r) => { mr.streaming[i] = 'compiled'; return fromResult(r); },
+                                             (e) => { mr.streaming[i] = 'failed: ' + e; throw e; });
+  };
 })();
 """
 

@@ -12,7 +12,11 @@ names. The exit status is 1 when any test failed, 2 for bad arguments.
 from __future__ import annotations
 
 import argparse
+import gzip
+import hashlib
+import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -20,6 +24,7 @@ import sys
 import tempfile
 import time
 import traceback
+import urllib.request
 
 sys.dont_write_bytecode = True  # the checkout stays as it was
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -53,8 +58,8 @@ PAST_CONSENT = "prefs set GDRPEnable int 1\nprefs set ConsentValue int 2\n"
 
 
 class Context:
-    def __init__(self, url: str, desktop: str | None, results: str):
-        self.url, self.desktop, self.results = url, desktop, results
+    def __init__(self, url: str, desktop: str | None, results: str, site: str = ""):
+        self.url, self.desktop, self.results, self.site = url, desktop, results, site
         self.test = ""
         self.game: GamePage | None = None  # the test's page, whose artifacts a failure keeps
 
@@ -79,11 +84,28 @@ def test_page_loads(ctx: Context) -> str:
         check(first.get("scene") in ("Splash", "Main Menu"), f"the first dump is in scene {first.get('scene')!r}")
         menu = game.wait_dump(lambda d: d.get("scene") == "Main Menu", "the main menu after the splash", timeout=30)
         menu_ms = game.now_ms()
-        # The game's own log reaches the console as warnings; its error lines say "error: " first.
-        errors = game.page.errors + [line for line in game.page.console if "] error: " in line]
-        check(not errors, "console errors while loading: " + " | ".join(errors[:5]))
+        game.run("wait 1")  # the menu's first second: its remote settings, its popup
+        # A quiet console: the game's info lines at the log level, and no warning or error from the
+        # page, the game or the browser (a missing tab icon is the browser's error line). The one
+        # warning let through is chromium's notice that SDL's audio uses a deprecated node type.
+        page = game.page
+        check(not page.errors, "console errors: " + " | ".join(page.errors[:5]))
+        warnings = [w for w in page.warnings if not w.startswith("[deprecation warning] The ScriptProcessorNode")]
+        check(not warnings, "console warnings: " + " | ".join(warnings[:5]))
+        check(any(line.startswith("[log] Text fonts: ") for line in page.console),
+              "the game's info line about its fonts is not at the console's log level")
+        info = sum(line.startswith("[log] ") for line in page.console)
+        # A normal session writes no warning or error line, so the game's own line forms stand in
+        # for one: each keeps its level in the console.
+        for line, level in (("warning: a test's warning", "warning"), ("error: a test's error", "error"),
+                            ("a test's remark", "log")):
+            page.evaluate(f"Module.printErr({json.dumps(line)})")
+            deadline = time.monotonic() + 3  # the console's event comes on the reader thread
+            while f"[{level}] {line}" not in page.console and time.monotonic() < deadline:
+                time.sleep(0.02)
+            check(f"[{level}] {line}" in page.console, f"the game's line {line!r} is not at the console's {level} level")
         return (f"ready {ready / 1000:.2f} s after navigation, main menu at {menu_ms / 1000:.2f} s "
-                f"(frame {menu.get('frame')}), no console error")
+                f"(frame {menu.get('frame')}), {info} info lines, no console warning or error")
 
 
 def test_main_menu_and_consent(ctx: Context) -> str:
@@ -158,6 +180,196 @@ def test_profile_survives_reload(ctx: Context) -> str:
         check(after["prefs"].get("GDRPEnable") == 1, "the consent was lost in the reload")
         return (f"bought a magnet step by touch (1700 -> {bought['coins']} coins, {bought['durations']['magnet']} s); "
                 f"after the reload {after['menu']['coins']} coins, {after['menu']['durations']['magnet']} s")
+
+
+# What the site's server must send for each of its files, to any browser: (file, type).
+SERVED = [
+    ("index.html", "text/html; charset=utf-8"),
+    ("meadowrun.js", "text/javascript"),
+    ("meadowrun.wasm", "application/wasm"),  # without it no browser compiles the module as it streams
+    ("meadowrun.data", "application/octet-stream"),
+]
+
+
+def http_get(url: str, accept: str | None) -> tuple[dict, bytes]:
+    request = urllib.request.Request(url, headers={"Accept-Encoding": accept} if accept else {})
+    with urllib.request.urlopen(request, timeout=30) as r:
+        return {k.lower(): v for k, v in r.headers.items()}, r.read()
+
+
+def decoded(encoding: str | None, body: bytes) -> bytes:
+    if encoding is None:
+        return body
+    if encoding == "gzip":
+        return gzip.decompress(body)
+    if encoding == "br":
+        if not shutil.which("brotli"):
+            raise GameError("no brotli command to read the brotli answer with (scripts/setup-deps --web installs it)")
+        return subprocess.run(["brotli", "-d", "-c"], input=body, capture_output=True, check=True).stdout
+    raise GameError(f"an answer in the unknown encoding {encoding!r}")
+
+
+def test_compressed_delivery(ctx: Context) -> str:
+    # Each file as each kind of browser asks for it: the encoding it accepts, the file's own type,
+    # Vary, and the very bytes of the file once decoded.
+    for name, kind in SERVED:
+        with open(os.path.join(ctx.site, name), "rb") as f:
+            plain = f.read()
+        for accept, expected in (("gzip, deflate, br", "br"), ("gzip, deflate", "gzip"), (None, None),
+                                 ("br;q=0, gzip", "gzip")):
+            headers, body = http_get(ctx.url + ("" if name == "index.html" else name), accept)
+            what = f"{name} asked with Accept-Encoding {accept!r}"
+            check(headers.get("content-encoding") == expected,
+                  f"{what} came with Content-Encoding {headers.get('content-encoding')!r}, not {expected!r}")
+            check(headers.get("content-type") == kind, f"{what} came as {headers.get('content-type')!r}, not {kind!r}")
+            check("accept-encoding" in headers.get("vary", "").lower(), f"{what} came without Vary: Accept-Encoding")
+            check(decoded(expected, body) == plain, f"{what}: the decoded answer is not the file")
+    # The browser: the big files came compressed, and the module was compiled while it streamed.
+    with ctx.open() as game:
+        game.load()
+        files = game.page.evaluate(
+            "performance.getEntriesByType('resource').map(e => [e.name.split('/').pop(), e.transferSize,"
+            " e.encodedBodySize, e.decodedBodySize])")
+        streaming = game.page.evaluate("window.__mrTest.streaming")
+        check(streaming == ["compiled"], f"the module's streaming compiles: {streaming} (one that compiled is right)")
+        seen = {n: (t, enc, dec) for n, t, enc, dec in files}
+        for name in ("meadowrun.js", "meadowrun.wasm", "meadowrun.data"):
+            check(name in seen, f"the page did not load {name}")
+            t, enc, dec = seen[name]
+            check(enc < 0.7 * dec, f"{name} came as {enc} bytes for {dec}: not compressed")
+        nav = game.page.evaluate("(() => { const n = performance.getEntriesByType('navigation')[0];"
+                                 " return [n.transferSize, n.decodedBodySize]; })()")
+        wire = sum(v[0] for v in seen.values()) + nav[0]
+        whole = sum(v[2] for v in seen.values()) + nav[1]
+    return (f"{len(SERVED)} files x 4 Accept-Encodings right (type, encoding, Vary, bytes); the page got "
+            f"{wire:,} bytes for {whole:,}, the module compiled while it streamed")
+
+
+def test_install_manifest(ctx: Context) -> str:
+    # What a phone reads to offer "add to home screen": the manifest as chromium parses it, with
+    # every icon it names there and drawable at its stated size, the page's own icon links too.
+    with ctx.open() as game:
+        game.load()
+        page = game.page
+        reply = page.send("Page.getAppManifest")
+        check(reply.get("url", "").endswith("/manifest.webmanifest"), f"the page links no manifest ({reply.get('url')!r})")
+        check(not reply.get("errors"), f"chromium finds the manifest wrong: {reply.get('errors')}")
+        m = json.loads(reply.get("data") or "{}")
+        for key, ok in (("name", lambda v: v == "Meadow Run"), ("short_name", lambda v: bool(v) and len(v) <= 12),
+                        ("display", lambda v: v in ("fullscreen", "standalone")),
+                        ("orientation", lambda v: str(v).startswith("portrait")),
+                        ("theme_color", lambda v: bool(re.fullmatch(r"#[0-9a-fA-F]{6}", str(v)))),
+                        ("background_color", lambda v: bool(re.fullmatch(r"#[0-9a-fA-F]{6}", str(v)))),
+                        ("start_url", lambda v: v in ("./", "/", "index.html"))):
+            check(ok(m.get(key)), f"the manifest's {key} is {m.get(key)!r}")
+        icons = [(i.get("src"), i.get("sizes"), i.get("type")) for i in m.get("icons", [])]
+        links = page.evaluate("[...document.querySelectorAll('link[rel~=icon], link[rel=apple-touch-icon]')]"
+                              ".map(l => l.getAttribute('href'))")
+        check({s for _, s, _ in icons} >= {"192x192", "512x512"}, f"the manifest's icons are {icons}: a phone asks for 192 and 512")
+        drawn = []
+        for src, sizes, kind in icons + [(href, None, None) for href in links]:
+            got = page.evaluate(
+                f"fetch({json.dumps(src)}).then(async r => {{ if (!r.ok) return [r.status];"
+                " const b = await createImageBitmap(await r.blob()); return [r.status, r.headers.get('content-type'), b.width, b.height]; })"
+                ".catch(e => [String(e)])", await_promise=True)
+            check(got[0] == 200 and len(got) == 4, f"the icon {src} did not load as a picture: {got}")
+            if sizes:
+                check(f"{got[2]}x{got[3]}" == sizes and got[1] == kind,
+                      f"the icon {src} is {got[2]}x{got[3]} {got[1]}, the manifest says {sizes} {kind}")
+            drawn.append(f"{src} {got[2]}x{got[3]}")
+        return f"manifest right ({m['display']}, {m['orientation']}, {m['theme_color']}); icons: {', '.join(drawn)}"
+
+
+def test_offline_play(ctx: Context) -> str:
+    # A second visit with the network switched off: the game starts from the offline copy alone.
+    with ctx.open() as game:
+        game.load()
+        page = game.page
+        # `ready` holds an active worker, which may still be activating: wait for it to be done.
+        version = page.evaluate(
+            "navigator.serviceWorker.ready.then(r => r.active.state === 'activated' ? r.active.scriptURL :"
+            " new Promise(done => r.active.addEventListener('statechange',"
+            " e => e.target.state === 'activated' && done(e.target.scriptURL))))", await_promise=True, timeout=60)
+        page.send("Network.enable")
+        page.send("Network.emulateNetworkConditions",
+                  {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        asked = len(ctx.server.requests)
+        game.reload()
+        check(page.evaluate("!!navigator.serviceWorker.controller"), "the reloaded page is not the offline copy's")
+        game.run(PAST_CONSENT + "scene Game Play\nframes 10")
+        d = game.dump()
+        check(d["scene"] == "Game Play" and d["gameState"] == 1, f"offline, the run did not start: {d.get('scene')} {d.get('gameState')}")
+        late = ctx.server.requests[asked:]
+        check(not late, f"offline, the page still asked the server for {late[:5]}")
+        kept = page.evaluate("caches.keys()", await_promise=True)
+        return (f"offline, a reload started the game from {version.split('/')[-1]}'s copy {kept} (a run waiting for "
+                f"its touch); no request reached the server")
+
+
+def next_version(folder: str) -> str:
+    """Makes the site in folder a new version, as a new build would: index.html carries a mark, and
+    sw.js names the new file's hash and a new version (its compressed copies are gone, so the
+    server sends the file itself)."""
+    index = os.path.join(folder, "index.html")
+    with open(index, "rb") as f:
+        page = f.read().replace(b"<head>", b'<head>\n<meta name="mr-test-version" content="2">', 1)
+    with open(index, "wb") as f:
+        f.write(page)
+    for suffix in (".gz", ".br"):
+        for name in ("index.html", "sw.js"):
+            if os.path.exists(os.path.join(folder, name + suffix)):
+                os.remove(os.path.join(folder, name + suffix))
+    worker = os.path.join(folder, "sw.js")
+    with open(worker) as f:
+        text = f.read()
+    text, n = re.subn(r'\["index.html", "[0-9a-f]{64}"\]', f'["index.html", "{hashlib.sha256(page).hexdigest()}"]', text)
+    text, m = re.subn(r'^const VERSION = "([0-9a-f]+)";', 'const VERSION = "next";', text, flags=re.M)
+    if n != 1 or m != 1:
+        raise GameError("sw.js does not name index.html's hash and a VERSION as scripts/web writes them")
+    with open(worker, "w") as f:
+        f.write(text)
+    return "next"
+
+
+def test_update_at_next_launch(ctx: Context) -> str:
+    # A player with the game open while a new version is put up: a reload keeps the version she
+    # has, and the new one is hers when she launches the game again (no page of the old one open).
+    folder = tempfile.mkdtemp(prefix="meadowrun-update-")
+    try:
+        site = os.path.join(folder, "site")
+        shutil.copytree(ctx.site, site)
+        marked = "!!document.querySelector('meta[name=mr-test-version]')"
+        with SiteServer(site) as server:
+            game = ctx.open()
+            game.url = server.url
+            with game:
+                game.load()
+                game.page.evaluate(
+                    "navigator.serviceWorker.ready.then(r => r.active.state === 'activated' || new Promise(done =>"
+                    " r.active.addEventListener('statechange', e => e.target.state === 'activated' && done(true))))",
+                    await_promise=True, timeout=60)
+                game.reload()
+                check(game.page.evaluate("!!navigator.serviceWorker.controller"), "the second load is not the offline copy's")
+                next_version(site)
+                # The browser looks for a new sw.js at each launch; asking now spares the wait.
+                game.page.evaluate(
+                    "navigator.serviceWorker.getRegistration().then(r => r.update()).then(() =>"
+                    " navigator.serviceWorker.getRegistration()).then(r => new Promise(done => { const t = () =>"
+                    " r.waiting ? done(true) : setTimeout(t, 50); t(); }))", await_promise=True, timeout=60)
+                game.reload()
+                check(not game.page.evaluate(marked), "a reload with the old version open got the new version's page")
+                keys = game.page.evaluate("caches.keys()", await_promise=True)
+                check(len(keys) == 2, f"while the old version runs, the copies are {keys} (the old and the waiting new one)")
+                game.page.navigate("about:blank")  # the game closed: no page of the old version is open
+                game.load()
+                check(game.page.evaluate(marked), "the next launch did not get the new version's page")
+                keys = game.page.evaluate("caches.keys()", await_promise=True)
+                check(keys == ["meadowrun-next"], f"after the next launch the copies are {keys}, not only the new one")
+                d = game.dump()
+                check(d.get("scene") in ("Splash", "Main Menu"), f"the new version's game is in scene {d.get('scene')!r}")
+        return "a reload kept the running version (the new one waiting); the next launch started the new one, its copy alone left"
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 LANGUAGE_SCRIPT = (PAST_CONSENT + "scene Main Menu\nwait 1\nclick Languages\nframes 5\nclick {toggle}\n"
@@ -289,6 +501,10 @@ def test_sound_unlocks_on_first_touch(ctx: Context) -> str:
 TESTS = [
     ("websocket_framing", test_websocket_framing),
     ("page_loads", test_page_loads),
+    ("compressed_delivery", test_compressed_delivery),
+    ("install_manifest", test_install_manifest),
+    ("offline_play", test_offline_play),
+    ("update_at_next_launch", test_update_at_next_launch),
     ("main_menu_and_consent", test_main_menu_and_consent),
     ("touch_swipe_changes_lane", test_touch_swipe_changes_lane),
     ("profile_survives_reload", test_profile_survives_reload),
@@ -332,7 +548,8 @@ def main(argv: list[str]) -> int:
     failed = 0
     started = time.monotonic()
     with SiteServer(args.site) as server:
-        ctx = Context(server.url, find_desktop(args.desktop), results)
+        ctx = Context(server.url, find_desktop(args.desktop), results, args.site)
+        ctx.server = server
         for name, fn in chosen:
             t0 = time.monotonic()
             ctx.game, ctx.test = None, name

@@ -1,7 +1,9 @@
 """Serves a built site folder on 127.0.0.1 at a free port, in a thread, for the browser tests.
 
-The standard library's handler guesses types from the system's table, which may not know .wasm or
-.data: without application/wasm the browser refuses to compile the module while it downloads.
+The tests meet the site as a player does: through the players' server (platform/web/serve.py), its
+types, its answers to files that are not there and its headers. Only two things differ: nothing is
+logged to the terminal (the tests' output is one line per test), and every answer is fresh, so
+that each load is a first visit's.
 """
 
 from __future__ import annotations
@@ -14,37 +16,24 @@ import pathlib
 import threading
 
 
-def _served_types() -> dict:
-    """The types the players' server (platform/web/serve.py) names: the tests serve as it does."""
+def _players_server():
     path = pathlib.Path(__file__).resolve().parents[2] / "platform" / "web" / "serve.py"
     found = importlib.util.spec_from_file_location("meadowrun_serve", path)
     module = importlib.util.module_from_spec(found)
     found.loader.exec_module(module)
-    return module.TYPES
+    return module
 
 
-TYPES = _served_types()
+serve = _players_server()
+TYPES = serve.TYPES
 
 
-class _Handler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES)
-
-    def log_message(self, format, *args):  # the tests' output is one line per test
+class _Handler(serve.Handler):
+    def log_message(self, format, *args):
         self.server.requests.append(self.requestline)
 
-    def send_head(self):
-        # A browser asks for a tab icon of its own accord; a site without one is not at fault.
-        if self.path.split("?")[0] == "/favicon.ico" and not os.path.exists(
-                os.path.join(self.directory, "favicon.ico")):
-            self.send_response(204)
-            self.end_headers()
-            return None
-        return super().send_head()
-
-    def end_headers(self):
-        # every load is a fresh download: the load-time figures are a first visit's
-        self.send_header("Cache-Control", "no-store")
-        super().end_headers()
+    def cache_control(self) -> str:
+        return "no-store"
 
 
 class SiteServer:
