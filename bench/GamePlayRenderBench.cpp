@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include "bench/OffscreenRun.h"
 #include "tests/AllocationCounter.h"
 #include "content/scenes/Scenes.h"
 #include "engine/Engine.h"
@@ -26,39 +27,16 @@
 
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;
+constexpr int kWidth = OffscreenRun::kWidth, kHeight = OffscreenRun::kHeight;
 constexpr int kWarmFrames = 10; // rendered before timing: shaders, mesh copies and buffers are made by then
 constexpr int kTimedFrames = 400; // the same frames for the scene and its yardstick
 
 // A run a second in, every renderer ready and warm, drawing into an offscreen target.
-struct WindowScene {
-    std::unique_ptr<platform::OffscreenContext> context;
-    std::unique_ptr<platform::GlRenderer> scene;
-    std::unique_ptr<platform::TextRenderer> text;
-    std::unique_ptr<platform::UiRenderer> ui;
-    std::unique_ptr<platform::RenderTarget> target;
-
+struct WindowScene : OffscreenRun {
     bool Open(std::string& error) {
-        context = platform::OffscreenContext::Create(error);
-        if (!context) return false;
-        eng::Engine::ResetForTests();
-        ResetGameStatics();
-        eng::Log::SetEcho(false);
-        eng::Audio::UseBackend(nullptr);
-        eng::Prefs::Use(std::make_unique<eng::MemoryPrefsStore>());
-        RegisterScenes();
-        eng::SceneManager::LoadSceneNow("Game Play");
-        eng::Input::QueuePointerDown({360, 640});
-        eng::Input::QueuePointerUp({360, 640});
+        if (!OpenScene(error)) return false;
         for (int i = 0; i < 60 - kWarmFrames; ++i) eng::Engine::Frame(1.0 / 60.0);
-
-        scene = std::make_unique<platform::GlRenderer>();
-        text = std::make_unique<platform::TextRenderer>();
-        if (!scene->Init(error) || !text->Init(&error)) return false;
-        ui = std::make_unique<platform::UiRenderer>(*text);
-        if (!ui->Init(&error)) return false;
-        target = platform::RenderTarget::Create(kWidth, kHeight, error);
-        if (!target) return false;
+        if (!OpenRenderers(error)) return false;
         target->Bind();
         for (int i = 0; i < kWarmFrames; ++i) Frame();
         return true;
@@ -69,14 +47,6 @@ struct WindowScene {
         ui->Draw({0, 0, kWidth, kHeight});
         glFinish();
         return stats;
-    }
-    ~WindowScene() {
-        if (ui) ui->Release();
-        ui.reset();
-        text.reset();
-        scene.reset();
-        target.reset();
-        eng::SceneManager::Reset();
     }
 };
 

@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "bench/OffscreenRun.h"
 #include "content/scenes/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
@@ -43,7 +44,7 @@
 
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;
+constexpr int kWidth = OffscreenRun::kWidth, kHeight = OffscreenRun::kHeight;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 constexpr int kReportEvery = 600; // frames: ten seconds of play
@@ -67,37 +68,16 @@ void Revive() {
 }
 
 // The run scene just started by a touch, with the window's renderers drawing offscreen.
-struct PlayedView {
-    std::unique_ptr<platform::OffscreenContext> context;
-    std::unique_ptr<platform::GlRenderer> scene;
-    std::unique_ptr<platform::TextRenderer> text;
-    std::unique_ptr<platform::UiRenderer> ui;
-    std::unique_ptr<platform::RenderTarget> target;
+struct PlayedView : OffscreenRun {
     platform::ScenePass pass;
     bool straight = false;
 
     bool Open(std::string& error) {
-        context = platform::OffscreenContext::Create(error);
-        if (!context) return false;
-        eng::Engine::ResetForTests();
-        ResetGameStatics();
-        eng::Log::SetEcho(false);
-        eng::Audio::UseBackend(nullptr);
-        eng::Prefs::Use(std::make_unique<eng::MemoryPrefsStore>());
-        for (const char* key : {"MagnetTime", "Booster", "DoubleCoins"}) eng::Prefs::SetFloat(key, 7.0f);
-        eng::Random::Seed(1);
-        RegisterScenes();
-        eng::SceneManager::LoadSceneNow("Game Play");
-        scene = std::make_unique<platform::GlRenderer>();
-        text = std::make_unique<platform::TextRenderer>();
-        if (!scene->Init(error) || !text->Init(&error)) return false;
-        ui = std::make_unique<platform::UiRenderer>(*text);
-        if (!ui->Init(&error)) return false;
-        target = platform::RenderTarget::Create(kWidth, kHeight, error);
-        if (!target) return false;
-        eng::Input::QueuePointerDown({360, 640});
-        eng::Input::QueuePointerUp({360, 640});
-        return true;
+        const bool opened = OpenScene(error, [] {
+            for (const char* key : {"MagnetTime", "Booster", "DoubleCoins"}) eng::Prefs::SetFloat(key, 7.0f);
+            eng::Random::Seed(1);
+        });
+        return opened && OpenRenderers(error);
     }
     // One frame as the window makes it: the game's steps, the 3D, the UI, finished.
     platform::RenderStats Frame() {
@@ -116,16 +96,7 @@ struct PlayedView {
         glFinish();
         return stats;
     }
-    ~PlayedView() {
-        pass.Release();
-        if (ui) ui->Release();
-        ui.reset();
-        text.reset();
-        scene.reset();
-        target.reset();
-        eng::SceneManager::Reset();
-        eng::Engine::ResetForTests();
-    }
+    ~PlayedView() { pass.Release(); }
 };
 
 double At(std::vector<double> v, double share) {
