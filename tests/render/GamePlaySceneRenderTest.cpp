@@ -26,20 +26,7 @@ protected:
         GlTest::TearDown();
         ResetGameStatics();
     }
-    Picture Draw(int w = 360, int h = 640) {
-        std::string error;
-        if (!renderer_.ready()) {
-            EXPECT_TRUE(renderer_.Init(error)) << error;
-        }
-        auto target = platform::RenderTarget::Create(w, h, error);
-        EXPECT_TRUE(target) << error;
-        if (!target) return {};
-        target->Bind();
-        stats_ = renderer_.Render(w, h);
-        Picture p{w, h, target->ReadPixels()};
-        platform::RenderTarget::Unbind();
-        return p;
-    }
+    Picture Draw(int w = 360, int h = 640) { return DrawScene(renderer_, w, h, stats_); }
     platform::GlRenderer renderer_;
     platform::RenderStats stats_;
 };

@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/base/Math.h"
 #include "engine/ui/UiBuild.h"
 #include "engine/ui/Widgets.h"
+#include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/OffscreenContext.h"
+#include "platform/sdl/RenderTarget.h"
 #include "platform/sdl/TextRenderer.h"
 #include "platform/sdl/UiRenderer.h"
 #include "tests/EngineFixture.h"
@@ -91,6 +95,26 @@ struct Picture {
         return static_cast<float>(n) / static_cast<float>((x1 - x0) * (y1 - y0));
     }
 };
+
+/// The loaded scenes drawn by `renderer` (made ready on first use) into a fresh w x h target, with
+/// `ui` over them when given; `stats` gets the 3D pass's figures. A failure fails the test and
+/// gives an empty picture.
+inline Picture DrawScene(platform::GlRenderer& renderer, int w, int h, platform::RenderStats& stats,
+                         platform::UiRenderer* ui = nullptr) {
+    std::string error;
+    if (!renderer.ready()) {
+        EXPECT_TRUE(renderer.Init(error)) << error;
+    }
+    auto target = platform::RenderTarget::Create(w, h, error);
+    EXPECT_TRUE(target) << error;
+    if (!target) return {};
+    target->Bind();
+    stats = renderer.Render(w, h);
+    if (ui) ui->Draw({0, 0, static_cast<float>(w), static_cast<float>(h)});
+    Picture p{w, h, target->ReadPixels()};
+    platform::RenderTarget::Unbind();
+    return p;
+}
 
 inline float Distance(const eng::Vec3& a, const eng::Vec3& b) { return glm::length(a - b); }
 inline float Luma(const eng::Vec3& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }

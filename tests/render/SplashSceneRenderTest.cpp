@@ -24,22 +24,7 @@ protected:
         UiGlTest::TearDown();
         ResetGameStatics();
     }
-    Picture Draw(platform::RenderStats& stats) {
-        constexpr int w = 360, h = 640;
-        std::string error;
-        if (!renderer_.ready()) {
-            EXPECT_TRUE(renderer_.Init(error)) << error;
-        }
-        auto target = platform::RenderTarget::Create(w, h, error);
-        EXPECT_TRUE(target) << error;
-        if (!target) return {};
-        target->Bind();
-        stats = renderer_.Render(w, h);
-        ui_->Draw({0, 0, w, h});
-        Picture p{w, h, target->ReadPixels()};
-        platform::RenderTarget::Unbind();
-        return p;
-    }
+    Picture Draw(platform::RenderStats& stats) { return DrawScene(renderer_, 360, 640, stats, ui_); }
     platform::GlRenderer renderer_;
 };
 } // namespace
