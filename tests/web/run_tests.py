@@ -182,6 +182,85 @@ def test_profile_survives_reload(ctx: Context) -> str:
                 f"after the reload {after['menu']['coins']} coins, {after['menu']['durations']['magnet']} s")
 
 
+ELSEWHERE = "document.getElementById('meadowrun-elsewhere')"
+
+
+def wait_elsewhere(game: GamePage, who: str) -> str:
+    """Waits for the tab's "open in another tab" cover with its button; returns its text."""
+    return game.page.wait_for(f"(() => {{ const c = {ELSEWHERE}; const b = c && c.querySelector('button');"
+                              f" return b && b.textContent && !b.disabled && c.innerText; }})()",
+                              f"{who} to say the game is open in another tab", timeout=30)
+
+
+def play_here(game: GamePage) -> None:
+    """Taps the cover's "play here" button as a player does (the browser sends a touch to the
+    tab in front only)."""
+    game.page.send("Page.bringToFront")
+    rect = game.page.element_rect("#meadowrun-elsewhere button")
+    game.page.tap(rect["x"] + rect["width"] / 2, rect["y"] + rect["height"] / 2)
+
+
+def kept(menu: dict) -> dict:
+    """What a purchase changes in the menu's dump."""
+    return {key: menu[key] for key in ("coins", "durations", "levels")}
+
+
+def open_store(game: GamePage) -> dict:
+    game.page.send("Page.bringToFront")
+    game.run("scene Main Menu\nwait 0.5")
+    game.touch_tap(*UPGRADES_BUTTON)
+    return game.wait_dump(lambda d: shows(d, "BuyMagnet"), f"the upgrade store after a tap at {UPGRADES_BUTTON}",
+                          timeout=3)["menu"]
+
+
+def test_one_profile_across_tabs(ctx: Context) -> str:
+    # Two tabs of one player: the second may not play on a copy of its own, or each would overwrite
+    # the other's purchases. Tab A buys the magnet, B takes the game over and buys 2x coins; a new
+    # tab C and then A (back through its own button) each take it over with both purchases.
+    with ctx.open() as a:
+        a.load()
+        a.run(PAST_CONSENT + "prefs set TotalCoins int 3000\nprefs set CurrentLang string French")
+        b = a.new_tab()
+        b.page.navigate(b.url, timeout=60)
+        said = wait_elsewhere(b, "tab B, beside A")
+        check("Le jeu est ouvert dans un autre onglet." in said and "JOUER ICI" in said,
+              f"tab B does not say it in the player's language (French): {said!r}")
+        check(b.page.evaluate("window.meadowrun.dump()") is None, "tab B started a game of its own while A plays")
+        # A slow disk: each copy to IndexedDB starts a second late, so that B asks for the game
+        # while the copy of A's purchase is still to come.
+        a.page.evaluate("(() => { const sync = FS.syncfs; FS.syncfs = (load, done) => load ? sync(load, done)"
+                        " : setTimeout(() => sync(load, done), 1000); })()")
+        open_store(a)
+        a.touch_tap(*BUY_MAGNET_BUTTON)
+        bought = a.wait_dump(lambda d: d["menu"]["levels"]["magnet"] > 0, "tab A's magnet purchase", timeout=3)["menu"]
+        play_here(b)
+        b._await_ready(60)
+        wait_elsewhere(a, "tab A, after B took the game over")
+        took = b.dump()["menu"]
+        for key in ("coins", "durations", "levels"):
+            check(took[key] == bought[key], f"tab B took the profile over with {key} {took[key]}, A had {bought[key]}")
+        open_store(b)
+        b.run("click Buy_Score_multiplier\nframes 2")
+        both = b.wait_dump(lambda d: d["menu"]["coins"] < took["coins"], "tab B's 2x coins purchase", timeout=3)["menu"]
+        check(both["levels"]["magnet"] == bought["levels"]["magnet"] and both["levels"]["multiplier"] > 0,
+              f"tab B's levels after its purchase are {both['levels']}, A's {bought['levels']}")
+        c = a.new_tab()
+        c.page.navigate(c.url, timeout=60)
+        wait_elsewhere(c, "tab C, beside B")
+        play_here(c)
+        c._await_ready(60)
+        wait_elsewhere(b, "tab B, after C took the game over")
+        check(kept(c.dump()["menu"]) == kept(both), f"tab C took over {kept(c.dump()['menu'])}, B had {kept(both)}")
+        # The first tab, given its game away, takes it back through its button: a reload.
+        play_here(a)
+        a._await_ready(60)
+        back = a.dump()["menu"]
+        check(kept(back) == kept(both), f"tab A took the game back with {kept(back)}, C had {kept(both)}")
+        wait_elsewhere(c, "tab C, after A took the game back")
+        return (f"A bought the magnet (3000 -> {bought['coins']}), B took over and bought 2x coins (-> {both['coins']}); "
+                f"C and then A took over with both ({back['coins']} coins, levels {back['levels']}); the others said so in French")
+
+
 # What the site's server must send for each of its files, to any browser: (file, type).
 SERVED = [
     ("index.html", "text/html; charset=utf-8"),
@@ -508,6 +587,7 @@ TESTS = [
     ("main_menu_and_consent", test_main_menu_and_consent),
     ("touch_swipe_changes_lane", test_touch_swipe_changes_lane),
     ("profile_survives_reload", test_profile_survives_reload),
+    ("one_profile_across_tabs", test_one_profile_across_tabs),
     ("arabic_and_hindi_text", test_arabic_and_hindi_text),
     ("sound_unlocks_on_first_touch", test_sound_unlocks_on_first_touch),
 ]
