@@ -189,9 +189,45 @@ Module.preRun.push(function mountProfile() {
   });
 });
 
+// A storage that fails is seen: a database the browser closed under the page (its site data
+// cleared, its storage evicted) refuses every later copy, so a failed copy drops it and the next one
+// opens it afresh; a fresh database lacks every file, so the whole profile is written again. When
+// that fails too the player is told once, the game plays on with the profile in memory, and the
+// copy is tried again every few seconds until one goes through.
 (function () {
+  const RETRY_MS = 2000;
   let saving = false, again = false;
+  let failing = false, retry = null;
   let waiting = [];
+
+  function cannotSave(err) {
+    console.error("Meadow Run: the profile could not be saved: " + err);
+    const notice = pageNotice("meadowrun-unsaved", false);
+    const language = pageText.profileLanguage() || pageText.browserLanguage();
+    pageText.get("Your progress cannot be saved right now. Play on: the game keeps trying.", language,
+                 (t) => (notice.textContent = t));
+  }
+
+  function saved() {
+    const notice = document.getElementById("meadowrun-unsaved");
+    if (notice) {
+      notice.remove();
+      console.log("Meadow Run: the profile is saved again");
+    }
+  }
+
+  // The file system's copy keeps its database open for good, and when the read of a closed one
+  // fails it calls back with no error and no entries (and throws, and the copy never ends): the
+  // page drops the database after a failed copy, and turns a copy with nothing to compare into an
+  // error.
+  // (Before main: the file system's library is made after this file.)
+  Module.preRun.push(function guardCopies() {
+    const reconcile = IDBFS.reconcile;
+    IDBFS.reconcile = function (src, dst, callback) {
+      if (!src || !src.entries || !dst || !dst.entries) return callback(new Error("the profile's database closed during a copy"));
+      return reconcile.apply(this, arguments);
+    };
+  });
 
   function save() {
     if (!profileOwned) return; // another tab owns the profile now: this copy is out of date
@@ -201,20 +237,32 @@ Module.preRun.push(function mountProfile() {
     }
     saving = true;
     FS.syncfs(false, function (err) {
-      if (err) console.error("Meadow Run: the profile could not be saved: " + err);
       saving = false;
+      if (err) {
+        delete IDBFS.dbs[PROFILE_DIR];
+        if (!failing) {
+          console.log("Meadow Run: the profile's copy failed (" + err + "); it is written again afresh");
+          again = true; // at once, on the database opened afresh
+        } else if (!document.getElementById("meadowrun-unsaved")) cannotSave(err);
+        failing = true;
+      } else if (failing) {
+        failing = false;
+        saved();
+      }
       if (again) {
         again = false;
         save();
         return;
       }
+      if (failing && !retry) retry = setTimeout(() => { retry = null; save(); }, RETRY_MS);
       const done = waiting;
       waiting = [];
       done.forEach((f) => f());
     });
   }
   Module.mrSaveProfile = save;
-  // Resolves once no copy is running or queued.
+  // Resolves once no copy is running or queued (a copy that failed counts as done: the game plays
+  // on in memory).
   Module.mrProfileSaved = () => (saving ? new Promise((resolve) => waiting.push(resolve)) : Promise.resolve());
 })();
 

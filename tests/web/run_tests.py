@@ -261,6 +261,46 @@ def test_one_profile_across_tabs(ctx: Context) -> str:
                 f"C and then A took over with both ({back['coins']} coins, levels {back['levels']}); the others said so in French")
 
 
+UNSAVED = "document.getElementById('meadowrun-unsaved')"
+
+
+def test_cleared_store(ctx: Context) -> str:
+    # The site's data cleared while the page is open (the browser's settings, or storage pressure)
+    # closes the profile's database under the game: what is done after it must still be saved. And
+    # a storage that refuses every write is said once, in the player's language, and the game goes
+    # on until a copy goes through.
+    origin = "/".join(ctx.url.split("/")[:3])
+    clear = lambda game: game.page.send("Storage.clearDataForOrigin", {"origin": origin, "storageTypes": "indexeddb"})
+    with ctx.open() as game:
+        game.load()
+        game.run(PAST_CONSENT + "prefs set CurrentLang string French\nprefs set TotalCoins int 1000\nscene Main Menu")
+        clear(game)
+        game.run("prefs set TotalCoins int 1111\nframes 2")
+        check(not game.page.evaluate(UNSAVED), "the player was told of a store the page could open again")
+        game.reload()
+        after = game.dump()
+        check(after["menu"]["coins"] == 1111, f"after the clear and a reload {after['menu']['coins']} coins, not 1111")
+        check(after["prefs"].get("GDRPEnable") == 1, "the profile written again after the clear lacks the consent")
+        # A storage that refuses every database: the game plays on and says so, once.
+        game.page.evaluate("window.__mrOpen = IDBFactory.prototype.open; IDBFactory.prototype.open = function ()"
+                           " { throw new DOMException('refused by the test', 'UnknownError'); }")
+        clear(game)
+        game.run("prefs set TotalCoins int 2222\nframes 2")
+        told = game.page.wait_for(f"{UNSAVED} && {UNSAVED}.textContent", "the player to be told of a failed save",
+                                  timeout=10)
+        check(told.startswith("Ta progression ne peut pas être enregistrée"), f"told in another language than French: {told!r}")
+        game.run("prefs set TotalCoins int 2345\nframes 2\nwait 2.5")  # the retries fail too
+        said = [e for e in game.page.errors if "the profile could not be saved" in e]
+        check(len(said) == 1, f"the page said {len(said)} times that the profile could not be saved, not once")
+        check(game.dump()["menu"]["coins"] == 2345, "the game did not go on with the profile in memory")
+        game.page.evaluate("IDBFactory.prototype.open = window.__mrOpen")
+        game.page.wait_for(f"!{UNSAVED}", "a retried save to go through and the notice to go", timeout=10)
+        game.reload()
+        final = game.dump()["menu"]["coins"]
+        check(final == 2345, f"after the storage came back and a reload {final} coins, not 2345")
+        return f"cleared: written again (1111 coins after a reload); refused: told once in French, retried, 2345 coins kept"
+
+
 # What the site's server must send for each of its files, to any browser: (file, type).
 SERVED = [
     ("index.html", "text/html; charset=utf-8"),
@@ -588,6 +628,7 @@ TESTS = [
     ("touch_swipe_changes_lane", test_touch_swipe_changes_lane),
     ("profile_survives_reload", test_profile_survives_reload),
     ("one_profile_across_tabs", test_one_profile_across_tabs),
+    ("cleared_store", test_cleared_store),
     ("arabic_and_hindi_text", test_arabic_and_hindi_text),
     ("sound_unlocks_on_first_touch", test_sound_unlocks_on_first_touch),
 ]
