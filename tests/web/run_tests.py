@@ -301,6 +301,47 @@ def test_cleared_store(ctx: Context) -> str:
         return f"cleared: written again (1111 coins after a reload); refused: told once in French, retried, 2345 coins kept"
 
 
+def test_hidden_tab_pauses_run(ctx: Context) -> str:
+    # A player whose page is hidden mid-run (another tab, another app) comes back to the pause
+    # menu, not to a run that went on (or crashed) without her.
+    with ctx.open() as game:
+        game.load()
+        game.run(PAST_CONSENT + "scene Game Play\nframes 10")
+        game.touch_swipe(460, 640, 240, 640)  # the first touch starts the run, into the left lane
+        game.wait_dump(lambda d: d["gameState"] == 2, "the run to start after the first touch", timeout=5)
+        # The page hidden without a blur, as a phone's browser may hide it for another app or a
+        # locked screen (a desktop's tab switch blurs the window too, which pauses the run by
+        # itself): the hiding alone must pause the run. Back at once, before a frame could run.
+        flip = ("(hidden) => { for (const [k, v] of [['hidden', hidden], ['visibilityState', hidden ? 'hidden' : 'visible']])"
+                " Object.defineProperty(document, k, {value: v, configurable: true});"
+                " document.dispatchEvent(new Event('visibilitychange')); }")
+        game.page.evaluate(f"({flip})(true), ({flip})(false), 0")
+        d = game.wait_dump(lambda d: shows(d, "PauseMenu"), "the pause menu after the page was hidden", timeout=3)
+        check(d["timeScale"] == 0, f"the run's time scale is {d['timeScale']} under the pause menu")
+        z = d["runner"]["z"]
+        time.sleep(0.5)
+        later = game.dump()
+        check(later["runner"]["z"] == z and later["gameState"] == 2,
+              f"the run went on while paused: z {z} -> {later['runner']['z']}, gameState {later['gameState']}")
+        return f"hidden mid-run and back: the pause menu, time scale 0, the girl still at z {z}"
+
+
+def test_save_during_copy_is_queued(ctx: Context) -> str:
+    # A save that comes while a copy to IndexedDB runs waits for it and then goes: with each copy's
+    # end reported late (a slow disk), the second coin count is written during the first copy,
+    # and a reload at once after the run must find it.
+    with ctx.open() as game:
+        game.load()
+        game.run(PAST_CONSENT + "scene Main Menu")
+        game.page.evaluate("(() => { const sync = FS.syncfs; FS.syncfs = (load, done) => sync(load, (err) =>"
+                           " load ? done(err) : setTimeout(() => done(err), 800)); })()")
+        game.run("prefs set TotalCoins int 100\nframes 1\nprefs set TotalCoins int 4321\nframes 1")
+        game.reload()
+        coins = game.dump()["menu"]["coins"]
+        check(coins == 4321, f"a reload at once after the run found {coins} coins, not the 4321 saved during a copy")
+        return "the coins written during a slow copy were copied after it: 4321 after an immediate reload"
+
+
 # What the site's server must send for each of its files, to any browser: (file, type).
 SERVED = [
     ("index.html", "text/html; charset=utf-8"),
@@ -629,6 +670,8 @@ TESTS = [
     ("profile_survives_reload", test_profile_survives_reload),
     ("one_profile_across_tabs", test_one_profile_across_tabs),
     ("cleared_store", test_cleared_store),
+    ("hidden_tab_pauses_run", test_hidden_tab_pauses_run),
+    ("save_during_copy_is_queued", test_save_during_copy_is_queued),
     ("arabic_and_hindi_text", test_arabic_and_hindi_text),
     ("sound_unlocks_on_first_touch", test_sound_unlocks_on_first_touch),
 ]
