@@ -1,6 +1,6 @@
 // The browser's side of the game, run inside the module before main (emcc --pre-js): the profile
-// folder kept in IndexedDB and owned by one tab at a time, the sound paused with a hidden tab, and the pieces of the page API
-// (platform/web/shell.html) that need the module's file system.
+// folder kept in IndexedDB and owned by one tab at a time, the sound paused with a hidden tab, and
+// the pieces of the page API (platform/web/shell.html) that need the module's file system.
 //
 // Profile: the folder is read back from IndexedDB before main runs (a run dependency holds main
 // until then), so the preference store opens on what the last visit saved. After a frame whose
@@ -73,7 +73,7 @@ function pageNotice(id, cover) {
       ? "position:fixed;inset:0;z-index:10;display:flex;flex-direction:column;align-items:center;justify-content:center;" +
         "gap:24px;padding:24px;box-sizing:border-box;background:#1b3a22;color:#fff;text-align:center;" +
         "font:600 22px/1.4 system-ui,-apple-system,'Segoe UI',Roboto,sans-serif"
-      : "position:fixed;left:0;right:0;top:0;z-index:9;padding:10px 16px;background:rgba(120,30,20,.92);color:#fff;" +
+      : "position:fixed;left:0;right:0;top:0;z-index:9;padding:max(10px,env(safe-area-inset-top)) 16px 10px;background:rgba(120,30,20,.92);color:#fff;" +
         "text-align:center;font:500 16px/1.35 system-ui,-apple-system,'Segoe UI',Roboto,sans-serif;pointer-events:none";
     document.body.appendChild(el);
   }
@@ -117,30 +117,30 @@ function pageNotice(id, cover) {
   // A tab without the profile: in the owner's language when the owner answers at once.
   function elsewhere(start) {
     let shown = false;
-    const shown_in = (language) => {
+    const showIn = (language) => {
       if (shown) return;
       shown = true;
       showElsewhere(language, () => takeOver(start));
     };
     if (channel) {
       const listen = (e) => {
-        if (e.data && e.data.type === "language" && e.data.language) shown_in(e.data.language);
+        if (e.data && e.data.type === "language" && e.data.language) showIn(e.data.language);
       };
       channel.addEventListener("message", listen);
       channel.postMessage({type: "language?"});
     }
-    setTimeout(() => shown_in(pageText.browserLanguage()), 300);
+    setTimeout(() => showIn(pageText.browserLanguage()), 300);
   }
 
   function handOver() {
-    if (!profileOwned || !release) return;
+    if (!profileOwned || !release) return; // given away already, or on its way
+    const letGo = release;
+    release = null;
     const language = pageText.profileLanguage() || pageText.browserLanguage();
     Module.ccall("mr_web_let_go", null, [], []);
     Module.mrSaveProfile();
     Module.mrProfileSaved().then(() => {
       profileOwned = false;
-      const letGo = release;
-      release = null;
       letGo();
       showElsewhere(language, () => {
         sessionStorage.setItem(TAKE_ON_LOAD, "1");
