@@ -189,6 +189,13 @@ std::string BrowserRunner::ScreenshotNow(const std::string& path) {
     return WindowedRunner::Screenshot(path);
 }
 
+void BrowserRunner::LetGo() {
+    if (!S() || !S()->interpreter) return;
+    emscripten_pause_main_loop();
+    eng::Prefs::CommitFrame();
+    S()->savedCommits = eng::Prefs::StoredCommits();
+}
+
 void BrowserRunner::SetHidden(bool hidden) {
     if (!S() || !S()->interpreter || S()->hidden == hidden) return;
     S()->hidden = hidden;
@@ -214,5 +221,7 @@ EMSCRIPTEN_KEEPALIVE const char* mr_web_screenshot(const char* path) {
 }
 
 EMSCRIPTEN_KEEPALIVE void mr_web_set_hidden(int hidden) { BrowserRunner::SetHidden(hidden != 0); }
+
+EMSCRIPTEN_KEEPALIVE void mr_web_let_go() { BrowserRunner::LetGo(); }
 
 } // extern "C"

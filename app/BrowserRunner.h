@@ -7,7 +7,8 @@
 // (`window.meadowrun.run`, at the fixed frame time, one frame per animation frame so the player
 // sees every one), or else one played frame of real time. After a frame whose preferences reached
 // the profile file the page is asked to copy the folder to IndexedDB (it keeps one copy running
-// and one queued at most). A hidden tab pauses the game as a window losing focus does.
+// and one queued at most). One tab owns the profile; when another takes it, this one stops (LetGo)
+// before the page's last copy. A hidden tab pauses the game as a window losing focus does.
 #pragma once
 #include <string>
 
@@ -29,6 +30,9 @@ public:
     static std::string DumpNow();
     /// The game view as a PNG written at `path` in the page's file system; "" or why it failed.
     static std::string ScreenshotNow(const std::string& path);
+    /// Another tab takes the profile: no frame runs here again, and every write so far is in the
+    /// profile file for the page's last copy to IndexedDB.
+    static void LetGo();
     /// The tab was hidden (true) or shown again.
     static void SetHidden(bool hidden);
 };

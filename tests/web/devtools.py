@@ -479,6 +479,7 @@ class Chromium:
         self.process: subprocess.Popen | None = None
         self.profile: str | None = None
         self.page: Page | None = None
+        self.tabs: list[Page] = []  # the tabs new_tab opened beside the first
         self._stderr = None
         self.port: int | None = None
 
@@ -541,6 +542,16 @@ class Chromium:
                 raise WaitTimeout(f"a page target in chromium's DevTools list within {self.start_timeout} s")
             time.sleep(0.1)
 
+    def new_tab(self) -> Page:
+        """Another tab of this browser (the same site data), at about:blank."""
+        request = urllib.request.Request(f"http://127.0.0.1:{self.port}/json/new?about:blank", method="PUT")
+        with urllib.request.urlopen(request, timeout=10) as r:
+            target = json.load(r)
+        page = Page(target["webSocketDebuggerUrl"])
+        self.tabs.append(page)
+        page.enable()
+        return page
+
     def stderr_tail(self, lines: int = 20) -> str:
         if not self._stderr:
             return ""
@@ -551,6 +562,12 @@ class Chromium:
         return "\n".join(kept[-lines:])
 
     def close(self) -> None:
+        for tab in self.tabs:
+            try:
+                tab.close()
+            except OSError:
+                pass
+        self.tabs = []
         if self.page:
             try:
                 self.page.close()

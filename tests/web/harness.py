@@ -115,6 +115,16 @@ class GamePage:
         self.page.add_script_on_new_document(INSTRUMENT)
         return self
 
+    def new_tab(self) -> "GamePage":
+        """A second tab of this page's browser, on the same site data; load() opens the game in it.
+        The browser closes with this page."""
+        tab = GamePage.__new__(GamePage)
+        tab.url, tab.browser, tab.ready_ms, tab.artifacts, tab.kept = self.url, self.browser, None, None, []
+        tab.page = self.browser.new_tab()
+        tab.page.set_mobile_viewport(WIDTH, HEIGHT)
+        tab.page.add_script_on_new_document(INSTRUMENT)
+        return tab
+
     def __exit__(self, exc_type, exc, tb) -> None:
         try:
             if exc_type is not None and self.artifacts:

@@ -182,6 +182,166 @@ def test_profile_survives_reload(ctx: Context) -> str:
                 f"after the reload {after['menu']['coins']} coins, {after['menu']['durations']['magnet']} s")
 
 
+ELSEWHERE = "document.getElementById('meadowrun-elsewhere')"
+
+
+def wait_elsewhere(game: GamePage, who: str) -> str:
+    """Waits for the tab's "open in another tab" cover with its button; returns its text."""
+    return game.page.wait_for(f"(() => {{ const c = {ELSEWHERE}; const b = c && c.querySelector('button');"
+                              f" return b && b.textContent && !b.disabled && c.innerText; }})()",
+                              f"{who} to say the game is open in another tab", timeout=30)
+
+
+def play_here(game: GamePage) -> None:
+    """Taps the cover's "play here" button as a player does (the browser sends a touch to the
+    tab in front only)."""
+    game.page.send("Page.bringToFront")
+    rect = game.page.element_rect("#meadowrun-elsewhere button")
+    game.page.tap(rect["x"] + rect["width"] / 2, rect["y"] + rect["height"] / 2)
+
+
+def kept(menu: dict) -> dict:
+    """What a purchase changes in the menu's dump."""
+    return {key: menu[key] for key in ("coins", "durations", "levels")}
+
+
+def open_store(game: GamePage) -> dict:
+    game.page.send("Page.bringToFront")
+    game.run("scene Main Menu\nwait 0.5")
+    game.touch_tap(*UPGRADES_BUTTON)
+    return game.wait_dump(lambda d: shows(d, "BuyMagnet"), f"the upgrade store after a tap at {UPGRADES_BUTTON}",
+                          timeout=3)["menu"]
+
+
+def test_one_profile_across_tabs(ctx: Context) -> str:
+    # Two tabs of one player: the second may not play on a copy of its own, or each would overwrite
+    # the other's purchases. Tab A buys the magnet, B takes the game over and buys 2x coins; a new
+    # tab C and then A (back through its own button) each take it over with both purchases.
+    with ctx.open() as a:
+        a.load()
+        a.run(PAST_CONSENT + "prefs set TotalCoins int 3000\nprefs set CurrentLang string French")
+        b = a.new_tab()
+        b.page.navigate(b.url, timeout=60)
+        said = wait_elsewhere(b, "tab B, beside A")
+        check("Le jeu est ouvert dans un autre onglet." in said and "JOUER ICI" in said,
+              f"tab B does not say it in the player's language (French): {said!r}")
+        check(b.page.evaluate("window.meadowrun.dump()") is None, "tab B started a game of its own while A plays")
+        # A slow disk: each copy to IndexedDB starts a second late, so that B asks for the game
+        # while the copy of A's purchase is still to come.
+        a.page.evaluate("(() => { const sync = FS.syncfs; FS.syncfs = (load, done) => load ? sync(load, done)"
+                        " : setTimeout(() => sync(load, done), 1000); })()")
+        open_store(a)
+        a.touch_tap(*BUY_MAGNET_BUTTON)
+        bought = a.wait_dump(lambda d: d["menu"]["levels"]["magnet"] > 0, "tab A's magnet purchase", timeout=3)["menu"]
+        play_here(b)
+        b._await_ready(60)
+        wait_elsewhere(a, "tab A, after B took the game over")
+        took = b.dump()["menu"]
+        for key in ("coins", "durations", "levels"):
+            check(took[key] == bought[key], f"tab B took the profile over with {key} {took[key]}, A had {bought[key]}")
+        open_store(b)
+        b.run("click Buy_Score_multiplier\nframes 2")
+        both = b.wait_dump(lambda d: d["menu"]["coins"] < took["coins"], "tab B's 2x coins purchase", timeout=3)["menu"]
+        check(both["levels"]["magnet"] == bought["levels"]["magnet"] and both["levels"]["multiplier"] > 0,
+              f"tab B's levels after its purchase are {both['levels']}, A's {bought['levels']}")
+        c = a.new_tab()
+        c.page.navigate(c.url, timeout=60)
+        wait_elsewhere(c, "tab C, beside B")
+        play_here(c)
+        c._await_ready(60)
+        wait_elsewhere(b, "tab B, after C took the game over")
+        check(kept(c.dump()["menu"]) == kept(both), f"tab C took over {kept(c.dump()['menu'])}, B had {kept(both)}")
+        # The first tab, given its game away, takes it back through its button: a reload.
+        play_here(a)
+        a._await_ready(60)
+        back = a.dump()["menu"]
+        check(kept(back) == kept(both), f"tab A took the game back with {kept(back)}, C had {kept(both)}")
+        wait_elsewhere(c, "tab C, after A took the game back")
+        return (f"A bought the magnet (3000 -> {bought['coins']}), B took over and bought 2x coins (-> {both['coins']}); "
+                f"C and then A took over with both ({back['coins']} coins, levels {back['levels']}); the others said so in French")
+
+
+UNSAVED = "document.getElementById('meadowrun-unsaved')"
+
+
+def test_cleared_store(ctx: Context) -> str:
+    # The site's data cleared while the page is open (the browser's settings, or storage pressure)
+    # closes the profile's database under the game: what is done after it must still be saved. And
+    # a storage that refuses every write is said once, in the player's language, and the game goes
+    # on until a copy goes through.
+    origin = "/".join(ctx.url.split("/")[:3])
+    clear = lambda game: game.page.send("Storage.clearDataForOrigin", {"origin": origin, "storageTypes": "indexeddb"})
+    with ctx.open() as game:
+        game.load()
+        game.run(PAST_CONSENT + "prefs set CurrentLang string French\nprefs set TotalCoins int 1000\nscene Main Menu")
+        clear(game)
+        game.run("prefs set TotalCoins int 1111\nframes 2")
+        check(not game.page.evaluate(UNSAVED), "the player was told of a store the page could open again")
+        game.reload()
+        after = game.dump()
+        check(after["menu"]["coins"] == 1111, f"after the clear and a reload {after['menu']['coins']} coins, not 1111")
+        check(after["prefs"].get("GDRPEnable") == 1, "the profile written again after the clear lacks the consent")
+        # A storage that refuses every database: the game plays on and says so, once.
+        game.page.evaluate("window.__mrOpen = IDBFactory.prototype.open; IDBFactory.prototype.open = function ()"
+                           " { throw new DOMException('refused by the test', 'UnknownError'); }")
+        clear(game)
+        game.run("prefs set TotalCoins int 2222\nframes 2")
+        told = game.page.wait_for(f"{UNSAVED} && {UNSAVED}.textContent", "the player to be told of a failed save",
+                                  timeout=10)
+        check(told.startswith("Ta progression ne peut pas être enregistrée"), f"told in another language than French: {told!r}")
+        game.run("prefs set TotalCoins int 2345\nframes 2\nwait 2.5")  # the retries fail too
+        said = [e for e in game.page.errors if "the profile could not be saved" in e]
+        check(len(said) == 1, f"the page said {len(said)} times that the profile could not be saved, not once")
+        check(game.dump()["menu"]["coins"] == 2345, "the game did not go on with the profile in memory")
+        game.page.evaluate("IDBFactory.prototype.open = window.__mrOpen")
+        game.page.wait_for(f"!{UNSAVED}", "a retried save to go through and the notice to go", timeout=10)
+        game.reload()
+        final = game.dump()["menu"]["coins"]
+        check(final == 2345, f"after the storage came back and a reload {final} coins, not 2345")
+        return f"cleared: written again (1111 coins after a reload); refused: told once in French, retried, 2345 coins kept"
+
+
+def test_hidden_tab_pauses_run(ctx: Context) -> str:
+    # A player whose page is hidden mid-run (another tab, another app) comes back to the pause
+    # menu, not to a run that went on (or crashed) without her.
+    with ctx.open() as game:
+        game.load()
+        game.run(PAST_CONSENT + "scene Game Play\nframes 10")
+        game.touch_swipe(460, 640, 240, 640)  # the first touch starts the run, into the left lane
+        game.wait_dump(lambda d: d["gameState"] == 2, "the run to start after the first touch", timeout=5)
+        # The page hidden without a blur, as a phone's browser may hide it for another app or a
+        # locked screen (a desktop's tab switch blurs the window too, which pauses the run by
+        # itself): the hiding alone must pause the run. Back at once, before a frame could run.
+        flip = ("(hidden) => { for (const [k, v] of [['hidden', hidden], ['visibilityState', hidden ? 'hidden' : 'visible']])"
+                " Object.defineProperty(document, k, {value: v, configurable: true});"
+                " document.dispatchEvent(new Event('visibilitychange')); }")
+        game.page.evaluate(f"({flip})(true), ({flip})(false), 0")
+        d = game.wait_dump(lambda d: shows(d, "PauseMenu"), "the pause menu after the page was hidden", timeout=3)
+        check(d["timeScale"] == 0, f"the run's time scale is {d['timeScale']} under the pause menu")
+        z = d["runner"]["z"]
+        time.sleep(0.5)
+        later = game.dump()
+        check(later["runner"]["z"] == z and later["gameState"] == 2,
+              f"the run went on while paused: z {z} -> {later['runner']['z']}, gameState {later['gameState']}")
+        return f"hidden mid-run and back: the pause menu, time scale 0, the girl still at z {z}"
+
+
+def test_save_during_copy_is_queued(ctx: Context) -> str:
+    # A save that comes while a copy to IndexedDB runs waits for it and then goes: with each copy's
+    # end reported late (a slow disk), the second coin count is written during the first copy,
+    # and a reload at once after the run must find it.
+    with ctx.open() as game:
+        game.load()
+        game.run(PAST_CONSENT + "scene Main Menu")
+        game.page.evaluate("(() => { const sync = FS.syncfs; FS.syncfs = (load, done) => sync(load, (err) =>"
+                           " load ? done(err) : setTimeout(() => done(err), 800)); })()")
+        game.run("prefs set TotalCoins int 100\nframes 1\nprefs set TotalCoins int 4321\nframes 1")
+        game.reload()
+        coins = game.dump()["menu"]["coins"]
+        check(coins == 4321, f"a reload at once after the run found {coins} coins, not the 4321 saved during a copy")
+        return "the coins written during a slow copy were copied after it: 4321 after an immediate reload"
+
+
 # What the site's server must send for each of its files, to any browser: (file, type).
 SERVED = [
     ("index.html", "text/html; charset=utf-8"),
@@ -508,6 +668,10 @@ TESTS = [
     ("main_menu_and_consent", test_main_menu_and_consent),
     ("touch_swipe_changes_lane", test_touch_swipe_changes_lane),
     ("profile_survives_reload", test_profile_survives_reload),
+    ("one_profile_across_tabs", test_one_profile_across_tabs),
+    ("cleared_store", test_cleared_store),
+    ("hidden_tab_pauses_run", test_hidden_tab_pauses_run),
+    ("save_during_copy_is_queued", test_save_during_copy_is_queued),
     ("arabic_and_hindi_text", test_arabic_and_hindi_text),
     ("sound_unlocks_on_first_touch", test_sound_unlocks_on_first_touch),
 ]
