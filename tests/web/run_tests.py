@@ -108,6 +108,66 @@ def test_page_loads(ctx: Context) -> str:
                 f"(frame {menu.get('frame')}), {info} info lines, no console warning or error")
 
 
+# Every change of the loading bar's width and of the overlay's visibility, with the page's clock.
+BAR_WATCH = r"""
+window.__mrBar = [];
+new MutationObserver(() => {
+  const fill = document.querySelector("#bar > div"), overlay = document.getElementById("overlay");
+  if (!fill || !overlay) return;
+  const entry = [performance.now(), parseFloat(fill.style.width) || 0, overlay.classList.contains("hidden"),
+                 document.getElementById("bar").classList.contains("hidden")];
+  const last = window.__mrBar[window.__mrBar.length - 1];
+  if (!last || last[1] !== entry[1] || last[2] !== entry[2] || last[3] !== entry[3]) window.__mrBar.push(entry);
+}).observe(document, {subtree: true, childList: true, attributes: true, attributeFilter: ["style", "class"]});
+"""
+
+
+def test_loading_bar(ctx: Context) -> str:
+    # A first visit on a slow phone network: the bar counts every byte the game needs, so it stays
+    # short of full until the last download is in, never goes back, and ends with the first frame.
+    with ctx.open() as game:
+        page = game.page
+        page.add_script_on_new_document(BAR_WATCH)
+        page.send("Network.enable")
+        page.send("Network.emulateNetworkConditions",  # about 5 Mbit/s: a few seconds of bytes
+                  {"offline": False, "latency": 60, "downloadThroughput": 600_000, "uploadThroughput": 100_000})
+        ready = game.load(timeout=90)
+        seen = page.evaluate("window.__mrBar")
+        ends = page.evaluate("Object.fromEntries(performance.getEntriesByType('resource')"
+                             ".filter(e => /meadowrun\\.(wasm|data)$/.test(e.name))"
+                             ".map(e => [e.name.split('/').pop(), e.responseEnd]))")
+        check(set(ends) == {"meadowrun.wasm", "meadowrun.data"}, f"the page's downloads were {sorted(ends)}")
+        last_byte = max(ends.values())
+        ends["start"] = page.evaluate("Math.min(...performance.getEntriesByType('resource')"
+                                      ".filter(e => /meadowrun\\.(wasm|data)$/.test(e.name)).map(e => e.responseStart))")
+        shown = [e for e in seen if not e[2]]
+        check(len(shown) >= 5, f"the bar changed only {len(shown)} times while loading: {seen}")
+        for a, b in zip(shown, shown[1:]):
+            check(b[1] >= a[1], f"the bar went back from {a[1]} % to {b[1]} % at {b[0]:.0f} ms")
+        hidden_bar = [e for e in shown if e[3]]
+        if hidden_bar:
+            raise GameError(f"the bar was hidden while loading at {hidden_bar[0][0]:.0f} ms: {seen}")
+        # The resource timing's end comes a few milliseconds after the page has read the last chunk.
+        early = [e for e in shown if e[0] < last_byte - 50 and e[1] >= 90]
+        if early:
+            raise GameError(f"the bar stood at {early[0][1]} % at {early[0][0]:.0f} ms, before the last byte "
+                            f"came in at {last_byte:.0f} ms")
+        # The throttled network brings the bytes at an even pace: halfway through the downloads'
+        # time the bar stands near halfway through its bytes' 90 %.
+        start = ends["start"]
+        mid = (start + last_byte) / 2
+        at_mid = max((e for e in shown if e[0] <= mid), key=lambda e: e[0], default=[mid, 0])[1]
+        check(20 <= at_mid <= 70, f"halfway through the downloads ({mid:.0f} ms) the bar stood at {at_mid} %: {shown}")
+        full = [e for e in shown if e[1] >= 100]
+        if full:
+            raise GameError(f"the bar was full at {full[0][0]:.0f} ms, before the first frame")
+        gone = [e for e in seen if e[2]]
+        check(bool(gone) and gone[0][1] == 100 and gone[0][0] <= ready,
+              f"the overlay did not leave with a full bar at the first frame ({ready:.0f} ms): {seen[-3:]}")
+        return (f"{len(shown)} steps, never back, {shown[-1][1]:.0f} % before the first frame at {ready / 1000:.2f} s "
+                f"(last byte at {last_byte / 1000:.2f} s), full as the game appeared")
+
+
 def test_main_menu_and_consent(ctx: Context) -> str:
     # As a new player meets it: the splash goes on to the menu by itself, the consent popup is up
     # first, and accepting it is stored and starts the ads.
@@ -501,6 +561,7 @@ def test_sound_unlocks_on_first_touch(ctx: Context) -> str:
 TESTS = [
     ("websocket_framing", test_websocket_framing),
     ("page_loads", test_page_loads),
+    ("loading_bar", test_loading_bar),
     ("compressed_delivery", test_compressed_delivery),
     ("install_manifest", test_install_manifest),
     ("offline_play", test_offline_play),
