@@ -29,6 +29,7 @@ public:
     static std::string DumpNow();
     /// The game view as a PNG written at `path` in the page's file system; "" or why it failed.
     static std::string ScreenshotNow(const std::string& path);
-    /// The tab was hidden (true) or shown again.
+    /// The game went out of the player's sight (true: a hidden tab, a phone turned sideways) or
+    /// came back.
     static void SetHidden(bool hidden);
 };

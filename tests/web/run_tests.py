@@ -33,7 +33,7 @@ REPO = os.path.dirname(os.path.dirname(HERE))
 
 import websocket_check  # noqa: E402
 from devtools import DevToolsError  # noqa: E402
-from harness import GameError, GamePage  # noqa: E402
+from harness import HEIGHT, WIDTH, GameError, GamePage  # noqa: E402
 from site_server import SiteServer  # noqa: E402
 
 
@@ -212,6 +212,36 @@ def test_touch_swipe_changes_lane(ctx: Context) -> str:
         check(d["timeScale"] == 1.0, "the run stopped (a hit?) while she changed lanes")
         return (f"first touch a left swipe: the run starts, lane 1 -> 0 (x {left_x}); a right swipe -> 1; "
                 f"the Right key -> 2 (frame {d['frame']}, z {d['runner']['z']})")
+
+
+def test_phone_turned_sideways(ctx: Context) -> str:
+    # A German player's phone: the first touch asks for the whole screen; turned sideways mid-run,
+    # the game pauses behind a note in her language, which leaves when she turns it upright again.
+    with ctx.open() as game:
+        page = game.page
+        game.load()
+        game.run(PAST_CONSENT + "prefs set CurrentLang string German\nscene Game Play\nframes 10")
+        page.evaluate("window.__mrStrokeFrames = window.meadowrun.run('frames 120').catch(() => {}), 0")
+        game.touch_swipe(460, 640, 240, 640)
+        game.wait_dump(lambda d: d["gameState"] == 2, "the run to start on the first touch", timeout=5)
+        page.evaluate("window.__mrStrokeFrames", await_promise=True)
+        full = page.wait_for("document.fullscreenElement && document.fullscreenElement.tagName",
+                             "the page to ask for the whole screen at the first touch", timeout=5)
+        d = game.wait_dump(lambda d: d["gameState"] == 2 and d["timeScale"] == 1.0, "the run to be under way")
+        check(page.evaluate("document.getElementById('turn').classList.contains('hidden')"),
+              "the note to turn the phone shows on an upright phone")
+        page.set_mobile_viewport(HEIGHT, WIDTH)
+        note = page.wait_for("(() => { const t = document.getElementById('turn');"
+                             " return !t.classList.contains('hidden') && getComputedStyle(t).display !== 'none' && t.textContent; })()",
+                             "the note to turn the phone, sideways", timeout=5)
+        check(note == "Halte dein Handy aufrecht, um zu spielen", f"sideways, the note says {note!r}, not the German phrase")
+        d = game.wait_dump(lambda d: d["timeScale"] == 0.0 and shows(d, "PauseMenu"),
+                           "the run to pause on a phone turned sideways", timeout=5)
+        page.set_mobile_viewport(WIDTH, HEIGHT)
+        page.wait_for("document.getElementById('turn').classList.contains('hidden')",
+                      "the note to leave once the phone is upright again", timeout=5)
+        check(shows(game.dump(), "PauseMenu"), "upright again, the run went on without the player's tap")
+        return f"first touch: fullscreen ({full}); sideways: {note!r} and the run paused; upright: the pause menu"
 
 
 def test_profile_survives_reload(ctx: Context) -> str:
@@ -568,6 +598,7 @@ TESTS = [
     ("update_at_next_launch", test_update_at_next_launch),
     ("main_menu_and_consent", test_main_menu_and_consent),
     ("touch_swipe_changes_lane", test_touch_swipe_changes_lane),
+    ("phone_turned_sideways", test_phone_turned_sideways),
     ("profile_survives_reload", test_profile_survives_reload),
     ("arabic_and_hindi_text", test_arabic_and_hindi_text),
     ("sound_unlocks_on_first_touch", test_sound_unlocks_on_first_touch),
