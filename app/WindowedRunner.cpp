@@ -46,12 +46,20 @@ struct View {
     std::optional<platform::RenderScaleController> dynamic; // played windows in the dynamic mode
 
     // The game view into the window: the 3D pass at its scale (none under an opaque full-screen
-    // layer), then the UI on top at full size.
+    // layer), then the UI on top at full size. In a browser the 3D fills the page (a tall phone's
+    // screen has no bars: the world goes on above and below the canvas) while the UI keeps the
+    // canvas's shape inside it; a desktop window keeps its bars.
     void DrawToWindow() {
         window.BeginFrame();
         const eng::Rect vp = window.ViewportRect();
         ui->Prepare(vp);
+#if defined(__EMSCRIPTEN__)
+        const eng::Vec2 d = window.DrawableSize();
+        pass.Draw(scene, {0.0f, 0.0f, d.x, d.y}, 0, ui->coversView());
+        glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.w), static_cast<GLsizei>(vp.h));
+#else
         pass.Draw(scene, vp, 0, ui->coversView());
+#endif
         ui->Draw(vp);
     }
 

@@ -244,6 +244,26 @@ def test_phone_turned_sideways(ctx: Context) -> str:
         return f"first touch: fullscreen ({full}); sideways: {note!r} and the run paused; upright: the pause menu"
 
 
+def test_tall_phone_has_no_bars(ctx: Context) -> str:
+    # A tall phone (390 x 844): the canvas's shape leaves 75 px above and below it, which the world
+    # fills; the controls keep the canvas's shape inside.
+    with ctx.open() as game:
+        page = game.page
+        page.set_mobile_viewport(390, 844)
+        game.load()
+        game.run(PAST_CONSENT + "scene Game Play\nframes 30")
+        w, h = 39, 84  # a tenth: the bars would be the top and bottom 7 rows
+        sw, sh, px = game.decode(page.screenshot(), w, h)
+        check((sw, sh) == (390, 844), f"the page's picture is {sw} x {sh}")
+        view = game.game_view()
+        check(view["height"] < 844 - 100, f"the game view is {view}: no room for bars to fill")
+        for name, rows in (("top", range(0, 6)), ("bottom", range(h - 6, h))):
+            dark = sum(1 for y in rows for x in range(w) if max(px[(y * w + x) * 4:(y * w + x) * 4 + 3]) < 24)
+            share = dark / (len(rows) * w)
+            check(share < 0.2, f"the {name} 60 px of the screen are {share:.0%} black: bars, not the world")
+        return f"390 x 844: the game view {view['width']:.0f} x {view['height']:.0f}, the world above and below it"
+
+
 def test_profile_survives_reload(ctx: Context) -> str:
     with ctx.open() as game:
         game.load()
@@ -599,6 +619,7 @@ TESTS = [
     ("main_menu_and_consent", test_main_menu_and_consent),
     ("touch_swipe_changes_lane", test_touch_swipe_changes_lane),
     ("phone_turned_sideways", test_phone_turned_sideways),
+    ("tall_phone_has_no_bars", test_tall_phone_has_no_bars),
     ("profile_survives_reload", test_profile_survives_reload),
     ("arabic_and_hindi_text", test_arabic_and_hindi_text),
     ("sound_unlocks_on_first_touch", test_sound_unlocks_on_first_touch),
