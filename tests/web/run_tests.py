@@ -264,6 +264,26 @@ def test_tall_phone_has_no_bars(ctx: Context) -> str:
         return f"390 x 844: the game view {view['width']:.0f} x {view['height']:.0f}, the world above and below it"
 
 
+def test_dense_screen_scales_its_3d(ctx: Context) -> str:
+    # A 390 x 844 phone at 3 pixels a point, more than software GL draws at 60 fps: the played run
+    # lowers its 3D pass's scale from the pace of the animation frames, and the canvas keeps the
+    # screen's own density for the UI.
+    with ctx.open() as game:
+        page = game.page
+        page.set_mobile_viewport(390, 844, 3.0)
+        game.load()
+        game.run(PAST_CONSENT + "scene Main Menu\nwait 1\nclick GameStart\nframes 10\ntap 360 640\nframes 10")
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline and not any(c.startswith("[log] Render scale ") for c in page.console):
+            time.sleep(0.1)
+        steps = [float(c.split()[-1]) for c in page.console if c.startswith("[log] Render scale ")]
+        check(bool(steps), "in 30 s of a run at 390 x 844 @3 the 3D's scale never moved from 1")
+        check(steps[0] < 1.0, f"the 3D's first scale step went up, to {steps[0]}")
+        size = page.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]")
+        check(size == [1170, 2532], f"the canvas is {size[0]} x {size[1]} pixels, not the screen's 1170 x 2532")
+        return f"the 3D stepped to {steps[-1]} ({len(steps)} steps) while the canvas stayed 1170 x 2532"
+
+
 def test_profile_survives_reload(ctx: Context) -> str:
     with ctx.open() as game:
         game.load()
@@ -620,6 +640,7 @@ TESTS = [
     ("touch_swipe_changes_lane", test_touch_swipe_changes_lane),
     ("phone_turned_sideways", test_phone_turned_sideways),
     ("tall_phone_has_no_bars", test_tall_phone_has_no_bars),
+    ("dense_screen_scales_its_3d", test_dense_screen_scales_its_3d),
     ("profile_survives_reload", test_profile_survives_reload),
     ("arabic_and_hindi_text", test_arabic_and_hindi_text),
     ("sound_unlocks_on_first_touch", test_sound_unlocks_on_first_touch),
