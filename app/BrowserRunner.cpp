@@ -16,6 +16,7 @@
 #include "content/audio/SoundBank.h"
 #include "engine/Engine.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/services/Localization.h"
 #include "engine/services/UrlOpener.h"
 #include "game/ads/HouseAdsSdk.h"
 
@@ -223,5 +224,12 @@ EMSCRIPTEN_KEEPALIVE const char* mr_web_screenshot(const char* path) {
 EMSCRIPTEN_KEEPALIVE void mr_web_set_hidden(int hidden) { BrowserRunner::SetHidden(hidden != 0); }
 
 EMSCRIPTEN_KEEPALIVE void mr_web_let_go() { BrowserRunner::LetGo(); }
+
+// What the page's "turn your phone" overlay says, in the player's language.
+EMSCRIPTEN_KEEPALIVE const char* mr_web_turn_text() {
+    static std::string text;
+    text = eng::Localization::Get("Turn your phone upright to play");
+    return text.c_str();
+}
 
 } // extern "C"

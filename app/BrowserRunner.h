@@ -33,6 +33,7 @@ public:
     /// Another tab takes the profile: no frame runs here again, and every write so far is in the
     /// profile file for the page's last copy to IndexedDB.
     static void LetGo();
-    /// The tab was hidden (true) or shown again.
+    /// The game went out of the player's sight (true: a hidden tab, a phone turned sideways) or
+    /// came back.
     static void SetHidden(bool hidden);
 };

@@ -46,12 +46,20 @@ struct View {
     std::optional<platform::RenderScaleController> dynamic; // played windows in the dynamic mode
 
     // The game view into the window: the 3D pass at its scale (none under an opaque full-screen
-    // layer), then the UI on top at full size.
+    // layer), then the UI on top at full size. In a browser the 3D fills the page (a tall phone's
+    // screen has no bars: the world goes on above and below the canvas) while the UI keeps the
+    // canvas's shape inside it; a desktop window keeps its bars.
     void DrawToWindow() {
         window.BeginFrame();
         const eng::Rect vp = window.ViewportRect();
         ui->Prepare(vp);
+#if defined(__EMSCRIPTEN__)
+        const eng::Vec2 d = window.DrawableSize();
+        pass.Draw(scene, {0.0f, 0.0f, d.x, d.y}, 0, ui->coversView());
+        glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.w), static_cast<GLsizei>(vp.h));
+#else
         pass.Draw(scene, vp, 0, ui->coversView());
+#endif
         ui->Draw(vp);
     }
 
@@ -163,12 +171,12 @@ int WindowedRunner::Open(const HeadlessOptions& options, const std::string& plat
     HouseAdsSdk::BuildView();
     // The dynamic mode needs the frames' real cost: a played desktop window measures it. A script
     // draws at a fixed scale so its pictures repeat (the dynamic mode's start, 1, unless a fixed
-    // one is asked for), and a browser cannot see how long its GPU process draws.
+    // one is asked for). A browser cannot see how long its GPU process draws, only the pace of its
+    // animation frames: there the 3D's share of the screen's pixel density follows that pace,
+    // while the UI keeps the screen's own.
     const platform::RenderScaleChoice scale = ChosenRenderScale(options);
     view->pass.SetScale(scale.scale);
-#ifndef __EMSCRIPTEN__
     if (scale.dynamic && options.script.empty()) view->dynamic.emplace(1000.0 / 60.0, scale.scale);
-#endif
     View* v = view.get();
     eng::Engine::SetRenderHook([v] { v->DrawToWindow(); });
     view->window.SetFocusCallback([](bool focused) { eng::Engine::SetApplicationFocus(focused); });
@@ -184,13 +192,19 @@ void WindowedRunner::PlayFrame(double seconds) {
     eng::Engine::Frame(seconds);
     view.window.Swap();
     if (view.dynamic) {
+        const float before = view.pass.scale();
+#if defined(__EMSCRIPTEN__)
+        // The browser's frames: `seconds` is the time since the last animation frame.
+        (void)start;
+        view.pass.SetScale(view.dynamic->AddPacedFrame(seconds * 1000.0));
+#else
         // What the frame cost: its steps, its drawing and the wait for the frame before it to be
         // drawn; with vsync the swap's own wait is the display's, not the frame's.
         double busy = static_cast<double>(SDL_GetPerformanceCounter() - start) /
                       static_cast<double>(SDL_GetPerformanceFrequency());
         if (view.window.vsync()) busy -= view.window.lastSwapSeconds();
-        const float before = view.pass.scale();
         view.pass.SetScale(view.dynamic->AddFrame(busy * 1000.0));
+#endif
         if (view.pass.scale() != before) eng::Log::Infof("Render scale {:.3f}", view.pass.scale());
     }
     if (eng::Input::GetKeyDown(eng::Key::Screenshot)) {

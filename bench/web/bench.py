@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """The browser build's benchmark: the run scene in headless chromium's software WebGL.
 
-    bench/web/bench.py --site DIR [--frames 600] [--network none|4g|3g] [--json FILE]
+    bench/web/bench.py --site DIR [--frames 600] [--network none|4g|3g] [--screen 540x960@1] [--json FILE]
 
-Loads the site at 540 x 960 on a phone's screen in a fresh headless chromium (WebGL2 on ANGLE's
+Loads the site at 540 x 960 (or --screen's CSS size at its pixel ratio) on a phone's screen in a fresh headless chromium (WebGL2 on ANGLE's
 SwiftShader, as the browser tests do), over the network DevTools emulates if asked (4g: 9 Mbit/s
 down, 60 ms; 3g: chromium's "fast 3G", 1.6 Mbit/s, 150 ms), times the load to `ready` and to the
 main menu the splash goes on to, and at the end a reload's time to `ready` from the offline copy the
@@ -20,6 +20,7 @@ import argparse
 import gzip
 import json
 import os
+import re
 import statistics
 import sys
 import time
@@ -85,8 +86,9 @@ _PLAY = r"""
 NETWORKS = {"4g": (9e6 / 8, 9e6 / 8, 60), "3g": (1.6e6 / 8, 0.75e6 / 8, 150)}
 
 
-def measure(site: str, frames: int, network: str = "none") -> dict:
+def measure(site: str, frames: int, network: str = "none", screen: tuple[int, int, float] = (540, 960, 1.0)) -> dict:
     with SiteServer(site) as server, GamePage(server.url) as game:
+        game.page.set_mobile_viewport(*screen)
         if network in NETWORKS:
             down, up, latency = NETWORKS[network]
             game.page.send("Network.enable")
@@ -154,8 +156,14 @@ def main(argv: list[str]) -> int:
     parser.add_argument("--frames", type=int, default=600, help="animation frames of the run to time (default 600)")
     parser.add_argument("--network", choices=["none", "4g", "3g"], default="none",
                         help="the network DevTools emulates for the page (default none: this machine's own)")
+    parser.add_argument("--screen", default="540x960@1",
+                        help="the phone's screen: CSS width x height @ device pixel ratio (default 540x960@1)")
     parser.add_argument("--json", help="also write the figures to this file as JSON")
     args = parser.parse_args(argv)
+    m = re.fullmatch(r"(\d+)x(\d+)@(\d+(?:\.\d+)?)", args.screen)
+    if not m or not 0 < float(m[3]) <= 4:
+        parser.error("--screen takes WIDTHxHEIGHT@RATIO, as 390x844@3")
+    screen = (int(m[1]), int(m[2]), float(m[3]))
     if args.frames < 10:
         parser.error("--frames must be at least 10")
     if not os.path.isfile(os.path.join(args.site, "index.html")):
@@ -164,8 +172,9 @@ def main(argv: list[str]) -> int:
     started = time.monotonic()
     load_before = os.getloadavg()[0]
     sizes = site_sizes(args.site)
-    figures = measure(args.site, args.frames, args.network)
+    figures = measure(args.site, args.frames, args.network, screen)
     figures["network"] = args.network
+    figures["screen"] = args.screen
     # SwiftShader draws on the CPU: a busy machine halves the figures, so they carry its load.
     figures["load_average"] = [round(load_before, 1), round(os.getloadavg()[0], 1)]
     figures["cores"] = os.cpu_count()
@@ -177,7 +186,7 @@ def main(argv: list[str]) -> int:
     def mib(n):
         return f"{n / (1024 * 1024):.2f} MiB"
 
-    print(f"Game Play, {figures['frames']} frames at 540 x 960 in headless chromium (SwiftShader WebGL2), "
+    print(f"Game Play, {figures['frames']} frames at {args.screen} in headless chromium (SwiftShader WebGL2), "
           f"{figures['frames_with_dump']} frames with a state dump left out")
     print(f"  machine            {figures['cores']} cores, load average {figures['load_average'][0]} "
           f"before, {figures['load_average'][1]} after")

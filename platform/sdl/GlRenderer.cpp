@@ -16,6 +16,7 @@
 #include "engine/object/SceneManager.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Render.h"
+#include "engine/ui/Widgets.h"
 #include "platform/sdl/GlShaders.h"
 #include "platform/sdl/GpuMeshCache.h"
 #include "platform/sdl/ProceduralTextures.h"
@@ -521,7 +522,12 @@ RenderStats GlRenderer::Draw(int x, int y, int width, int height, const void* ta
     const glm::mat4 flipZ = glm::scale(glm::mat4(1.0f), eng::Vec3(1, 1, -1));
     const glm::mat4 view = flipZ * glm::mat4(glm::transpose(camRot)) * glm::translate(glm::mat4(1.0f), -eye);
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const float fovY = glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f));
+    float fovY = glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f));
+    // A view taller than the canvas's shape (a tall phone's whole screen) sees as far to the sides
+    // as the canvas does and more above and below, rather than losing the lanes' edges. The margin
+    // keeps targets whose rounded sizes are the canvas's shape on the camera's own angle.
+    if (constexpr float kCanvasAspect = eng::Canvas::kWidth / eng::Canvas::kHeight; aspect < kCanvasAspect * 0.99f)
+        fovY = 2.0f * std::atan(std::tan(fovY * 0.5f) * kCanvasAspect / aspect);
     const float nearClip = std::max(camera->nearClip, 0.001f);
     const glm::mat4 projection = glm::perspective(fovY, aspect, nearClip, std::max(camera->farClip, nearClip * 2));
     const eng::Vec2 fogRange(camera->fogStart, camera->fogEnd);

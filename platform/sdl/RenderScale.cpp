@@ -77,4 +77,28 @@ float RenderScaleController::AddFrame(double milliseconds) {
     return scale();
 }
 
+float RenderScaleController::AddPacedFrame(double intervalMs) {
+    if (intervalMs > budget_ * kLateShare) ++late_;
+    if (++frames_ < kWindowFrames) return scale();
+    const int late = late_;
+    frames_ = 0;
+    late_ = 0;
+    sum_ = 0.0;
+    ++windows_;
+    if (settle_ > 0) {
+        --settle_;
+        return scale();
+    }
+    const int last = static_cast<int>(kLevels.size()) - 1;
+    if (late > kLateFrames) {
+        upRun_ = 0;
+        if (level_ < last) Step(level_ + 1);
+        return scale();
+    }
+    if (level_ == 0) return scale();
+    upRun_ = late == 0 ? upRun_ + 1 : 0;
+    if (upRun_ >= kUpWindows && windows_ >= heldUntil_[static_cast<size_t>(level_ - 1)]) Step(level_ - 1);
+    return scale();
+}
+
 } // namespace platform

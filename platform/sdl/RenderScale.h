@@ -55,6 +55,17 @@ public:
     /// One frame's measured busy time (what it cost, not the wait for the display). Returns the
     /// scale for the next frame.
     float AddFrame(double milliseconds);
+    /// The same where a frame's cost cannot be seen but its pace can: a browser draws in a process
+    /// of its own, and tells only the time from one display frame to the next (its animation
+    /// frames). A frame more than kLateShare of the budget after the last missed a display frame;
+    /// a window with more than kLateFrames of them steps down. Fitting shows no headroom, so
+    /// kUpWindows windows in a row without one try the next scale up, and the hold keeps a scale
+    /// that did not hold from being tried again soon. The page cannot learn its display's rate,
+    /// and a slow start would teach it a wrong one, so the budget is the rate: a screen slower
+    /// than it (a phone saving power at 30 Hz) is taken as missing frames and draws the smallest.
+    float AddPacedFrame(double intervalMs);
+    static constexpr double kLateShare = 1.5;
+    static constexpr int kLateFrames = 3;
     float scale() const { return kLevels[static_cast<size_t>(level_)]; }
     /// Steps taken so far, up and down.
     int changes() const { return changes_; }
@@ -63,6 +74,7 @@ private:
     void Step(int to);
 
     double budget_;
+    int late_ = 0;          // late frames in the window
     int level_ = 0;
     int frames_ = 0;
     double sum_ = 0.0;

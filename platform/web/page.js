@@ -278,21 +278,47 @@ Module.mrScreenshotDataUrl = function () {
   return "data:image/png;base64," + btoa(text);
 };
 
-// A hidden tab pauses the game at once, as a window losing focus does, and its sound stops until
-// the tab is back. Browsers start sound only after a touch or a key: any of them resumes it.
+// A hidden tab or a phone turned sideways pauses the game at once, as a window losing focus does,
+// and a hidden tab's sound stops until the tab is back. Browsers start sound only after a touch or a key: any of them resumes it.
 (function () {
   function audio() {
     return Module.SDL2 && Module.SDL2.audioContext;
   }
+  // The game is out of sight in a hidden tab and on a phone held sideways (its view would be a
+  // thin strip): either pauses a running run. A sideways phone is told, in the player's language,
+  // to turn back; a desktop window of any shape just shows the game.
+  const sideways = window.matchMedia("(orientation: landscape) and (pointer: coarse)");
+  function away() {
+    if (!Module.calledRun) return;
+    const turn = document.getElementById("turn");
+    if (turn) {
+      if (sideways.matches) turn.textContent = Module.ccall("mr_web_turn_text", "string", [], []);
+      turn.classList.toggle("hidden", !sideways.matches);
+    }
+    Module.ccall("mr_web_set_hidden", null, ["number"], [document.hidden || sideways.matches ? 1 : 0]);
+  }
+  sideways.addEventListener("change", away);
+  window.meadowrun.ready.then(away, () => {});
   document.addEventListener("visibilitychange", function () {
     const hidden = document.hidden;
-    if (Module.calledRun) Module.ccall("mr_web_set_hidden", null, ["number"], [hidden ? 1 : 0]);
+    away();
     const ctx = audio();
     if (!ctx) return;
     // A context closed meanwhile (the game ended) refuses; that is no fault of the page.
     if (hidden && ctx.state === "running") ctx.suspend().catch(() => {});
     else if (!hidden && ctx.state === "suspended") ctx.resume().catch(() => {});
   });
+  // A phone's first tap asks for the whole screen, held upright, where the browser allows it (an
+  // installed game already has both; iPhones give neither to a page).
+  function fullscreenOnce() {
+    document.removeEventListener("touchend", fullscreenOnce, true);
+    const root = document.documentElement;
+    if (document.fullscreenElement || !root.requestFullscreen || !window.matchMedia("(pointer: coarse)").matches) return;
+    root.requestFullscreen({navigationUI: "hide"})
+      .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock("portrait"))
+      .catch(() => {});
+  }
+  document.addEventListener("touchend", fullscreenOnce, true);
   function resumeOnGesture() {
     const ctx = audio();
     if (ctx && ctx.state === "suspended" && !document.hidden) ctx.resume().catch(() => {});

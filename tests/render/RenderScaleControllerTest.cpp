@@ -3,6 +3,7 @@
 // with a little deterministic jitter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -125,4 +126,66 @@ TEST(RenderScaleChoice, ParsesAutoAndScalesFromHalfToOne) {
         EXPECT_FALSE(platform::ParseRenderScale(bad, &error)) << bad;
         EXPECT_NE(error.find("auto or a number from 0.5 to 1"), std::string::npos) << error;
     }
+}
+
+namespace {
+
+// A browser's view of `seconds` of frames: each frame costs cost(scale) ms and is shown at the
+// display's next frame (a period of `periodMs`), so all the page sees is whole periods between
+// frames; every `hitchEvery` frames one comes `hitchMs` late (a collection, a tab coming back).
+// Returns the scale of every frame.
+std::vector<float> PlayPaced(RenderScaleController& c, double seconds, double periodMs,
+                             const std::function<double(float)>& cost, int hitchEvery = 0, double hitchMs = 0.0) {
+    std::vector<float> scales;
+    for (double t = 0.0; t < seconds * 1000.0;) {
+        const float s = c.scale();
+        scales.push_back(s);
+        double interval = std::max(1.0, std::ceil(cost(s) / periodMs - 1e-9)) * periodMs;
+        if (hitchEvery > 0 && scales.size() % static_cast<size_t>(hitchEvery) == 0) interval += hitchMs;
+        c.AddPacedFrame(interval);
+        t += interval;
+    }
+    return scales;
+}
+
+} // namespace
+
+TEST(RenderScaleController, PacedByTheDisplaysFramesSettlesOnTheLargestScaleThatKeepsSixtyFps) {
+    struct Case {
+        const char* name;
+        double periodMs, fixedMs, fullMs;
+        int hitchEvery;
+        float settles;
+        int maxChanges; // in the ten minutes
+    };
+    const Case cases[] = {
+        {"a light scene at 60 Hz", 1000.0 / 60, 3.0, 7.0, 0, 1.0f, 0},
+        {"a collection every two seconds", 1000.0 / 60, 3.0, 7.0, 120, 1.0f, 0},
+        {"a 30 Hz screen is taken as missing frames", 1000.0 / 30, 3.0, 7.0, 0, 0.5f, 4},
+        {"a 120 Hz screen at 60 fps", 1000.0 / 120, 3.0, 9.0, 0, 1.0f, 0},
+        {"a dense phone screen: 0.75 fits", 1000.0 / 60, 3.0, 20.0, 0, 0.75f, 16},
+        {"far too many pixels: the smallest", 1000.0 / 60, 3.0, 60.0, 0, 0.5f, 4},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        RenderScaleController c(kBudget);
+        const std::vector<float> s = PlayPaced(c, 600.0, k.periodMs, Pixels(k.fixedMs, k.fullMs), k.hitchEvery, 200.0);
+        // The last minute's most frames are at the settled scale (a try one step up shows briefly).
+        const size_t tail = s.size() - s.size() / 10;
+        const auto at = std::count(s.begin() + static_cast<std::ptrdiff_t>(tail), s.end(), k.settles);
+        EXPECT_GT(at, static_cast<std::ptrdiff_t>((s.size() - tail) * 9 / 10));
+        EXPECT_LE(c.changes(), k.maxChanges);
+    }
+}
+
+TEST(RenderScaleController, PacedStepsDownOnceFramesAreMissedAndBackUpWhenTheyAreNot) {
+    RenderScaleController c(kBudget);
+    const double period = 1000.0 / 60;
+    PlayPaced(c, 5.0, period, Pixels(3.0, 7.0));
+    EXPECT_EQ(c.scale(), 1.0f);
+    const std::vector<float> heavy = PlayPaced(c, 10.0, period, Pixels(3.0, 20.0));
+    EXPECT_EQ(heavy[static_cast<size_t>(RenderScaleController::kWindowFrames)], 0.875f) << "down after one window";
+    EXPECT_EQ(c.scale(), 0.75f);
+    PlayPaced(c, 10.0, period, Pixels(3.0, 7.0));
+    EXPECT_EQ(c.scale(), 1.0f);
 }

@@ -315,11 +315,14 @@ class Page:
             self.send(f"{domain}.enable")
 
     def set_mobile_viewport(self, width: int = 540, height: int = 960, scale: float = 1.0) -> None:
-        """A portrait phone's screen of width x height CSS pixels, with touch input."""
+        """A phone's screen of width x height CSS pixels, with touch input: portrait, or held
+        sideways when it is wider than tall."""
+        turned = width > height
         self.send("Emulation.setDeviceMetricsOverride",
                   {"width": width, "height": height, "deviceScaleFactor": scale, "mobile": True,
                    "screenWidth": width, "screenHeight": height,
-                   "screenOrientation": {"type": "portraitPrimary", "angle": 0}})
+                   "screenOrientation": {"type": "landscapePrimary" if turned else "portraitPrimary",
+                                         "angle": 90 if turned else 0}})
         self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
 
     def add_script_on_new_document(self, source: str) -> None:

@@ -71,6 +71,12 @@ INSTRUMENT = r"""
     return instS.apply(this, arguments).then((r) => { mr.streaming[i] = 'compiled'; return fromResult(r); },
                                              (e) => { mr.streaming[i] = 'failed: ' + e; throw e; });
   };
+  const compS = WebAssembly.compileStreaming;
+  if (compS) WebAssembly.compileStreaming = function () {
+    const i = mr.streaming.push('compiling') - 1;
+    return compS.apply(this, arguments).then((m) => { mr.streaming[i] = 'compiled'; return m; },
+                                             (e) => { mr.streaming[i] = 'failed: ' + e; throw e; });
+  };
 })();
 """
 

@@ -33,7 +33,7 @@ REPO = os.path.dirname(os.path.dirname(HERE))
 
 import websocket_check  # noqa: E402
 from devtools import DevToolsError  # noqa: E402
-from harness import GameError, GamePage  # noqa: E402
+from harness import HEIGHT, WIDTH, GameError, GamePage  # noqa: E402
 from site_server import SiteServer  # noqa: E402
 
 
@@ -108,6 +108,66 @@ def test_page_loads(ctx: Context) -> str:
                 f"(frame {menu.get('frame')}), {info} info lines, no console warning or error")
 
 
+# Every change of the loading bar's width and of the overlay's visibility, with the page's clock.
+BAR_WATCH = r"""
+window.__mrBar = [];
+new MutationObserver(() => {
+  const fill = document.querySelector("#bar > div"), overlay = document.getElementById("overlay");
+  if (!fill || !overlay) return;
+  const entry = [performance.now(), parseFloat(fill.style.width) || 0, overlay.classList.contains("hidden"),
+                 document.getElementById("bar").classList.contains("hidden")];
+  const last = window.__mrBar[window.__mrBar.length - 1];
+  if (!last || last[1] !== entry[1] || last[2] !== entry[2] || last[3] !== entry[3]) window.__mrBar.push(entry);
+}).observe(document, {subtree: true, childList: true, attributes: true, attributeFilter: ["style", "class"]});
+"""
+
+
+def test_loading_bar(ctx: Context) -> str:
+    # A first visit on a slow phone network: the bar counts every byte the game needs, so it stays
+    # short of full until the last download is in, never goes back, and ends with the first frame.
+    with ctx.open() as game:
+        page = game.page
+        page.add_script_on_new_document(BAR_WATCH)
+        page.send("Network.enable")
+        page.send("Network.emulateNetworkConditions",  # about 5 Mbit/s: a few seconds of bytes
+                  {"offline": False, "latency": 60, "downloadThroughput": 600_000, "uploadThroughput": 100_000})
+        ready = game.load(timeout=90)
+        seen = page.evaluate("window.__mrBar")
+        ends = page.evaluate("Object.fromEntries(performance.getEntriesByType('resource')"
+                             ".filter(e => /meadowrun\\.(wasm|data)$/.test(e.name))"
+                             ".map(e => [e.name.split('/').pop(), e.responseEnd]))")
+        check(set(ends) == {"meadowrun.wasm", "meadowrun.data"}, f"the page's downloads were {sorted(ends)}")
+        last_byte = max(ends.values())
+        ends["start"] = page.evaluate("Math.min(...performance.getEntriesByType('resource')"
+                                      ".filter(e => /meadowrun\\.(wasm|data)$/.test(e.name)).map(e => e.responseStart))")
+        shown = [e for e in seen if not e[2]]
+        check(len(shown) >= 5, f"the bar changed only {len(shown)} times while loading: {seen}")
+        for a, b in zip(shown, shown[1:]):
+            check(b[1] >= a[1], f"the bar went back from {a[1]} % to {b[1]} % at {b[0]:.0f} ms")
+        hidden_bar = [e for e in shown if e[3]]
+        if hidden_bar:
+            raise GameError(f"the bar was hidden while loading at {hidden_bar[0][0]:.0f} ms: {seen}")
+        # The resource timing's end comes a few milliseconds after the page has read the last chunk.
+        early = [e for e in shown if e[0] < last_byte - 50 and e[1] >= 90]
+        if early:
+            raise GameError(f"the bar stood at {early[0][1]} % at {early[0][0]:.0f} ms, before the last byte "
+                            f"came in at {last_byte:.0f} ms")
+        # The throttled network brings the bytes at an even pace: halfway through the downloads'
+        # time the bar stands near halfway through its bytes' 90 %.
+        start = ends["start"]
+        mid = (start + last_byte) / 2
+        at_mid = max((e for e in shown if e[0] <= mid), key=lambda e: e[0], default=[mid, 0])[1]
+        check(20 <= at_mid <= 70, f"halfway through the downloads ({mid:.0f} ms) the bar stood at {at_mid} %: {shown}")
+        full = [e for e in shown if e[1] >= 100]
+        if full:
+            raise GameError(f"the bar was full at {full[0][0]:.0f} ms, before the first frame")
+        gone = [e for e in seen if e[2]]
+        check(bool(gone) and gone[0][1] == 100 and gone[0][0] <= ready,
+              f"the overlay did not leave with a full bar at the first frame ({ready:.0f} ms): {seen[-3:]}")
+        return (f"{len(shown)} steps, never back, {shown[-1][1]:.0f} % before the first frame at {ready / 1000:.2f} s "
+                f"(last byte at {last_byte / 1000:.2f} s), full as the game appeared")
+
+
 def test_main_menu_and_consent(ctx: Context) -> str:
     # As a new player meets it: the splash goes on to the menu by itself, the consent popup is up
     # first, and accepting it is stored and starts the ads.
@@ -152,6 +212,76 @@ def test_touch_swipe_changes_lane(ctx: Context) -> str:
         check(d["timeScale"] == 1.0, "the run stopped (a hit?) while she changed lanes")
         return (f"first touch a left swipe: the run starts, lane 1 -> 0 (x {left_x}); a right swipe -> 1; "
                 f"the Right key -> 2 (frame {d['frame']}, z {d['runner']['z']})")
+
+
+def test_phone_turned_sideways(ctx: Context) -> str:
+    # A German player's phone: the first touch asks for the whole screen; turned sideways mid-run,
+    # the game pauses behind a note in her language, which leaves when she turns it upright again.
+    with ctx.open() as game:
+        page = game.page
+        game.load()
+        game.run(PAST_CONSENT + "prefs set CurrentLang string German\nscene Game Play\nframes 10")
+        page.evaluate("window.__mrStrokeFrames = window.meadowrun.run('frames 120').catch(() => {}), 0")
+        game.touch_swipe(460, 640, 240, 640)
+        game.wait_dump(lambda d: d["gameState"] == 2, "the run to start on the first touch", timeout=5)
+        page.evaluate("window.__mrStrokeFrames", await_promise=True)
+        full = page.wait_for("document.fullscreenElement && document.fullscreenElement.tagName",
+                             "the page to ask for the whole screen at the first touch", timeout=5)
+        d = game.wait_dump(lambda d: d["gameState"] == 2 and d["timeScale"] == 1.0, "the run to be under way")
+        check(page.evaluate("document.getElementById('turn').classList.contains('hidden')"),
+              "the note to turn the phone shows on an upright phone")
+        page.set_mobile_viewport(HEIGHT, WIDTH)
+        note = page.wait_for("(() => { const t = document.getElementById('turn');"
+                             " return !t.classList.contains('hidden') && getComputedStyle(t).display !== 'none' && t.textContent; })()",
+                             "the note to turn the phone, sideways", timeout=5)
+        check(note == "Halte dein Handy aufrecht, um zu spielen", f"sideways, the note says {note!r}, not the German phrase")
+        d = game.wait_dump(lambda d: d["timeScale"] == 0.0 and shows(d, "PauseMenu"),
+                           "the run to pause on a phone turned sideways", timeout=5)
+        page.set_mobile_viewport(WIDTH, HEIGHT)
+        page.wait_for("document.getElementById('turn').classList.contains('hidden')",
+                      "the note to leave once the phone is upright again", timeout=5)
+        check(shows(game.dump(), "PauseMenu"), "upright again, the run went on without the player's tap")
+        return f"first touch: fullscreen ({full}); sideways: {note!r} and the run paused; upright: the pause menu"
+
+
+def test_tall_phone_has_no_bars(ctx: Context) -> str:
+    # A tall phone (390 x 844): the canvas's shape leaves 75 px above and below it, which the world
+    # fills; the controls keep the canvas's shape inside.
+    with ctx.open() as game:
+        page = game.page
+        page.set_mobile_viewport(390, 844)
+        game.load()
+        game.run(PAST_CONSENT + "scene Game Play\nframes 30")
+        w, h = 39, 84  # a tenth: the bars would be the top and bottom 7 rows
+        sw, sh, px = game.decode(page.screenshot(), w, h)
+        check((sw, sh) == (390, 844), f"the page's picture is {sw} x {sh}")
+        view = game.game_view()
+        check(view["height"] < 844 - 100, f"the game view is {view}: no room for bars to fill")
+        for name, rows in (("top", range(0, 6)), ("bottom", range(h - 6, h))):
+            dark = sum(1 for y in rows for x in range(w) if max(px[(y * w + x) * 4:(y * w + x) * 4 + 3]) < 24)
+            share = dark / (len(rows) * w)
+            check(share < 0.2, f"the {name} 60 px of the screen are {share:.0%} black: bars, not the world")
+        return f"390 x 844: the game view {view['width']:.0f} x {view['height']:.0f}, the world above and below it"
+
+
+def test_dense_screen_scales_its_3d(ctx: Context) -> str:
+    # A 390 x 844 phone at 3 pixels a point, more than software GL draws at 60 fps: the played run
+    # lowers its 3D pass's scale from the pace of the animation frames, and the canvas keeps the
+    # screen's own density for the UI.
+    with ctx.open() as game:
+        page = game.page
+        page.set_mobile_viewport(390, 844, 3.0)
+        game.load()
+        game.run(PAST_CONSENT + "scene Main Menu\nwait 1\nclick GameStart\nframes 10\ntap 360 640\nframes 10")
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline and not any(c.startswith("[log] Render scale ") for c in page.console):
+            time.sleep(0.1)
+        steps = [float(c.split()[-1]) for c in page.console if c.startswith("[log] Render scale ")]
+        check(bool(steps), "in 30 s of a run at 390 x 844 @3 the 3D's scale never moved from 1")
+        check(steps[0] < 1.0, f"the 3D's first scale step went up, to {steps[0]}")
+        size = page.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]")
+        check(size == [1170, 2532], f"the canvas is {size[0]} x {size[1]} pixels, not the screen's 1170 x 2532")
+        return f"the 3D stepped to {steps[-1]} ({len(steps)} steps) while the canvas stayed 1170 x 2532"
 
 
 def test_profile_survives_reload(ctx: Context) -> str:
@@ -661,12 +791,16 @@ def test_sound_unlocks_on_first_touch(ctx: Context) -> str:
 TESTS = [
     ("websocket_framing", test_websocket_framing),
     ("page_loads", test_page_loads),
+    ("loading_bar", test_loading_bar),
     ("compressed_delivery", test_compressed_delivery),
     ("install_manifest", test_install_manifest),
     ("offline_play", test_offline_play),
     ("update_at_next_launch", test_update_at_next_launch),
     ("main_menu_and_consent", test_main_menu_and_consent),
     ("touch_swipe_changes_lane", test_touch_swipe_changes_lane),
+    ("phone_turned_sideways", test_phone_turned_sideways),
+    ("tall_phone_has_no_bars", test_tall_phone_has_no_bars),
+    ("dense_screen_scales_its_3d", test_dense_screen_scales_its_3d),
     ("profile_survives_reload", test_profile_survives_reload),
     ("one_profile_across_tabs", test_one_profile_across_tabs),
     ("cleared_store", test_cleared_store),

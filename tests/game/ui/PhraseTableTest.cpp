@@ -76,7 +76,7 @@ TEST_F(PhraseTableTest, HoldsTheNineLanguagesAndEveryPhraseTheScreensAskFor) {
         // what other screens show
         "TAP TO START", "Play", "Upgrades", "Characters", "Missions", "Statistics", "Languages", "Settings",
         "Free coins", "Rate us", "More games", "Privacy policy", "Sound on", "Sound off", "Coming soon", "Resume",
-        "Restart", "Main menu", "Double coins", "Total coins", "Best", "Your age", "Accept", "OK", "Decline",
+        "Restart", "Main menu", "Double coins", "Total coins", "Best", "Turn your phone upright to play", "Your age", "Accept", "OK", "Decline",
         "Consent Required!", "Hello, runner!", "How old are you?", "ACCEPT", "I ACCEPT", "NO, THANKS",
         "Loading the privacy text…", "Advertisement", "Close", "Reward in {0} s", "Level {0}", "{0} coins",
         "To make this game more fun to you we track how to play it. For example we track when you complete or Fail a "
