@@ -191,13 +191,15 @@ Module.preRun.push(function mountProfile() {
 
 // A storage that fails is seen: a database the browser closed under the page (its site data
 // cleared, its storage evicted) refuses every later copy, so a failed copy drops it and the next one
-// opens it afresh; a fresh database lacks every file, so the whole profile is written again. When
-// that fails too the player is told once, the game plays on with the profile in memory, and the
-// copy is tried again every few seconds until one goes through.
+// opens it afresh; a fresh database lacks every file, so the whole profile is written again. The
+// first copy into a database cleared a moment ago can fail once more while the browser finishes
+// the clear, so only a third failure in a row tells the player (once); the game plays on with the
+// profile in memory, and the copy is tried again every few seconds until one goes through.
 (function () {
   const RETRY_MS = 2000;
+  const AFRESH_TRIES = 2; // failed copies in a row tried again at once, each on a database opened afresh
   let saving = false, again = false;
-  let failing = false, retry = null;
+  let failures = 0, retry = null;
   let waiting = [];
 
   function cannotSave(err) {
@@ -240,13 +242,12 @@ Module.preRun.push(function mountProfile() {
       saving = false;
       if (err) {
         delete IDBFS.dbs[PROFILE_DIR];
-        if (!failing) {
+        if (++failures <= AFRESH_TRIES) {
           console.log("Meadow Run: the profile's copy failed (" + err + "); it is written again afresh");
           again = true; // at once, on the database opened afresh
         } else if (!document.getElementById("meadowrun-unsaved")) cannotSave(err);
-        failing = true;
-      } else if (failing) {
-        failing = false;
+      } else if (failures > 0) {
+        failures = 0;
         saved();
       }
       if (again) {
@@ -254,7 +255,7 @@ Module.preRun.push(function mountProfile() {
         save();
         return;
       }
-      if (failing && !retry) retry = setTimeout(() => { retry = null; save(); }, RETRY_MS);
+      if (failures > 0 && !retry) retry = setTimeout(() => { retry = null; save(); }, RETRY_MS);
       const done = waiting;
       waiting = [];
       done.forEach((f) => f());
