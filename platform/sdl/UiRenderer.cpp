@@ -18,7 +18,7 @@ namespace {
 // What the fragment shader does with a quad (Vertex::kind).
 constexpr float kSolid = 0.0f;   // plain colour
 constexpr float kGlyph = 1.0f;   // coverage from the atlas
-constexpr float kOutline = 2.0f; // coverage from the atlas spread by p0 texels: the dark halo behind text
+constexpr float kOutline = 2.0f; // the atlas's halo (green): the dark halo behind text
 constexpr float kShape = 3.0f;   // rounded rectangle: uv is the position from the centre, p0/p1 half size, p2 radius
 constexpr float kDiamond = 4.0f; // rhombus touching the rectangle's edge midpoints: uv from the centre, p0/p1 half size
 
@@ -47,16 +47,11 @@ void main() {
 const char* kFragmentShader = R"(
 precision highp float;
 uniform sampler2D uAtlas;
-uniform vec2 uTexel;
 uniform float uPixel;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vParams;
 layout(location = 0) out vec4 fragColor;
-#if UI_KIND == 2
-const vec2 kRing[8] = vec2[8](vec2(1.0, 0.0), vec2(0.7071, 0.7071), vec2(0.0, 1.0), vec2(-0.7071, 0.7071),
-                              vec2(-1.0, 0.0), vec2(-0.7071, -0.7071), vec2(0.0, -1.0), vec2(0.7071, -0.7071));
-#endif
 void main() {
     float a = 1.0;
 #if UI_KIND == 4
@@ -71,12 +66,8 @@ void main() {
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.w;
     a = clamp(0.5 - d / uPixel, 0.0, 1.0);
 #elif UI_KIND == 2
-    // The halo: coverage spread over a ring of p0 texels, a little softer on the inner ring.
-    vec2 r = uTexel * vParams.y;
-    float o = texture(uAtlas, vUv).r;
-    for (int i = 0; i < 8; ++i) o = max(o, texture(uAtlas, vUv + kRing[i] * r).r);
-    for (int i = 0; i < 8; i += 2) o = max(o, 0.8 * texture(uAtlas, vUv + kRing[i] * r * 0.5).r);
-    a = o;
+    // The halo, spread around the glyph when it was put into the atlas.
+    a = texture(uAtlas, vUv).g;
 #elif UI_KIND == 1
     a = texture(uAtlas, vUv).r;
 #endif
@@ -109,7 +100,6 @@ bool UiRenderer::Init(std::string* error) {
         }
         p.uCanvas = glGetUniformLocation(p.id, "uCanvas");
         p.uAtlas = glGetUniformLocation(p.id, "uAtlas");
-        p.uTexel = glGetUniformLocation(p.id, "uTexel");
         p.uPixel = glGetUniformLocation(p.id, "uPixel");
     }
 
@@ -246,11 +236,10 @@ void UiRenderer::EmitGlyphs(float fontSize, const eng::Vec4& c, float pixelsPerU
     // Light text gets a dark halo, slightly dropped like a shadow; dark text reads without one.
     // The halos of all glyphs go first, so a halo never darkens a neighbouring (joined) glyph.
     if (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b >= 0.35f) {
-        const float radiusPx = std::clamp(fontSize * pixelsPerUnit * 0.06f, 1.0f, TextRenderer::kPadding - 1.0f);
-        const float drop = radiusPx * 0.5f / pixelsPerUnit;
+        const float drop = TextRenderer::HaloRadius(fontSize * pixelsPerUnit) * 0.5f / pixelsPerUnit;
         const eng::Vec4 halo{0.04f, 0.04f, 0.1f, 0.7f * c.a};
         for (const GlyphQuad& g : glyphs_)
-            PushQuad(g.x0, g.y0 - drop, g.x1, g.y1 - drop, g.u0, g.v0, g.u1, g.v1, halo, kOutline, radiusPx, 0, 0);
+            PushQuad(g.x0, g.y0 - drop, g.x1, g.y1 - drop, g.u0, g.v0, g.u1, g.v1, halo, kOutline, 0, 0, 0);
     }
     for (const GlyphQuad& g : glyphs_) PushQuad(g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, c, kGlyph, 0, 0, 0);
 }
@@ -390,7 +379,6 @@ void UiRenderer::Draw(const eng::Rect& viewport) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    const float texel = text_.atlasSize() > 0 ? 1.0f / static_cast<float>(text_.atlasSize()) : 0.0f;
     for (Program& p : programs_) p.set = false;
     glBindTexture(GL_TEXTURE_2D, text_.atlasTexture());
     glBindVertexArray(vao_);
@@ -411,7 +399,6 @@ void UiRenderer::Draw(const eng::Rect& viewport) {
         if (!p.set) {
             glUniform2f(p.uCanvas, eng::Canvas::kWidth, eng::Canvas::kHeight);
             glUniform1i(p.uAtlas, 0);
-            glUniform2f(p.uTexel, texel, texel);
             glUniform1f(p.uPixel, 1.0f / ppu);
             p.set = true;
         }

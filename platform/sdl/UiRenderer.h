@@ -85,7 +85,7 @@ private:
 
     struct Program {
         unsigned id = 0;
-        int uCanvas = -1, uAtlas = -1, uTexel = -1, uPixel = -1;
+        int uCanvas = -1, uAtlas = -1, uPixel = -1;
         bool set = false; // uniforms given this frame
     };
 
