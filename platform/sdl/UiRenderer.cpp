@@ -41,9 +41,10 @@ void main() {
 }
 )";
 
-// One program per kind, from this source with UI_KIND defined: a software rasteriser runs every
-// branch of a shader for every pixel, so a single program that chose per quad made a plain panel
-// pay for the text halo's thirteen texture reads. Each kind's arithmetic is the same as it was.
+// A program per group of kinds, from this source with UI_KINDS (a bit per kind) defined: a software
+// rasteriser runs every branch of a shader for every pixel, so a plain panel must not pay for a
+// rounded shape's distance. A glyph and its halo share one: both read the same texel of the atlas
+// (coverage in red, halo in green), so a text's halos and glyphs are one draw, not two.
 const char* kFragmentShader = R"(
 precision highp float;
 uniform sampler2D uAtlas;
@@ -54,29 +55,30 @@ in vec4 vParams;
 layout(location = 0) out vec4 fragColor;
 void main() {
     float a = 1.0;
-#if UI_KIND == 4
+#if UI_KINDS == 16
     // Distance to the rhombus edge of this quadrant, smoothed over one screen pixel.
     vec2 p = abs(vUv);
     vec2 b = vParams.yz;
     float d = (p.x * b.y + p.y * b.x - b.x * b.y) / length(b);
     a = clamp(0.5 - d / uPixel, 0.0, 1.0);
-#elif UI_KIND == 3
+#elif UI_KINDS == 8
     // Signed distance to a rounded rectangle, smoothed over one screen pixel (uPixel canvas units).
     vec2 q = abs(vUv) - vParams.yz + vParams.w;
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.w;
     a = clamp(0.5 - d / uPixel, 0.0, 1.0);
-#elif UI_KIND == 2
-    // The halo, spread around the glyph when it was put into the atlas.
-    a = texture(uAtlas, vUv).g;
-#elif UI_KIND == 1
-    a = texture(uAtlas, vUv).r;
+#elif UI_KINDS == 6
+    // A glyph's coverage (kind 1) or its halo (kind 2), spread when it was put into the atlas.
+    vec4 t = texture(uAtlas, vUv);
+    a = vParams.x > 1.5 ? t.g : t.r;
 #endif
     fragColor = vec4(vColor.rgb, vColor.a * a);
 }
 )";
 
-const char* const kKindDefines[UiRenderer::kKinds] = {"#define UI_KIND 0\n", "#define UI_KIND 1\n", "#define UI_KIND 2\n",
-                                                       "#define UI_KIND 3\n", "#define UI_KIND 4\n"};
+// Which program draws each kind, and the kinds each program holds.
+constexpr int kProgramOfKind[UiRenderer::kKinds] = {0, 1, 1, 2, 3};
+const char* const kProgramDefines[UiRenderer::kPrograms] = {"#define UI_KINDS 1\n", "#define UI_KINDS 6\n",
+                                                             "#define UI_KINDS 8\n", "#define UI_KINDS 16\n"};
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -89,10 +91,10 @@ UiRenderer::~UiRenderer() = default; // GL objects need the context: Release() i
 bool UiRenderer::Init(std::string* error) {
     if (programs_[0].id) return true;
     const char* version = ShaderProgram::VersionLine();
-    for (int k = 0; k < kKinds; ++k) {
+    for (int k = 0; k < kPrograms; ++k) {
         std::string linkError;
         Program& p = programs_[k];
-        p.id = ShaderProgram::Link("UI", {version, kVertexShader}, {version, kKindDefines[k], kFragmentShader}, linkError);
+        p.id = ShaderProgram::Link("UI", {version, kVertexShader}, {version, kProgramDefines[k], kFragmentShader}, linkError);
         if (!p.id) {
             if (error) *error = linkError;
             Release();
@@ -389,12 +391,15 @@ void UiRenderer::Draw(const eng::Rect& viewport) {
     // Orphan last frame's storage so the driver never waits for the GPU to finish reading it.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-    // Paint order is kept: each run of quads of one kind is one draw with that kind's program.
+    // Paint order is kept: each run of quads drawn by one program is one draw.
+    const auto programOf = [this](size_t quad) {
+        return kProgramOfKind[std::clamp(static_cast<int>(vertices_[quad * 4].kind), 0, kKinds - 1)];
+    };
     for (size_t first = 0; first < quads;) {
-        const float kind = vertices_[first * 4].kind;
+        const int program = programOf(first);
         size_t end = first + 1;
-        while (end < quads && vertices_[end * 4].kind == kind) ++end;
-        Program& p = programs_[std::clamp(static_cast<int>(kind), 0, kKinds - 1)];
+        while (end < quads && programOf(end) == program) ++end;
+        Program& p = programs_[program];
         glUseProgram(p.id);
         if (!p.set) {
             glUniform2f(p.uCanvas, eng::Canvas::kWidth, eng::Canvas::kHeight);

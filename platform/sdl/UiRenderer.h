@@ -5,8 +5,8 @@
 // children and later siblings over earlier ones. Images are coloured rectangles or procedural
 // sprite shapes by name ("round" corners, "circle", "diamond"), texts come from the TextRenderer with a soft dark outline so light text
 // reads over the sky. The whole UI comes from one dynamic vertex buffer, drawn in paint order with
-// one draw per run of quads of the same kind (plain, glyph, halo, rounded, diamond), each kind with
-// a program of its own; the buffers are kept from frame to frame, so a warm frame allocates nothing
+// one draw per run of quads of kinds drawn by the same program (plain; glyph and halo; rounded;
+// diamond); the buffers are kept from frame to frame, so a warm frame allocates nothing
 // unless a text changed.
 #pragma once
 #include <cstdint>
@@ -28,8 +28,9 @@ namespace platform {
 
 class UiRenderer {
 public:
-    /// Quad kinds, each drawn by a program of its own.
-    static constexpr int kKinds = 5;
+    /// Quad kinds (plain, glyph, halo, rounded, diamond), and the programs that draw them: a glyph
+    /// and its halo share one.
+    static constexpr int kKinds = 5, kPrograms = 4;
 
     /// `text` must outlive the renderer.
     explicit UiRenderer(TextRenderer& text);
@@ -90,7 +91,7 @@ private:
     };
 
     TextRenderer& text_;
-    Program programs_[kKinds];
+    Program programs_[kPrograms];
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     size_t vboBytes_ = 0, indexQuads_ = 0;
 
