@@ -197,24 +197,9 @@ void UiRenderer::DrawScrolledText(const eng::Text& text, eng::ScrollView& view, 
     // Its whole height is what the view scrolls over, also while the text is faded out.
     view.SetContentHeight(text_.LayoutScrolled(text.text, size, r, text.alignment, pixelsPerUnit, view.offset(), glyphs_));
     if (c.a <= 0.0f) return;
-    // The lines at the edges are cut where the view ends, texture and all.
-    const float bottom = r.y, top = r.y + r.h;
-    size_t kept = 0;
-    for (GlyphQuad g : glyphs_) {
-        if (g.y1 <= bottom || g.y0 >= top) continue;
-        const float h = g.y1 - g.y0;
-        if (g.y0 < bottom) {
-            g.v0 += (g.v1 - g.v0) * (bottom - g.y0) / h;
-            g.y0 = bottom;
-        }
-        if (g.y1 > top) {
-            g.v1 -= (g.v1 - g.v0) * (g.y1 - top) / (g.y1 - g.y0);
-            g.y1 = top;
-        }
-        glyphs_[kept++] = g;
-    }
-    glyphs_.resize(kept);
-    EmitGlyphs(size, c, pixelsPerUnit);
+    // The lines at the edges are cut where the view ends.
+    const float top = r.y + r.h;
+    EmitGlyphs(size, c, pixelsPerUnit, r.y, top);
     // A thin bar beside the text says there is more of it, and where the reader is.
     const float content = view.contentHeight();
     if (content <= r.h + 0.5f) return;
@@ -234,16 +219,48 @@ void UiRenderer::DrawLines(std::string_view utf8, float fontSize, const eng::Vec
     EmitGlyphs(fontSize, c, pixelsPerUnit);
 }
 
-void UiRenderer::EmitGlyphs(float fontSize, const eng::Vec4& c, float pixelsPerUnit) {
+namespace {
+
+/// Cuts a glyph quad at `bottom` and `top`, texture and all; false when nothing of it is left.
+bool ClipY(GlyphQuad& g, float bottom, float top) {
+    if (g.y1 <= bottom || g.y0 >= top) return false;
+    if (g.y0 < bottom) {
+        g.v0 += (g.v1 - g.v0) * (bottom - g.y0) / (g.y1 - g.y0);
+        g.y0 = bottom;
+    }
+    if (g.y1 > top) {
+        g.v1 -= (g.v1 - g.v0) * (g.y1 - top) / (g.y1 - g.y0);
+        g.y1 = top;
+    }
+    return true;
+}
+
+/// The part of a padded glyph quad whose coverage can be other than zero: its ink and the one texel
+/// around it that the filter blends in. The rest of the padding is there for the halo; a glyph's
+/// own draw would only blend nothing over it, a pixel at a time.
+GlyphQuad InkOnly(const GlyphQuad& g, float texel) {
+    const float t = static_cast<float>(TextRenderer::kPadding - 1) * texel;
+    const float fx = t / std::abs(g.u1 - g.u0), fy = t / std::abs(g.v1 - g.v0);
+    const float dx = (g.x1 - g.x0) * fx, du = (g.u1 - g.u0) * fx, dy = (g.y1 - g.y0) * fy, dv = (g.v1 - g.v0) * fy;
+    return {g.x0 + dx, g.y0 + dy, g.x1 - dx, g.y1 - dy, g.u0 + du, g.v0 + dv, g.u1 - du, g.v1 - dv};
+}
+
+} // namespace
+
+void UiRenderer::EmitGlyphs(float fontSize, const eng::Vec4& c, float pixelsPerUnit, float bottom, float top) {
     // Light text gets a dark halo, slightly dropped like a shadow; dark text reads without one.
     // The halos of all glyphs go first, so a halo never darkens a neighbouring (joined) glyph.
     if (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b >= 0.35f) {
         const float drop = TextRenderer::HaloRadius(fontSize * pixelsPerUnit) * 0.5f / pixelsPerUnit;
         const eng::Vec4 halo{0.04f, 0.04f, 0.1f, 0.7f * c.a};
-        for (const GlyphQuad& g : glyphs_)
-            PushQuad(g.x0, g.y0 - drop, g.x1, g.y1 - drop, g.u0, g.v0, g.u1, g.v1, halo, kOutline, 0, 0, 0);
+        for (GlyphQuad g : glyphs_)
+            if (ClipY(g, bottom, top))
+                PushQuad(g.x0, g.y0 - drop, g.x1, g.y1 - drop, g.u0, g.v0, g.u1, g.v1, halo, kOutline, 0, 0, 0);
     }
-    for (const GlyphQuad& g : glyphs_) PushQuad(g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, c, kGlyph, 0, 0, 0);
+    const float texel = 1.0f / static_cast<float>(std::max(text_.atlasSize(), 1));
+    for (const GlyphQuad& padded : glyphs_)
+        if (GlyphQuad g = InkOnly(padded, texel); ClipY(g, bottom, top))
+            PushQuad(g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, c, kGlyph, 0, 0, 0);
 }
 
 void UiRenderer::Visit(eng::GameObject& g, float pixelsPerUnit, float alpha) {

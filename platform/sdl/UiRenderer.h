@@ -77,8 +77,9 @@ private:
     /// tells the view how tall the text is.
     void DrawScrolledText(const eng::Text& text, eng::ScrollView& view, const eng::Rect& r, float pixelsPerUnit,
                           float scale, float alpha);
-    /// The laid-out glyphs_ as quads, with a halo under light text.
-    void EmitGlyphs(float fontSize, const eng::Vec4& color, float pixelsPerUnit);
+    /// The laid-out glyphs_ as quads, with a halo under light text, cut at `bottom` and `top`.
+    void EmitGlyphs(float fontSize, const eng::Vec4& color, float pixelsPerUnit, float bottom = -1e30f,
+                    float top = 1e30f);
     void DrawTextMesh(const eng::TextMesh& mesh, const eng::Camera& camera, float pixelsPerUnit);
     void PushQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const eng::Vec4& color,
                   float kind, float p0, float p1, float p2);
