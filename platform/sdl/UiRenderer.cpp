@@ -30,9 +30,11 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aParams;
 uniform vec2 uCanvas;
+// A quad's colour and parameters are the same at its four corners: flat, a software rasteriser
+// does not interpolate them for every pixel.
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vParams;
+flat out vec4 vColor;
+flat out vec4 vParams;
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -50,8 +52,8 @@ precision highp float;
 uniform sampler2D uAtlas;
 uniform float uPixel;
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vParams;
+flat in vec4 vColor;
+flat in vec4 vParams;
 layout(location = 0) out vec4 fragColor;
 void main() {
     float a = 1.0;
