@@ -82,6 +82,9 @@ constexpr int kProgramOfKind[UiRenderer::kKinds] = {0, 1, 1, 2, 3};
 const char* const kProgramDefines[UiRenderer::kPrograms] = {"#define UI_KINDS 1\n", "#define UI_KINDS 6\n",
                                                              "#define UI_KINDS 8\n", "#define UI_KINDS 16\n"};
 
+// The middle, in framebuffer pixels, that a rounded rectangle must have to be drawn in pieces.
+constexpr float kSplitArea = 128.0f * 128.0f;
+
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 } // namespace
@@ -177,7 +180,30 @@ void UiRenderer::DrawImage(const eng::Image& image, const eng::Rect& r, float al
             coversView_ = true;
         return;
     }
-    PushQuad(x0, y0, x1, y1, x0 - cx, y0 - cy, x1 - cx, y1 - cy, color, kShape, hx, hy, radius);
+    if (fill < 1.0f || !PushRoundedSplit(x0, y0, x1, y1, cx, cy, hx, hy, radius, color))
+        PushQuad(x0, y0, x1, y1, x0 - cx, y0 - cy, x1 - cx, y1 - cy, color, kShape, hx, hy, radius);
+}
+
+bool UiRenderer::PushRoundedSplit(float x0, float y0, float x1, float y1, float cx, float cy, float hx, float hy,
+                                  float radius, const eng::Vec4& color) {
+    // Inside its corners and a pixel's band along its edges a rounded rectangle is fully covered:
+    // that middle is drawn as plain rectangles, which cost a software rasteriser less a pixel than
+    // the distance. The pieces tile the rectangle without overlapping, so a translucent panel
+    // blends once everywhere, as the one quad did.
+    // A small one (a button's badge) is left whole: its middle saves less than its extra draws cost.
+    const float e = pixel_, X = hx - radius, Y = hy - radius;
+    if (!(e > 0.0f) || radius < 2.0f * e || X < e || Y < e || 4.0f * X * Y < kSplitArea * e * e) return false;
+    // Edges from left to right and from bottom to top, each computed once so neighbours share them.
+    const float xs[6] = {x0, cx - hx + e, cx - X, cx + X, cx + hx - e, x1};
+    const float ys[6] = {y0, cy - hy + e, cy - Y, cy + Y, cy + hy - e, y1};
+    auto piece = [&](int i0, int j0, int i1, int j1, float kind) {
+        PushQuad(xs[i0], ys[j0], xs[i1], ys[j1], xs[i0] - cx, ys[j0] - cy, xs[i1] - cx, ys[j1] - cy, color, kind, hx, hy,
+                 radius);
+    };
+    piece(0, 0, 2, 2, kShape), piece(3, 0, 5, 2, kShape), piece(0, 3, 2, 5, kShape), piece(3, 3, 5, 5, kShape); // corners
+    piece(2, 0, 3, 1, kShape), piece(2, 4, 3, 5, kShape), piece(0, 2, 1, 3, kShape), piece(4, 2, 5, 3, kShape); // edges
+    piece(2, 1, 3, 4, kSolid), piece(1, 2, 2, 3, kSolid), piece(3, 2, 4, 3, kSolid);                           // middle
+    return true;
 }
 
 void UiRenderer::DrawText(const eng::Text& text, const eng::Rect& r, float pixelsPerUnit, float scale, float alpha) {
@@ -298,6 +324,7 @@ void UiRenderer::DrawTextMesh(const eng::TextMesh& mesh, const eng::Camera& came
 }
 
 void UiRenderer::Build(float pixelsPerUnit) {
+    pixel_ = 1.0f / pixelsPerUnit;
     vertices_.clear();
     coversView_ = false;
     canvases_.clear();

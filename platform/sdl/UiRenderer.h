@@ -84,6 +84,10 @@ private:
     void PushQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const eng::Vec4& color,
                   float kind, float p0, float p1, float p2);
     void EnsureIndices(size_t quads);
+    /// A rounded rectangle as its corners and edges (rounded) around a plain middle; false when it is
+    /// too small for that to pay.
+    bool PushRoundedSplit(float x0, float y0, float x1, float y1, float cx, float cy, float hx, float hy, float radius,
+                          const eng::Vec4& color);
 
     struct Program {
         unsigned id = 0;
@@ -102,6 +106,7 @@ private:
     std::vector<uint32_t> indexScratch_;
     int lastQuads_ = 0, lastDrawCalls_ = 0;
     bool coversView_ = false, prepared_ = false;
+    float pixel_ = 1.0f; // one framebuffer pixel in canvas units, for the quads being built
     eng::Rect preparedFor_{};
 };
 

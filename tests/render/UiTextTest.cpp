@@ -379,6 +379,26 @@ TEST(UiTextHalo, TheAtlasHaloIsTheCoverageSpreadOverTwoRingsAndNoFurther) {
     EXPECT_FLOAT_EQ(TextRenderer::HaloRadius(200.0f), TextRenderer::kPadding - 1.0f);
 }
 
+TEST_F(UiTextRender, ATranslucentRoundedPanelBlendsOnceEverywhere) {
+    // A large rounded panel is drawn in pieces: a seam or an overlap between them would show as a
+    // line lighter or darker than the rest of it.
+    eng::GameObject& root = Root("Canvas");
+    auto& panel = Img(root, "Panel", {360, 640}, {400, 300}, {1, 0, 0, 0.5f}); // x 160..560, y 490..790
+    panel.sprite = "round";                                                 // corner radius 75
+    const Pixels p = Draw();
+    const Vec3 middle = p.At(360, 640);
+    EXPECT_TRUE(Near(middle, (Vec3(1, 0, 0) + kSky) * 0.5f)) << "half red over the sky";
+    int off = 0;
+    for (int y = 492; y < 788; ++y)
+        for (int x = 162; x < 558; ++x) {
+            const bool inCorner = (x < 235 || x >= 485) && (y < 565 || y >= 715);
+            if (!inCorner && p.At(x, y) != middle) ++off;
+        }
+    EXPECT_EQ(off, 0) << "pixels of the panel's full middle that differ from its centre";
+    EXPECT_TRUE(Near(p.At(161, 491), kSky)) << "the corner is rounded off";
+    EXPECT_FALSE(Near(p.At(200, 530), kSky)) << "inside the corner's arc";
+}
+
 TEST_F(UiTextRender, DarkTextInksTheWholeOfItsGlyphsBitmaps) {
     // Glyph quads are drawn cut down to their ink: the cut must never reach into it. "HIH" has hard
     // edges all round (stems snapped to rows by the hinter), so its ink reaches its bitmaps' edges.
