@@ -201,14 +201,14 @@ bool TextRenderer::EnsureAtlas() {
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     glGenTextures(1, &atlas_);
     glBindTexture(GL_TEXTURE_2D, atlas_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlasSize_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, atlasSize_, atlasSize_, 0, GL_RG, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
-    // A new texture's contents are undefined; outlines sample the padding, which must be empty.
-    const std::vector<uint8_t> zeros(static_cast<size_t>(atlasSize_) * static_cast<size_t>(atlasSize_), 0);
+    // A new texture's contents are undefined; quads reach into the padding, which must be empty.
+    const std::vector<uint8_t> zeros(static_cast<size_t>(atlasSize_) * static_cast<size_t>(atlasSize_) * 2, 0);
     Upload(0, 0, atlasSize_, atlasSize_, zeros.data());
     return true;
 }
@@ -247,8 +247,8 @@ void TextRenderer::ResetAtlas() {
     shelves_.clear();
     shelfBottom_ = 0;
     ++atlasGen_;
-    // Old glyphs must not show through the padding that outlines sample.
-    const std::vector<uint8_t> zeros(static_cast<size_t>(atlasSize_) * static_cast<size_t>(atlasSize_), 0);
+    // Old glyphs must not show through the padding that quads reach into.
+    const std::vector<uint8_t> zeros(static_cast<size_t>(atlasSize_) * static_cast<size_t>(atlasSize_) * 2, 0);
     Upload(0, 0, atlasSize_, atlasSize_, zeros.data());
 }
 
@@ -259,9 +259,53 @@ void TextRenderer::Upload(int x, int y, int w, int h, const uint8_t* pixels) {
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &align);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RG, GL_UNSIGNED_BYTE, pixels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, align);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+}
+
+namespace {
+
+/// Coverage at a point of a padded glyph box (x, y in texels, texel centres at half units), read as
+/// the GPU's bilinear filter reads the atlas; nothing outside the box (a neighbour's empty padding).
+float Bilinear(const std::vector<uint8_t>& c, int w, int h, float x, float y) {
+    const float fx = x - 0.5f, fy = y - 0.5f;
+    const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+    const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+    auto at = [&](int i, int j) -> float {
+        if (i < 0 || j < 0 || i >= w || j >= h) return 0.0f;
+        return static_cast<float>(c[static_cast<size_t>(j * w + i)]);
+    };
+    const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * tx;
+    const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * tx;
+    return (top + (bottom - top) * ty) / 255.0f;
+}
+
+} // namespace
+
+float TextRenderer::HaloRadius(float rasterPx) {
+    return std::clamp(rasterPx * 0.06f, 1.0f, static_cast<float>(kPadding - 1));
+}
+
+void TextRenderer::BakeHalo(const std::vector<uint8_t>& coverage, int w, int h, float radius, std::vector<uint8_t>& out) {
+    // The halo at each texel centre is the largest coverage on a ring of `radius` texels around it
+    // (eight points) and, a little softer, on the ring of half that (four points): what the halo's
+    // fragment shader once read for every pixel, thirteen texture reads, now read once from green.
+    static constexpr float kRing[8][2] = {{1, 0}, {0.7071f, 0.7071f}, {0, 1}, {-0.7071f, 0.7071f},
+                                          {-1, 0}, {-0.7071f, -0.7071f}, {0, -1}, {0.7071f, -0.7071f}};
+    out.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 2);
+    for (int j = 0; j < h; ++j) {
+        for (int i = 0; i < w; ++i) {
+            const size_t k = static_cast<size_t>(j * w + i);
+            const float cx = static_cast<float>(i) + 0.5f, cy = static_cast<float>(j) + 0.5f;
+            float o = static_cast<float>(coverage[k]) / 255.0f;
+            for (const auto& d : kRing) o = std::max(o, Bilinear(coverage, w, h, cx + d[0] * radius, cy + d[1] * radius));
+            for (int r = 0; r < 8; r += 2)
+                o = std::max(o, 0.8f * Bilinear(coverage, w, h, cx + kRing[r][0] * radius * 0.5f, cy + kRing[r][1] * radius * 0.5f));
+            out[k * 2] = coverage[k];
+            out[k * 2 + 1] = static_cast<uint8_t>(std::lround(std::clamp(o, 0.0f, 1.0f) * 255.0f));
+        }
+    }
 }
 
 const TextRenderer::Glyph& TextRenderer::GlyphFor(int face, uint32_t glyph, int px) {
@@ -282,11 +326,12 @@ const TextRenderer::Glyph& TextRenderer::GlyphFor(int face, uint32_t glyph, int 
                 ResetAtlas();
                 if (!Pack(W, H, x, y)) return kEmpty; // larger than the whole atlas: not drawn
             }
-            scratch_.assign(static_cast<size_t>(W) * static_cast<size_t>(H), 0);
+            coverage_.assign(static_cast<size_t>(W) * static_cast<size_t>(H), 0);
             for (int r = 0; r < h; ++r) {
                 const unsigned char* row = bm.pitch >= 0 ? bm.buffer + r * bm.pitch : bm.buffer + (h - 1 - r) * -bm.pitch;
-                std::memcpy(&scratch_[static_cast<size_t>((r + kPadding) * W + kPadding)], row, static_cast<size_t>(w));
+                std::memcpy(&coverage_[static_cast<size_t>((r + kPadding) * W + kPadding)], row, static_cast<size_t>(w));
             }
+            BakeHalo(coverage_, W, H, HaloRadius(static_cast<float>(px)), scratch_);
             Upload(x, y, W, H, scratch_.data());
             const float s = 1.0f / static_cast<float>(atlasSize_);
             // Texture row y holds the bitmap's top row, so the quad's bottom edge maps to y + H.

@@ -1,6 +1,7 @@
 // TextRenderer: shapes UTF-8 text (with raqm, or our own FriBidi + HarfBuzz shaper) over faces found
 // with fontconfig or read from a folder of bundled fonts, and rasterises the glyphs with FreeType into
-// one R8 texture atlas for the UI renderer. The build option picks the default shaper and source.
+// one RG8 texture atlas for the UI renderer: coverage in red, the glyph's dark halo (its coverage
+// spread over a ring) in green. The build option picks the default shaper and source.
 //
 // Shaping and measuring need no GL context; Layout() fills the atlas, so it needs the UI's GL
 // context current. Any byte string is accepted: invalid UTF-8 becomes U+FFFD, control characters
@@ -54,6 +55,11 @@ class TextRenderer {
 public:
     /// Empty border, in atlas texels, around every glyph so an outline can spread into it.
     static constexpr int kPadding = 4;
+    /// How far, in texels of a glyph rasterised at `rasterPx`, its halo spreads from its ink.
+    static float HaloRadius(float rasterPx);
+    /// A glyph's padded coverage box (`w` x `h`, rows of bytes) as the atlas holds it: pairs of
+    /// coverage and halo bytes, the halo spread `radius` texels around the ink.
+    static void BakeHalo(const std::vector<uint8_t>& coverage, int w, int h, float radius, std::vector<uint8_t>& out);
 
     explicit TextRenderer(TextConfig config = {});
     ~TextRenderer();
@@ -95,7 +101,7 @@ public:
     float FitSize(std::string_view utf8, float size, float minSize, const eng::Rect& rect, bool wrap,
                   float pixelsPerUnit);
 
-    /// The atlas texture (GL_R8, coverage in red), 0 before the first Layout().
+    /// The atlas texture (GL_RG8: coverage in red, halo in green), 0 before the first Layout().
     unsigned atlasTexture() const { return atlas_; }
     int atlasSize() const { return atlasSize_; }
     /// Changes whenever the atlas was emptied to make room; quads laid out before are stale then.
@@ -180,7 +186,7 @@ private:
     std::vector<Shelf> shelves_;
     int shelfBottom_ = 0;
     std::unordered_map<uint64_t, Glyph> glyphs_;
-    std::vector<uint8_t> scratch_;
+    std::vector<uint8_t> coverage_, scratch_;
 
     std::unordered_map<int, BlockMap> blocks_; // by raster size in pixels
     size_t blockCount_ = 0;

@@ -18,7 +18,7 @@ namespace {
 // What the fragment shader does with a quad (Vertex::kind).
 constexpr float kSolid = 0.0f;   // plain colour
 constexpr float kGlyph = 1.0f;   // coverage from the atlas
-constexpr float kOutline = 2.0f; // coverage from the atlas spread by p0 texels: the dark halo behind text
+constexpr float kOutline = 2.0f; // the atlas's halo (green): the dark halo behind text
 constexpr float kShape = 3.0f;   // rounded rectangle: uv is the position from the centre, p0/p1 half size, p2 radius
 constexpr float kDiamond = 4.0f; // rhombus touching the rectangle's edge midpoints: uv from the centre, p0/p1 half size
 
@@ -30,9 +30,11 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aParams;
 uniform vec2 uCanvas;
+// A quad's colour and parameters are the same at its four corners: flat, a software rasteriser
+// does not interpolate them for every pixel.
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vParams;
+flat out vec4 vColor;
+flat out vec4 vParams;
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -41,51 +43,47 @@ void main() {
 }
 )";
 
-// One program per kind, from this source with UI_KIND defined: a software rasteriser runs every
-// branch of a shader for every pixel, so a single program that chose per quad made a plain panel
-// pay for the text halo's thirteen texture reads. Each kind's arithmetic is the same as it was.
+// A program per group of kinds, from this source with UI_KINDS (a bit per kind) defined: a software
+// rasteriser runs every branch of a shader for every pixel, so a plain panel must not pay for a
+// rounded shape's distance. A glyph and its halo share one: both read the same texel of the atlas
+// (coverage in red, halo in green), so a text's halos and glyphs are one draw, not two.
 const char* kFragmentShader = R"(
 precision highp float;
 uniform sampler2D uAtlas;
-uniform vec2 uTexel;
 uniform float uPixel;
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vParams;
+flat in vec4 vColor;
+flat in vec4 vParams;
 layout(location = 0) out vec4 fragColor;
-#if UI_KIND == 2
-const vec2 kRing[8] = vec2[8](vec2(1.0, 0.0), vec2(0.7071, 0.7071), vec2(0.0, 1.0), vec2(-0.7071, 0.7071),
-                              vec2(-1.0, 0.0), vec2(-0.7071, -0.7071), vec2(0.0, -1.0), vec2(0.7071, -0.7071));
-#endif
 void main() {
     float a = 1.0;
-#if UI_KIND == 4
+#if UI_KINDS == 16
     // Distance to the rhombus edge of this quadrant, smoothed over one screen pixel.
     vec2 p = abs(vUv);
     vec2 b = vParams.yz;
     float d = (p.x * b.y + p.y * b.x - b.x * b.y) / length(b);
     a = clamp(0.5 - d / uPixel, 0.0, 1.0);
-#elif UI_KIND == 3
+#elif UI_KINDS == 8
     // Signed distance to a rounded rectangle, smoothed over one screen pixel (uPixel canvas units).
     vec2 q = abs(vUv) - vParams.yz + vParams.w;
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.w;
     a = clamp(0.5 - d / uPixel, 0.0, 1.0);
-#elif UI_KIND == 2
-    // The halo: coverage spread over a ring of p0 texels, a little softer on the inner ring.
-    vec2 r = uTexel * vParams.y;
-    float o = texture(uAtlas, vUv).r;
-    for (int i = 0; i < 8; ++i) o = max(o, texture(uAtlas, vUv + kRing[i] * r).r);
-    for (int i = 0; i < 8; i += 2) o = max(o, 0.8 * texture(uAtlas, vUv + kRing[i] * r * 0.5).r);
-    a = o;
-#elif UI_KIND == 1
-    a = texture(uAtlas, vUv).r;
+#elif UI_KINDS == 6
+    // A glyph's coverage (kind 1) or its halo (kind 2), spread when it was put into the atlas.
+    vec4 t = texture(uAtlas, vUv);
+    a = vParams.x > 1.5 ? t.g : t.r;
 #endif
     fragColor = vec4(vColor.rgb, vColor.a * a);
 }
 )";
 
-const char* const kKindDefines[UiRenderer::kKinds] = {"#define UI_KIND 0\n", "#define UI_KIND 1\n", "#define UI_KIND 2\n",
-                                                       "#define UI_KIND 3\n", "#define UI_KIND 4\n"};
+// Which program draws each kind, and the kinds each program holds.
+constexpr int kProgramOfKind[UiRenderer::kKinds] = {0, 1, 1, 2, 3};
+const char* const kProgramDefines[UiRenderer::kPrograms] = {"#define UI_KINDS 1\n", "#define UI_KINDS 6\n",
+                                                             "#define UI_KINDS 8\n", "#define UI_KINDS 16\n"};
+
+// The middle, in framebuffer pixels, that a rounded rectangle must have to be drawn in pieces.
+constexpr float kSplitArea = 128.0f * 128.0f;
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -98,10 +96,10 @@ UiRenderer::~UiRenderer() = default; // GL objects need the context: Release() i
 bool UiRenderer::Init(std::string* error) {
     if (programs_[0].id) return true;
     const char* version = ShaderProgram::VersionLine();
-    for (int k = 0; k < kKinds; ++k) {
+    for (int k = 0; k < kPrograms; ++k) {
         std::string linkError;
         Program& p = programs_[k];
-        p.id = ShaderProgram::Link("UI", {version, kVertexShader}, {version, kKindDefines[k], kFragmentShader}, linkError);
+        p.id = ShaderProgram::Link("UI", {version, kVertexShader}, {version, kProgramDefines[k], kFragmentShader}, linkError);
         if (!p.id) {
             if (error) *error = linkError;
             Release();
@@ -109,7 +107,6 @@ bool UiRenderer::Init(std::string* error) {
         }
         p.uCanvas = glGetUniformLocation(p.id, "uCanvas");
         p.uAtlas = glGetUniformLocation(p.id, "uAtlas");
-        p.uTexel = glGetUniformLocation(p.id, "uTexel");
         p.uPixel = glGetUniformLocation(p.id, "uPixel");
     }
 
@@ -183,7 +180,30 @@ void UiRenderer::DrawImage(const eng::Image& image, const eng::Rect& r, float al
             coversView_ = true;
         return;
     }
-    PushQuad(x0, y0, x1, y1, x0 - cx, y0 - cy, x1 - cx, y1 - cy, color, kShape, hx, hy, radius);
+    if (fill < 1.0f || !PushRoundedSplit(x0, y0, x1, y1, cx, cy, hx, hy, radius, color))
+        PushQuad(x0, y0, x1, y1, x0 - cx, y0 - cy, x1 - cx, y1 - cy, color, kShape, hx, hy, radius);
+}
+
+bool UiRenderer::PushRoundedSplit(float x0, float y0, float x1, float y1, float cx, float cy, float hx, float hy,
+                                  float radius, const eng::Vec4& color) {
+    // Inside its corners and a pixel's band along its edges a rounded rectangle is fully covered:
+    // that middle is drawn as plain rectangles, which cost a software rasteriser less a pixel than
+    // the distance. The pieces tile the rectangle without overlapping, so a translucent panel
+    // blends once everywhere, as the one quad did.
+    // A small one (a button's badge) is left whole: its middle saves less than its extra draws cost.
+    const float e = pixel_, X = hx - radius, Y = hy - radius;
+    if (!(e > 0.0f) || radius < 2.0f * e || X < e || Y < e || 4.0f * X * Y < kSplitArea * e * e) return false;
+    // Edges from left to right and from bottom to top, each computed once so neighbours share them.
+    const float xs[6] = {x0, cx - hx + e, cx - X, cx + X, cx + hx - e, x1};
+    const float ys[6] = {y0, cy - hy + e, cy - Y, cy + Y, cy + hy - e, y1};
+    auto piece = [&](int i0, int j0, int i1, int j1, float kind) {
+        PushQuad(xs[i0], ys[j0], xs[i1], ys[j1], xs[i0] - cx, ys[j0] - cy, xs[i1] - cx, ys[j1] - cy, color, kind, hx, hy,
+                 radius);
+    };
+    piece(0, 0, 2, 2, kShape), piece(3, 0, 5, 2, kShape), piece(0, 3, 2, 5, kShape), piece(3, 3, 5, 5, kShape); // corners
+    piece(2, 0, 3, 1, kShape), piece(2, 4, 3, 5, kShape), piece(0, 2, 1, 3, kShape), piece(4, 2, 5, 3, kShape); // edges
+    piece(2, 1, 3, 4, kSolid), piece(1, 2, 2, 3, kSolid), piece(3, 2, 4, 3, kSolid);                           // middle
+    return true;
 }
 
 void UiRenderer::DrawText(const eng::Text& text, const eng::Rect& r, float pixelsPerUnit, float scale, float alpha) {
@@ -205,24 +225,9 @@ void UiRenderer::DrawScrolledText(const eng::Text& text, eng::ScrollView& view, 
     // Its whole height is what the view scrolls over, also while the text is faded out.
     view.SetContentHeight(text_.LayoutScrolled(text.text, size, r, text.alignment, pixelsPerUnit, view.offset(), glyphs_));
     if (c.a <= 0.0f) return;
-    // The lines at the edges are cut where the view ends, texture and all.
-    const float bottom = r.y, top = r.y + r.h;
-    size_t kept = 0;
-    for (GlyphQuad g : glyphs_) {
-        if (g.y1 <= bottom || g.y0 >= top) continue;
-        const float h = g.y1 - g.y0;
-        if (g.y0 < bottom) {
-            g.v0 += (g.v1 - g.v0) * (bottom - g.y0) / h;
-            g.y0 = bottom;
-        }
-        if (g.y1 > top) {
-            g.v1 -= (g.v1 - g.v0) * (g.y1 - top) / (g.y1 - g.y0);
-            g.y1 = top;
-        }
-        glyphs_[kept++] = g;
-    }
-    glyphs_.resize(kept);
-    EmitGlyphs(size, c, pixelsPerUnit);
+    // The lines at the edges are cut where the view ends.
+    const float top = r.y + r.h;
+    EmitGlyphs(size, c, pixelsPerUnit, r.y, top);
     // A thin bar beside the text says there is more of it, and where the reader is.
     const float content = view.contentHeight();
     if (content <= r.h + 0.5f) return;
@@ -242,17 +247,48 @@ void UiRenderer::DrawLines(std::string_view utf8, float fontSize, const eng::Vec
     EmitGlyphs(fontSize, c, pixelsPerUnit);
 }
 
-void UiRenderer::EmitGlyphs(float fontSize, const eng::Vec4& c, float pixelsPerUnit) {
+namespace {
+
+/// Cuts a glyph quad at `bottom` and `top`, texture and all; false when nothing of it is left.
+bool ClipY(GlyphQuad& g, float bottom, float top) {
+    if (g.y1 <= bottom || g.y0 >= top) return false;
+    if (g.y0 < bottom) {
+        g.v0 += (g.v1 - g.v0) * (bottom - g.y0) / (g.y1 - g.y0);
+        g.y0 = bottom;
+    }
+    if (g.y1 > top) {
+        g.v1 -= (g.v1 - g.v0) * (g.y1 - top) / (g.y1 - g.y0);
+        g.y1 = top;
+    }
+    return true;
+}
+
+/// The part of a padded glyph quad whose coverage can be other than zero: its ink and the one texel
+/// around it that the filter blends in. The rest of the padding is there for the halo; a glyph's
+/// own draw would only blend nothing over it, a pixel at a time.
+GlyphQuad InkOnly(const GlyphQuad& g, float texel) {
+    const float t = static_cast<float>(TextRenderer::kPadding - 1) * texel;
+    const float fx = t / std::abs(g.u1 - g.u0), fy = t / std::abs(g.v1 - g.v0);
+    const float dx = (g.x1 - g.x0) * fx, du = (g.u1 - g.u0) * fx, dy = (g.y1 - g.y0) * fy, dv = (g.v1 - g.v0) * fy;
+    return {g.x0 + dx, g.y0 + dy, g.x1 - dx, g.y1 - dy, g.u0 + du, g.v0 + dv, g.u1 - du, g.v1 - dv};
+}
+
+} // namespace
+
+void UiRenderer::EmitGlyphs(float fontSize, const eng::Vec4& c, float pixelsPerUnit, float bottom, float top) {
     // Light text gets a dark halo, slightly dropped like a shadow; dark text reads without one.
     // The halos of all glyphs go first, so a halo never darkens a neighbouring (joined) glyph.
     if (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b >= 0.35f) {
-        const float radiusPx = std::clamp(fontSize * pixelsPerUnit * 0.06f, 1.0f, TextRenderer::kPadding - 1.0f);
-        const float drop = radiusPx * 0.5f / pixelsPerUnit;
+        const float drop = TextRenderer::HaloRadius(fontSize * pixelsPerUnit) * 0.5f / pixelsPerUnit;
         const eng::Vec4 halo{0.04f, 0.04f, 0.1f, 0.7f * c.a};
-        for (const GlyphQuad& g : glyphs_)
-            PushQuad(g.x0, g.y0 - drop, g.x1, g.y1 - drop, g.u0, g.v0, g.u1, g.v1, halo, kOutline, radiusPx, 0, 0);
+        for (GlyphQuad g : glyphs_)
+            if (ClipY(g, bottom, top))
+                PushQuad(g.x0, g.y0 - drop, g.x1, g.y1 - drop, g.u0, g.v0, g.u1, g.v1, halo, kOutline, 0, 0, 0);
     }
-    for (const GlyphQuad& g : glyphs_) PushQuad(g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, c, kGlyph, 0, 0, 0);
+    const float texel = 1.0f / static_cast<float>(std::max(text_.atlasSize(), 1));
+    for (const GlyphQuad& padded : glyphs_)
+        if (GlyphQuad g = InkOnly(padded, texel); ClipY(g, bottom, top))
+            PushQuad(g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, c, kGlyph, 0, 0, 0);
 }
 
 void UiRenderer::Visit(eng::GameObject& g, float pixelsPerUnit, float alpha) {
@@ -288,6 +324,7 @@ void UiRenderer::DrawTextMesh(const eng::TextMesh& mesh, const eng::Camera& came
 }
 
 void UiRenderer::Build(float pixelsPerUnit) {
+    pixel_ = 1.0f / pixelsPerUnit;
     vertices_.clear();
     coversView_ = false;
     canvases_.clear();
@@ -390,7 +427,6 @@ void UiRenderer::Draw(const eng::Rect& viewport) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    const float texel = text_.atlasSize() > 0 ? 1.0f / static_cast<float>(text_.atlasSize()) : 0.0f;
     for (Program& p : programs_) p.set = false;
     glBindTexture(GL_TEXTURE_2D, text_.atlasTexture());
     glBindVertexArray(vao_);
@@ -401,17 +437,19 @@ void UiRenderer::Draw(const eng::Rect& viewport) {
     // Orphan last frame's storage so the driver never waits for the GPU to finish reading it.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-    // Paint order is kept: each run of quads of one kind is one draw with that kind's program.
+    // Paint order is kept: each run of quads drawn by one program is one draw.
+    const auto programOf = [this](size_t quad) {
+        return kProgramOfKind[std::clamp(static_cast<int>(vertices_[quad * 4].kind), 0, kKinds - 1)];
+    };
     for (size_t first = 0; first < quads;) {
-        const float kind = vertices_[first * 4].kind;
+        const int program = programOf(first);
         size_t end = first + 1;
-        while (end < quads && vertices_[end * 4].kind == kind) ++end;
-        Program& p = programs_[std::clamp(static_cast<int>(kind), 0, kKinds - 1)];
+        while (end < quads && programOf(end) == program) ++end;
+        Program& p = programs_[program];
         glUseProgram(p.id);
         if (!p.set) {
             glUniform2f(p.uCanvas, eng::Canvas::kWidth, eng::Canvas::kHeight);
             glUniform1i(p.uAtlas, 0);
-            glUniform2f(p.uTexel, texel, texel);
             glUniform1f(p.uPixel, 1.0f / ppu);
             p.set = true;
         }

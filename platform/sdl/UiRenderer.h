@@ -5,8 +5,8 @@
 // children and later siblings over earlier ones. Images are coloured rectangles or procedural
 // sprite shapes by name ("round" corners, "circle", "diamond"), texts come from the TextRenderer with a soft dark outline so light text
 // reads over the sky. The whole UI comes from one dynamic vertex buffer, drawn in paint order with
-// one draw per run of quads of the same kind (plain, glyph, halo, rounded, diamond), each kind with
-// a program of its own; the buffers are kept from frame to frame, so a warm frame allocates nothing
+// one draw per run of quads of kinds drawn by the same program (plain; glyph and halo; rounded;
+// diamond); the buffers are kept from frame to frame, so a warm frame allocates nothing
 // unless a text changed.
 #pragma once
 #include <cstdint>
@@ -28,8 +28,9 @@ namespace platform {
 
 class UiRenderer {
 public:
-    /// Quad kinds, each drawn by a program of its own.
-    static constexpr int kKinds = 5;
+    /// Quad kinds (plain, glyph, halo, rounded, diamond), and the programs that draw them: a glyph
+    /// and its halo share one.
+    static constexpr int kKinds = 5, kPrograms = 4;
 
     /// `text` must outlive the renderer.
     explicit UiRenderer(TextRenderer& text);
@@ -76,21 +77,26 @@ private:
     /// tells the view how tall the text is.
     void DrawScrolledText(const eng::Text& text, eng::ScrollView& view, const eng::Rect& r, float pixelsPerUnit,
                           float scale, float alpha);
-    /// The laid-out glyphs_ as quads, with a halo under light text.
-    void EmitGlyphs(float fontSize, const eng::Vec4& color, float pixelsPerUnit);
+    /// The laid-out glyphs_ as quads, with a halo under light text, cut at `bottom` and `top`.
+    void EmitGlyphs(float fontSize, const eng::Vec4& color, float pixelsPerUnit, float bottom = -1e30f,
+                    float top = 1e30f);
     void DrawTextMesh(const eng::TextMesh& mesh, const eng::Camera& camera, float pixelsPerUnit);
     void PushQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const eng::Vec4& color,
                   float kind, float p0, float p1, float p2);
     void EnsureIndices(size_t quads);
+    /// A rounded rectangle as its corners and edges (rounded) around a plain middle; false when it is
+    /// too small for that to pay.
+    bool PushRoundedSplit(float x0, float y0, float x1, float y1, float cx, float cy, float hx, float hy, float radius,
+                          const eng::Vec4& color);
 
     struct Program {
         unsigned id = 0;
-        int uCanvas = -1, uAtlas = -1, uTexel = -1, uPixel = -1;
+        int uCanvas = -1, uAtlas = -1, uPixel = -1;
         bool set = false; // uniforms given this frame
     };
 
     TextRenderer& text_;
-    Program programs_[kKinds];
+    Program programs_[kPrograms];
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     size_t vboBytes_ = 0, indexQuads_ = 0;
 
@@ -100,6 +106,7 @@ private:
     std::vector<uint32_t> indexScratch_;
     int lastQuads_ = 0, lastDrawCalls_ = 0;
     bool coversView_ = false, prepared_ = false;
+    float pixel_ = 1.0f; // one framebuffer pixel in canvas units, for the quads being built
     eng::Rect preparedFor_{};
 };
 

@@ -351,6 +351,81 @@ TEST_F(UiTextRender, HalfFilledImagesCoverOnlyTheirFilledPart) {
     EXPECT_TRUE(Near(p.At(360, 1150), kSky)) << "an empty fill draws nothing";
 }
 
+TEST(UiTextHalo, TheAtlasHaloIsTheCoverageSpreadOverTwoRingsAndNoFurther) {
+    // One inked texel in the middle of a 13 x 13 box, spread with a radius of 2 texels.
+    constexpr int kW = 13, kMid = 6;
+    std::vector<uint8_t> coverage(kW * kW, 0), out;
+    coverage[kMid * kW + kMid] = 255;
+    TextRenderer::BakeHalo(coverage, kW, kW, 2.0f, out);
+    ASSERT_EQ(out.size(), coverage.size() * 2);
+    auto halo = [&](int x, int y) { return static_cast<int>(out[static_cast<size_t>((y * kW + x) * 2 + 1)]); };
+    for (size_t i = 0; i < coverage.size(); ++i) ASSERT_EQ(out[i * 2], coverage[i]) << "red keeps the coverage, texel " << i;
+    struct Case {
+        int dx, dy, halo;
+        const char* what;
+    };
+    for (const Case& c : {Case{0, 0, 255, "the ink itself"}, Case{2, 0, 255, "the outer ring, right"},
+                          Case{0, -2, 255, "the outer ring, below"}, Case{1, 0, 204, "the inner ring, softer"},
+                          Case{0, 1, 204, "the inner ring, above"}, Case{3, 0, 0, "past the outer ring"},
+                          Case{4, 4, 0, "far off the diagonal"}}) {
+        EXPECT_EQ(halo(kMid + c.dx, kMid + c.dy), c.halo) << c.what;
+    }
+    // The diagonal points of the outer ring fall between texels: some, but not all, of the ink.
+    EXPECT_GT(halo(kMid + 1, kMid + 1), 0);
+    EXPECT_LT(halo(kMid + 1, kMid + 1), 255);
+    // The radius follows the raster size, within the padding the halo spreads into.
+    EXPECT_FLOAT_EQ(TextRenderer::HaloRadius(4.0f), 1.0f);
+    EXPECT_FLOAT_EQ(TextRenderer::HaloRadius(40.0f), 2.4f);
+    EXPECT_FLOAT_EQ(TextRenderer::HaloRadius(200.0f), TextRenderer::kPadding - 1.0f);
+}
+
+TEST_F(UiTextRender, ATranslucentRoundedPanelBlendsOnceEverywhere) {
+    // A large rounded panel is drawn in pieces: a seam or an overlap between them would show as a
+    // line lighter or darker than the rest of it.
+    eng::GameObject& root = Root("Canvas");
+    auto& panel = Img(root, "Panel", {360, 640}, {400, 300}, {1, 0, 0, 0.5f}); // x 160..560, y 490..790
+    panel.sprite = "round";                                                 // corner radius 75
+    const Pixels p = Draw();
+    const Vec3 middle = p.At(360, 640);
+    EXPECT_TRUE(Near(middle, (Vec3(1, 0, 0) + kSky) * 0.5f)) << "half red over the sky";
+    int off = 0;
+    for (int y = 492; y < 788; ++y)
+        for (int x = 162; x < 558; ++x) {
+            const bool inCorner = (x < 235 || x >= 485) && (y < 565 || y >= 715);
+            if (!inCorner && p.At(x, y) != middle) ++off;
+        }
+    EXPECT_EQ(off, 0) << "pixels of the panel's full middle that differ from its centre";
+    EXPECT_TRUE(Near(p.At(161, 491), kSky)) << "the corner is rounded off";
+    EXPECT_FALSE(Near(p.At(200, 530), kSky)) << "inside the corner's arc";
+}
+
+TEST_F(UiTextRender, DarkTextInksTheWholeOfItsGlyphsBitmaps) {
+    // Glyph quads are drawn cut down to their ink: the cut must never reach into it. "HIH" has hard
+    // edges all round (stems snapped to rows by the hinter), so its ink reaches its bitmaps' edges.
+    eng::GameObject& root = Root("Canvas");
+    const eng::Rect rect{160, 640, 400, 160};
+    Label(root, "Dark", {360, 720}, {400, 160}, "HIH", 120).color = {0, 0, 0.1f, 1};
+    const Pixels p = Draw();
+    std::vector<platform::GlyphQuad> quads;
+    Text().Layout("HIH", 120, rect, eng::TextAlign::Center, 1.0f, quads);
+    ASSERT_EQ(quads.size(), 3u);
+    float ex0 = 1e9f, ex1 = -1e9f, ey0 = 1e9f, ey1 = -1e9f; // the bitmaps' box: padding taken off
+    for (const auto& q : quads) {
+        const float pad = TextRenderer::kPadding;
+        ex0 = std::min(ex0, q.x0 + pad), ex1 = std::max(ex1, q.x1 - pad);
+        ey0 = std::min(ey0, q.y0 + pad), ey1 = std::max(ey1, q.y1 - pad);
+    }
+    int x0 = p.w, x1 = -1, y0 = p.h, y1 = -1;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x)
+            if (!Near(p.At(x, y), kSky, 0.05f)) x0 = std::min(x0, x), x1 = std::max(x1, x + 1), y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+    ASSERT_LT(x0, x1) << "no ink";
+    EXPECT_NEAR(static_cast<float>(y0), ey0, 1.0f) << "the ink's bottom edge";
+    EXPECT_NEAR(static_cast<float>(y1), ey1, 1.0f) << "the ink's top edge";
+    EXPECT_NEAR(static_cast<float>(x0), ex0, 1.5f) << "the ink's left edge";
+    EXPECT_NEAR(static_cast<float>(x1), ex1, 1.5f) << "the ink's right edge";
+}
+
 TEST_F(UiTextRender, WhiteTextLandsInItsRectAlignedAndOutlined) {
     struct Case {
         eng::TextAlign align;
