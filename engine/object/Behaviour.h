@@ -104,6 +104,7 @@ private:
     friend class GameObject;
     friend class Scheduler;
     friend class World; // the lifecycle and tick lists are the world's to keep
+    friend class Roster;
     void ExposeImpl(const std::type_info& type, std::string_view name, std::function<void(Behaviour&)> fn);
     /// Joins or leaves its roster to match whether it is switched on now.
     void SyncRoster();
@@ -118,6 +119,7 @@ private:
     bool listed_ = false;          // joined its tick lists (at its first Start)
     bool rostered_ = false;        // a member of roster_ now
     uint32_t index_ = 0;           // see componentIndex()
+    uint32_t rosterSlot_ = 0;      // where in roster_ it stands (see Roster)
     Roster* roster_ = nullptr;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;

@@ -321,9 +321,8 @@ void GlRenderer::State::AddRenderer(const eng::MeshRenderer& r, const glm::mat4&
 // The switched-on renderers and shadows come from their rosters, in scene order: the frame visits
 // only what can draw, not every object of the scene.
 void GlRenderer::State::Collect() {
-    const eng::Roster& renderers = eng::MeshRenderer::Enabled();
-    for (size_t i = 0; i < renderers.size(); ++i) {
-        const auto& r = renderers.at<eng::MeshRenderer>(i);
+    for (const eng::Behaviour* b : eng::MeshRenderer::Enabled().members()) {
+        const auto& r = static_cast<const eng::MeshRenderer&>(*b);
         if (!r.visible || !r.mesh || r.mesh->vertices.empty()) continue;
         const eng::Transform& t = r.transform();
         const eng::Vec3 scale = t.lossyScale();
@@ -331,9 +330,8 @@ void GlRenderer::State::Collect() {
                                 glm::scale(glm::mat4(1.0f), scale);
         AddRenderer(r, model, scale);
     }
-    const eng::Roster& shadows = eng::BlobShadow::Enabled();
-    for (size_t i = 0; i < shadows.size(); ++i) {
-        const auto& s = shadows.at<eng::BlobShadow>(i);
+    for (const eng::Behaviour* b : eng::BlobShadow::Enabled().members()) {
+        const auto& s = static_cast<const eng::BlobShadow&>(*b);
         AddShadow(s, s.transform().position());
     }
 }

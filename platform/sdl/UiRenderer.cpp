@@ -296,8 +296,8 @@ void UiRenderer::Build(float pixelsPerUnit) {
         for (const auto& m : eng::TextMesh::Enabled())
             if (m->isActiveAndEnabled()) DrawTextMesh(*m, *camera, pixelsPerUnit);
     // The switched-on canvases in scene order, from their roster: no walk of every object.
-    const eng::Roster& canvases = eng::Canvas::Enabled();
-    for (size_t i = 0; i < canvases.size(); ++i) canvases_.push_back(&canvases.at<eng::Canvas>(i));
+    for (const eng::Behaviour* c : eng::Canvas::Enabled().members())
+        canvases_.push_back(static_cast<const eng::Canvas*>(c));
     // Insertion sort: stable, and unlike std::stable_sort it needs no scratch memory.
     for (size_t i = 1; i < canvases_.size(); ++i)
         for (size_t k = i; k > 0 && canvases_[k - 1]->sortingOrder > canvases_[k]->sortingOrder; --k)

@@ -10,6 +10,7 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Render.h"
 #include "engine/ui/Widgets.h"
+#include "tests/AllocationCounter.h"
 #include "tests/EngineFixture.h"
 
 using namespace eng;
@@ -169,4 +170,30 @@ TEST_F(RosterTest, MatchesTheWalkAfterEveryStepOfARandomSession) {
     }
     if (building) World::EndBuild();
     EXPECT_GT(MeshRenderer::Enabled().size(), 10u);
+}
+
+TEST_F(RosterTest, PoolChurnThatNobodyReadsStaysInBoundsAndInOrder) {
+    // A headless run switches pooled members off and on every frame and never reads a roster:
+    // what they leave behind must not pile up (a warm churn allocates nothing), and the first read
+    // afterwards must still find the walk's order.
+    if (!AllocationsCounted()) GTEST_SKIP() << "allocations are not counted under the address sanitizer";
+    SceneManager::Register("S", [](Scene&) {
+        for (int i = 0; i < 300; ++i) GameObject::Create("m" + std::to_string(i)).AddComponent<MeshRenderer>();
+    });
+    SceneManager::LoadSceneNow("S");
+    std::vector<GameObject*> pool;
+    SceneManager::ForEachObject([&](GameObject& g) { pool.push_back(&g); });
+    const auto churn = [&](int rounds) {
+        for (int r = 0; r < rounds; ++r)
+            for (size_t i = 0; i < pool.size(); ++i) {
+                GameObject& g = *pool[(i * 7 + static_cast<size_t>(r)) % pool.size()];
+                g.SetActive(false);
+                g.SetActive(true);
+            }
+    };
+    churn(5);
+    const uint64_t before = AllocationCount();
+    churn(200);
+    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_EQ(Listed(MeshRenderer::Enabled()), Walked<MeshRenderer>());
 }
