@@ -6,6 +6,7 @@
 // changes, the sky and the shadows add. The UI pass is also timed on its own. Run with
 // LP_NUM_THREADS=2 to see a small machine's software rasteriser.
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <epoxy/gl.h>
 
 #include "bench/OffscreenRun.h"
@@ -50,6 +51,15 @@ struct WindowScene : OffscreenRun {
     }
 };
 
+// CPU time of the calling thread: with llvmpipe rasterising on its own threads, what the main
+// thread spends on a frame (the game, the renderers' gathering, the driver's vertex work) is the part
+// that more cores cannot shorten.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 void PerFrame(benchmark::State& state, const char* name, double total) {
     state.counters[name] = total / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
@@ -63,12 +73,14 @@ void BM_GamePlayWindowFrame(benchmark::State& state) {
     }
     double triangles = 0, drawCalls = 0, instances = 0;
     const uint64_t allocsBefore = AllocationCount();
+    const double cpuBefore = ThreadCpuMs();
     for (auto _ : state) {
         const platform::RenderStats stats = w.Frame();
         triangles += stats.triangles;
         drawCalls += stats.drawCalls + w.ui->lastDrawCalls();
         instances += stats.instances;
     }
+    PerFrame(state, "main_cpu_ms", ThreadCpuMs() - cpuBefore);
     PerFrame(state, "allocs/frame", static_cast<double>(AllocationCount() - allocsBefore));
     PerFrame(state, "triangles", triangles);
     PerFrame(state, "drawCalls", drawCalls);
@@ -86,17 +98,20 @@ void BM_GamePlayOneDrawFloor(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    double triangles = 0;
+    double triangles = 0, cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         w.Frame();
         triangles += w.scene->BakeLastFrame();
         glFinish();
         state.ResumeTiming();
+        const double cpuBefore = ThreadCpuMs();
         w.scene->RenderBaked(kWidth, kHeight);
         w.ui->Draw({0, 0, kWidth, kHeight});
         glFinish();
+        cpu += ThreadCpuMs() - cpuBefore;
     }
+    PerFrame(state, "main_cpu_ms", cpu);
     PerFrame(state, "triangles", triangles);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

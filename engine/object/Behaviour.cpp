@@ -1,12 +1,28 @@
 #include "engine/object/Behaviour.h"
 
 #include "engine/base/Log.h"
+#include "engine/object/Roster.h"
 #include "engine/object/World.h"
 #include "engine/time/Scheduler.h"
 
 namespace eng {
 
-Behaviour::~Behaviour() = default;
+Behaviour::~Behaviour() { LeaveRoster(); }
+
+void Behaviour::SyncRoster() {
+    if (!roster_) return;
+    const bool on = IsAlive() && enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+    if (on == rostered_) return;
+    rostered_ = on;
+    if (on) roster_->Join(*this);
+    else roster_->Leave(*this);
+}
+
+void Behaviour::LeaveRoster() {
+    if (!rostered_) return;
+    rostered_ = false;
+    roster_->Leave(*this);
+}
 
 Transform& Behaviour::transform() const { return gameObject_->transform(); }
 
@@ -15,6 +31,7 @@ bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject_ && g
 void Behaviour::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    SyncRoster();
     if (!awoken_ || !gameObject_->activeInHierarchy() || World::Building()) return;
     if (on) World::Activate(*this);
     else World::Safe(*this, "OnDisable", [&] { OnDisable(); });

@@ -28,6 +28,7 @@ namespace eng {
 class GameObject;
 class Transform;
 class Collider;
+class Roster;
 class Routine;
 struct RoutineHandle;
 
@@ -92,12 +93,23 @@ public:
     /// new component would be: for an object a pool hands out again. Its tick lists stay as they
     /// are. Does nothing while a start is already pending.
     void RestartNextFrame();
+    /// Its place among its object's components (the order they were added).
+    uint32_t componentIndex() const { return index_; }
+
+protected:
+    /// Makes this component a member of `roster` while it is switched on. Call from the constructor.
+    void ListIn(Roster& roster) { roster_ = &roster; }
 
 private:
     friend class GameObject;
     friend class Scheduler;
     friend class World; // the lifecycle and tick lists are the world's to keep
+    friend class Roster;
     void ExposeImpl(const std::type_info& type, std::string_view name, std::function<void(Behaviour&)> fn);
+    /// Joins or leaves its roster to match whether it is switched on now.
+    void SyncRoster();
+    /// Leaves its roster, to come back under a new place in scene order (see GameObject::MoveTree).
+    void LeaveRoster();
 
     enum : uint8_t { kTickUpdate = 1, kTickLate = 2, kTickFixed = 4, kTickAll = 7 };
     uint8_t ticks_ = kTickAll;     // the tick lists this component still belongs to
@@ -105,6 +117,10 @@ private:
     bool started_ = false;         // Start has run
     bool queuedForStart_ = false;  // waiting in the start queue
     bool listed_ = false;          // joined its tick lists (at its first Start)
+    bool rostered_ = false;        // a member of roster_ now
+    uint32_t index_ = 0;           // see componentIndex()
+    uint32_t rosterSlot_ = 0;      // where in roster_ it stands (see Roster)
+    Roster* roster_ = nullptr;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     std::vector<const void*> exposedTables_; // MethodTables this component's classes exposed into

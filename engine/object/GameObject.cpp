@@ -24,7 +24,9 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
 void GameObject::Attach(std::unique_ptr<Behaviour> c) {
     Behaviour& b = *c;
     b.gameObject_ = this;
+    b.index_ = static_cast<uint32_t>(components_.size());
     components_.push_back(std::move(c));
+    b.SyncRoster();
     if (World::Building()) World::DeferAwake(b);
     else if (activeInHierarchy_) World::Activate(b);
 }
@@ -45,8 +47,12 @@ void GameObject::OnParentChanged() {
 }
 
 void GameObject::MoveTree(GameObject& g, Scene& to) {
-    if (g.scene_ != &to)
+    if (g.scene_ != &to) {
+        // Its place in scene order changes: its rostered components leave and join again under it.
+        for (auto& c : g.components_) c->LeaveRoster();
         if (auto owned = g.scene_->Release(&g)) to.Adopt(std::move(owned));
+        for (auto& c : g.components_) c->SyncRoster();
+    }
     for (Transform* c : g.transform_.children()) MoveTree(c->gameObject(), to);
 }
 
@@ -55,6 +61,8 @@ void GameObject::Propagate(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        // Rosters follow the switch at once, also inside a build, which defers only the hooks.
+        for (auto& c : components_) c->SyncRoster();
         if (!World::Building()) {
             if (now) BecameActive();
             else BecameInactive();

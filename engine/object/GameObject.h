@@ -7,6 +7,7 @@
 // Destruction: Destroy() switches the object off at once, Refs read as gone at once, OnDestroy runs
 // and the memory is freed at the end of the frame.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,6 +79,8 @@ public:
 
     // Engine-internal.
     void OnParentChanged();
+    /// Its place in the order a walk of every object meets them (see Roster): larger is later.
+    uint64_t sceneOrder() const { return sceneOrder_; }
 
 private:
     friend class Scene;
@@ -93,6 +96,7 @@ private:
 
     Transform transform_{*this};
     Scene* scene_ = nullptr;
+    uint64_t sceneOrder_ = 0; // set by the scene that adopts it
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     std::vector<std::unique_ptr<Behaviour>> components_;

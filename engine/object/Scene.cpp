@@ -15,6 +15,11 @@ size_t Scene::liveObjectCount() const {
 }
 
 GameObject& Scene::Adopt(std::unique_ptr<GameObject> obj) {
+    // A scene's objects stand in the order it adopted them, the persistent scene's after the
+    // active one's: one count for every scene keeps that order in a single number.
+    static uint64_t adopted = 0;
+    constexpr uint64_t kPersistent = uint64_t{1} << 62;
+    obj->sceneOrder_ = ++adopted | (persistent_ ? kPersistent : 0);
     obj->scene_ = this;
     objects_.push_back(std::move(obj));
     return *objects_.back();

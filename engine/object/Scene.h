@@ -10,7 +10,10 @@ class GameObject;
 
 class Scene {
 public:
-    Scene(std::string n, int index) : name(std::move(n)), buildIndex(index) {}
+    /// `persistent`: the scene of the survivors of scene loads, whose objects come after every
+    /// other scene's in scene order.
+    Scene(std::string n, int index, bool persistent = false)
+        : name(std::move(n)), buildIndex(index), persistent_(persistent) {}
     ~Scene();
     std::string name;
     int buildIndex;
@@ -25,6 +28,7 @@ public:
     void FreeDestroyed();
 
 private:
+    bool persistent_;
     std::vector<std::unique_ptr<GameObject>> objects_;
 };
 

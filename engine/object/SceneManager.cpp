@@ -111,7 +111,7 @@ std::string SceneManager::ActiveSceneName() { return S().active ? S().active->na
 
 Scene& SceneManager::PersistentScene() {
     auto& s = S();
-    if (!s.persistent) s.persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+    if (!s.persistent) s.persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1, true);
     return *s.persistent;
 }
 

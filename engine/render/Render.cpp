@@ -35,6 +35,12 @@ bool Material::HasVector(int id) const {
     return false;
 }
 
+// Never freed: objects still alive when the process ends leave it as they go.
+eng::Roster& MeshRenderer::List() {
+    static auto* roster = new eng::Roster;
+    return *roster;
+}
+
 Camera* Camera::main() {
     // The tagged object the tag lookup remembers is nearly always the camera: no scene walk per frame.
     if (GameObject* tagged = GameObject::FindWithTag("MainCamera"))

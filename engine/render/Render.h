@@ -8,6 +8,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/object/Behaviour.h"
+#include "engine/object/Roster.h"
 
 namespace eng {
 
@@ -53,10 +54,17 @@ using MaterialPtr = std::shared_ptr<Material>;
 
 class MeshRenderer : public Behaviour {
 public:
+    MeshRenderer() { ListIn(List()); }
+    /// The enabled renderers on active objects, in scene order: what the window's renderer visits.
+    static const eng::Roster& Enabled() { return List(); }
+
     MeshPtr mesh;
     MaterialPtr sharedMaterial;
     bool visible = true;
     bool castShadow = true;
+
+private:
+    static eng::Roster& List();
 };
 
 class Camera : public Behaviour {

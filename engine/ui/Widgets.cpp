@@ -11,6 +11,12 @@
 
 namespace eng {
 
+// Never freed: objects still alive when the process ends leave it as they go.
+eng::Roster& Canvas::List() {
+    static auto* roster = new eng::Roster;
+    return *roster;
+}
+
 Rect RectTransform::CanvasRect() const {
     Vec2 scale;
     return CanvasRect(scale);

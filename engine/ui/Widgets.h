@@ -9,6 +9,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/object/Behaviour.h"
+#include "engine/object/Roster.h"
 
 namespace eng {
 
@@ -22,6 +23,9 @@ struct Rect {
 class Canvas : public Behaviour {
 public:
     static constexpr float kWidth = 720.0f, kHeight = 1280.0f;
+    Canvas() { ListIn(List()); }
+    /// The enabled canvases on active objects, in scene order: what the UI pass draws.
+    static const eng::Roster& Enabled() { return List(); }
     int sortingOrder = 0;
     /// A canvas that owns the strip along the top (the ads') lays out on the whole screen; every
     /// other canvas lays out below the strip while there is one.
@@ -36,6 +40,7 @@ public:
     Rect Area() const { return {0, 0, kWidth, kHeight - (ownsTopStrip ? 0.0f : topStrip_)}; }
 
 private:
+    static eng::Roster& List();
     static inline float topStrip_ = 0.0f;
 };
 

@@ -190,7 +190,7 @@ struct GlRenderer::State {
     const void* lastTarget = nullptr;
     bool softwareGl = false; // llvmpipe or softpipe: see kSoftwareFlushEvery
 
-    void Collect(eng::GameObject& g);
+    void Collect();
     void AddRenderer(const eng::MeshRenderer& r, const glm::mat4& model, const eng::Vec3& scale);
     void AddShadow(const eng::BlobShadow& s, const eng::Vec3& at);
     void Prune();
@@ -319,30 +319,21 @@ void GlRenderer::State::AddRenderer(const eng::MeshRenderer& r, const glm::mat4&
     b.models.push_back(volume.view * model);
 }
 
-void GlRenderer::State::Collect(eng::GameObject& g) {
-    if (!g.activeInHierarchy()) return;
-    bool posed = false;
-    eng::Vec3 position(0.0f), scale(1.0f);
-    glm::mat4 model(1.0f);
-    const auto pose = [&] {
-        if (posed) return;
-        posed = true;
-        const eng::Transform& t = g.transform();
-        position = t.position();
-        scale = t.lossyScale();
-        model = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(t.rotation()) *
-                glm::scale(glm::mat4(1.0f), scale);
-    };
-    for (const auto& c : g.components()) {
-        if (!c->IsAlive() || !c->enabled()) continue;
-        if (const auto* r = dynamic_cast<const eng::MeshRenderer*>(c.get())) {
-            if (!r->visible || !r->mesh || r->mesh->vertices.empty()) continue;
-            pose();
-            AddRenderer(*r, model, scale);
-        } else if (const auto* s = dynamic_cast<const eng::BlobShadow*>(c.get())) {
-            pose();
-            AddShadow(*s, position);
-        }
+// The switched-on renderers and shadows come from their rosters, in scene order: the frame visits
+// only what can draw, not every object of the scene.
+void GlRenderer::State::Collect() {
+    for (const eng::Behaviour* b : eng::MeshRenderer::Enabled().members()) {
+        const auto& r = static_cast<const eng::MeshRenderer&>(*b);
+        if (!r.visible || !r.mesh || r.mesh->vertices.empty()) continue;
+        const eng::Transform& t = r.transform();
+        const eng::Vec3 scale = t.lossyScale();
+        const glm::mat4 model = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) *
+                                glm::scale(glm::mat4(1.0f), scale);
+        AddRenderer(r, model, scale);
+    }
+    for (const eng::Behaviour* b : eng::BlobShadow::Enabled().members()) {
+        const auto& s = static_cast<const eng::BlobShadow&>(*b);
+        AddShadow(s, s.transform().position());
     }
 }
 
@@ -552,7 +543,7 @@ RenderStats GlRenderer::Draw(int x, int y, int width, int height, const void* ta
     vv.farClip = std::max(camera->farClip, nearClip * 2);
     vv.fogEnd = camera->fogEnd > camera->fogStart && camera->fogStart >= 0.0f ? camera->fogEnd : 0.0f;
     vv.pixelsAtDepthOne = static_cast<float>(height) * 0.5f / vv.tanY;
-    eng::SceneManager::ForEachObject([&s](eng::GameObject& g) { s.Collect(g); });
+    s.Collect();
     stats_.culled = s.culled;
     s.view = view;
     s.projection = projection;

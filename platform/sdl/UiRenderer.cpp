@@ -332,10 +332,9 @@ void UiRenderer::Build(float pixelsPerUnit) {
     if (const eng::Camera* camera = eng::Camera::main())
         for (const auto& m : eng::TextMesh::Enabled())
             if (m->isActiveAndEnabled()) DrawTextMesh(*m, *camera, pixelsPerUnit);
-    eng::SceneManager::ForEachObject([this](eng::GameObject& g) {
-        if (!g.activeInHierarchy()) return;
-        if (const auto* c = g.GetComponent<eng::Canvas>(); c && c->enabled()) canvases_.push_back(c);
-    });
+    // The switched-on canvases in scene order, from their roster: no walk of every object.
+    for (const eng::Behaviour* c : eng::Canvas::Enabled().members())
+        canvases_.push_back(static_cast<const eng::Canvas*>(c));
     // Insertion sort: stable, and unlike std::stable_sort it needs no scratch memory.
     for (size_t i = 1; i < canvases_.size(); ++i)
         for (size_t k = i; k > 0 && canvases_[k - 1]->sortingOrder > canvases_[k]->sortingOrder; --k)
