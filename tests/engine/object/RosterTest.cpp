@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/World.h"
@@ -126,7 +128,7 @@ TEST_F(RosterTest, MatchesTheWalkAfterEveryStepOfARandomSession) {
         switch (pick(11)) {
         case 0:
         case 1: {
-            GameObject& made = GameObject::Create("o" + std::to_string(step), g && pick(2) ? &g->transform() : nullptr);
+            GameObject& made = GameObject::Create(fmt::format("o{}", step), g && pick(2) ? &g->transform() : nullptr);
             objects.emplace_back(&made);
             break;
         }
@@ -178,7 +180,7 @@ TEST_F(RosterTest, PoolChurnThatNobodyReadsStaysInBoundsAndInOrder) {
     // afterwards must still find the walk's order.
     if (!AllocationsCounted()) GTEST_SKIP() << "allocations are not counted under the address sanitizer";
     SceneManager::Register("S", [](Scene&) {
-        for (int i = 0; i < 300; ++i) GameObject::Create("m" + std::to_string(i)).AddComponent<MeshRenderer>();
+        for (int i = 0; i < 300; ++i) GameObject::Create(fmt::format("m{}", i)).AddComponent<MeshRenderer>();
     });
     SceneManager::LoadSceneNow("S");
     std::vector<GameObject*> pool;
