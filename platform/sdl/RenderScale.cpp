@@ -51,30 +51,38 @@ void RenderScaleController::Step(int to) {
     upRun_ = 0;
 }
 
-float RenderScaleController::AddFrame(double milliseconds) {
-    sum_ += std::max(milliseconds, 0.0);
-    if (++frames_ < kWindowFrames) return scale();
-    const double mean = sum_ / frames_;
-    frames_ = 0;
-    sum_ = 0.0;
+float RenderScaleController::EndWindow(bool late, bool roomToGrow) {
     ++windows_;
     if (settle_ > 0) {
         --settle_;
         return scale();
     }
     const int last = static_cast<int>(kLevels.size()) - 1;
-    if (mean > budget_ * kDownShare) {
+    if (late) {
         upRun_ = 0;
         if (level_ < last) Step(level_ + 1);
         return scale();
     }
     if (level_ == 0) return scale();
-    const float now = scale(), up = kLevels[static_cast<size_t>(level_ - 1)];
-    const double pixels = static_cast<double>(up * up) / static_cast<double>(now * now);
-    const double predicted = mean * (kFixedShare + (1.0 - kFixedShare) * pixels);
-    upRun_ = predicted < budget_ * kUpShare ? upRun_ + 1 : 0;
+    upRun_ = roomToGrow ? upRun_ + 1 : 0;
     if (upRun_ >= kUpWindows && windows_ >= heldUntil_[static_cast<size_t>(level_ - 1)]) Step(level_ - 1);
     return scale();
+}
+
+float RenderScaleController::AddFrame(double milliseconds) {
+    sum_ += std::max(milliseconds, 0.0);
+    if (++frames_ < kWindowFrames) return scale();
+    const double mean = sum_ / frames_;
+    frames_ = 0;
+    sum_ = 0.0;
+    bool roomToGrow = false;
+    if (level_ > 0) {
+        const float now = scale(), up = kLevels[static_cast<size_t>(level_ - 1)];
+        const double pixels = static_cast<double>(up * up) / static_cast<double>(now * now);
+        const double predicted = mean * (kFixedShare + (1.0 - kFixedShare) * pixels);
+        roomToGrow = predicted < budget_ * kUpShare;
+    }
+    return EndWindow(mean > budget_ * kDownShare, roomToGrow);
 }
 
 float RenderScaleController::AddPacedFrame(double intervalMs) {
@@ -84,21 +92,7 @@ float RenderScaleController::AddPacedFrame(double intervalMs) {
     frames_ = 0;
     late_ = 0;
     sum_ = 0.0;
-    ++windows_;
-    if (settle_ > 0) {
-        --settle_;
-        return scale();
-    }
-    const int last = static_cast<int>(kLevels.size()) - 1;
-    if (late > kLateFrames) {
-        upRun_ = 0;
-        if (level_ < last) Step(level_ + 1);
-        return scale();
-    }
-    if (level_ == 0) return scale();
-    upRun_ = late == 0 ? upRun_ + 1 : 0;
-    if (upRun_ >= kUpWindows && windows_ >= heldUntil_[static_cast<size_t>(level_ - 1)]) Step(level_ - 1);
-    return scale();
+    return EndWindow(late > kLateFrames, late == 0);
 }
 
 } // namespace platform

@@ -71,6 +71,9 @@ public:
     int changes() const { return changes_; }
 
 private:
+    /// A window of frames has ended: down a level when it ran `late`, up one after kUpWindows windows
+    /// in a row with `roomToGrow` (unless that level is held); returns the scale.
+    float EndWindow(bool late, bool roomToGrow);
     void Step(int to);
 
     double budget_;
