@@ -10,7 +10,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
-#include "engine/object/SceneManager.h"
 #include "engine/services/Localization.h"
 #include "engine/services/UrlOpener.h"
 #include "engine/time/Time.h"
@@ -151,20 +150,31 @@ void SetActive(eng::Ref<eng::GameObject>& g, bool on) {
 
 namespace {
 // The buttons the screens under the ads offer: not the ads' own, and not the layers that only
-// swallow presses between a screen's widgets (they cover most of the screen).
-std::vector<eng::Rect> ScreenButtons() {
-    std::vector<eng::Rect> rects;
+// swallow presses between a screen's widgets (they cover most of the screen). Read from the
+// switched-on canvases' widgets, not a walk of every object: it runs every frame an ad is up.
+void AddButtons(const eng::GameObject& g, std::vector<eng::Rect>& rects) {
     constexpr float kLayerArea = 0.4f * eng::Canvas::kWidth * eng::Canvas::kHeight;
-    eng::SceneManager::ForEachObject([&](eng::GameObject& g) {
-        const auto* b = g.GetComponent<eng::Button>();
-        const auto* rt = g.GetComponent<eng::RectTransform>();
-        if (!b || !rt || !b->enabled() || !b->interactable || !g.activeInHierarchy()) return;
-        for (const eng::Transform* t = &g.transform(); t; t = t->parent())
-            if (const auto* c = t->gameObject().GetComponent<eng::Canvas>(); c && c->ownsTopStrip) return;
+    if (!g.activeInHierarchy()) return;
+    if (const auto* c = g.GetComponent<eng::Canvas>(); c && c->ownsTopStrip) return;
+    const auto* b = g.GetComponent<eng::Button>();
+    const auto* rt = g.GetComponent<eng::RectTransform>();
+    if (b && rt && b->enabled() && b->interactable) {
         const eng::Rect r = rt->CanvasRect();
         if (r.w * r.h < kLayerArea) rects.push_back(r);
-    });
-    return rects;
+    }
+    for (const eng::Transform* child : g.transform().children())
+        if (child->IsAlive()) AddButtons(child->gameObject(), rects);
+}
+
+void ScreenButtons(std::vector<eng::Rect>& rects) {
+    rects.clear();
+    for (const eng::Behaviour* c : eng::Canvas::Enabled().members()) {
+        // A canvas inside another is met in its outer one's widgets.
+        bool nested = false;
+        for (const eng::Transform* t = c->transform().parent(); t && !nested; t = t->parent())
+            nested = t->gameObject().GetComponent<eng::Canvas>() != nullptr;
+        if (!nested) AddButtons(c->gameObject(), rects);
+    }
 }
 
 float Overlap(const eng::Rect& a, const eng::Rect& b) {
@@ -199,7 +209,8 @@ constexpr eng::Vec2 kSkipAt[] = {{-96, -50}, {-96, -230}, {-96, -320}, {-96, -41
 } // namespace
 
 void HouseAdsView::KeepButtonsClear(eng::GameObject& shownCreative, eng::GameObject* close, bool video) {
-    const std::vector<eng::Rect> under = ScreenButtons();
+    std::vector<eng::Rect>& under = screenButtons_;
+    ScreenButtons(under);
     if (eng::Transform* install = shownCreative.transform().Find("AdInstall"))
         if (auto* rt = install->gameObject().GetComponent<eng::RectTransform>()) PlaceClear(*rt, kInstallAt, under);
     if (close)

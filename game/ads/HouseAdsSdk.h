@@ -7,6 +7,7 @@
 // and dumps repeat); the state model and the `ads` script commands are those of AdsModel.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/object/Behaviour.h"
 #include "engine/ui/Widgets.h"
@@ -55,4 +56,5 @@ private:
     /// Moves the full-screen ad's buttons off every button of the screens under it.
     void KeepButtonsClear(eng::GameObject& shownCreative, eng::GameObject* close, bool video);
     int shownSeconds_ = -1; // the countdown's last text, in whole seconds left (0: earned)
+    std::vector<eng::Rect> screenButtons_; // refilled every frame an ad is up; keeps its capacity
 };
