@@ -1,3 +1,15 @@
+// GlRenderer: the 3D pass. Each frame it gathers what is switched on from the renderer and shadow
+// rosters into batches by mesh and material, signs the frame (so an unchanged one can be shown
+// again), and draws opaque batches nearest first, the sky, the shadows, then see-through batches.
+//
+// Index
+//   Shader programs .......... the lit, sky and shadow programs and their uniforms
+//   Batches .................. Batch, instance streams, the "_QOffset" bend and fog ids
+//   State .................... the frame's gathered batches: Sign, Merge, AddRenderer, Collect,
+//                              AddShadow, Prune
+//   GlRenderer ............... Init, Shutdown, Render, RenderIfChanged
+//   Draw ..................... one frame: view and projection, gather, signature, the draw order
+//   The one-draw yardstick ... BakeLastFrame, RenderBaked (for the benchmark's floor)
 #include "platform/sdl/GlRenderer.h"
 
 #include <SDL2/SDL.h>
@@ -149,6 +161,8 @@ int FogScaleId() {
 }
 
 } // namespace
+
+// --- State -----------------------------------------------------------------------------------
 
 struct GlRenderer::State {
     MeshProgram mesh;      // textured materials
@@ -480,6 +494,8 @@ RenderStats GlRenderer::Render(int x, int y, int width, int height) { return Dra
 RenderStats GlRenderer::RenderIfChanged(int width, int height, const void* target) {
     return Draw(0, 0, width, height, target);
 }
+
+// --- Draw ------------------------------------------------------------------------------------
 
 RenderStats GlRenderer::Draw(int x, int y, int width, int height, const void* target) {
     stats_ = {};

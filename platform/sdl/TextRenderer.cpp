@@ -1,3 +1,13 @@
+// TextRenderer: shaping, the glyph atlas, line breaking and layout of the UI's text.
+//
+// Index
+//   Faces and shaping ........ Init, SetPixelSize, FaceFor, ShapeClean, Shape, MeasureWidth
+//   The glyph atlas .......... EnsureAtlas, ReleaseGl, Pack, ResetAtlas, Upload
+//   Halos and glyphs ......... HaloRadius, BakeHalo (the outline baked beside the coverage), GlyphFor
+//   Line breaking ............ BreakParagraph, CutLongWord (a word wider than its box), BuildBlock
+//   Layout ................... PrepareBlock, PlaceLine, LayoutScrolled, Layout
+//   Fitting .................. InkWidth, Fits, FitSize
+//   Frame end ................ EndFrame (unused blocks let go)
 #include "platform/sdl/TextRenderer.h"
 
 #include <algorithm>
