@@ -8,10 +8,10 @@
 #include "game/ads/AdsUtility.h"
 #include "game/core/MyGame.h"
 #include "game/core/PlayerAnimationController.h"
+#include "game/core/RunSounds.h"
 #include "game/profile/DataManager.h"
 #include "game/profile/stats.h"
 #include "game/ui/GamePlayGUI.h"
-#include "game/ui/SoundFxManager.h"
 
 using eng::Log;
 using eng::Prefs;
@@ -77,10 +77,7 @@ void GameManager::Over() {
         Log::Error("GameManager.Over: no statistics component in this scene; lifetime statistics not updated");
     }
 
-    if (auto* sfx = SoundFxManager::instance.Get()) {
-        if (auto* s = sfx->gameOverSound.Get()) s->Play();
-        if (auto* s = sfx->gameMusic.Get()) s->Stop();
-    }
+    RunSounds::Play(RunSound::RunOver);
     if (auto* pac = PlayerAnimationController::instance.Get())
         if (auto* anim = pac->_animation.Get()) anim->Play("die_new");
 

@@ -12,9 +12,9 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPowerManager.h"
 #include "game/core/PlayerScript.h"
+#include "game/core/RunSounds.h"
 #include "game/track/PowerUpGenerator.h"
 #include "game/ui/GamePlayGUI.h"
-#include "game/ui/SoundFxManager.h"
 #include "game/ui/_DailyChallengeManager.h"
 #include "game/ui/_ObjectiveManager.h"
 
@@ -63,11 +63,6 @@ void PlayerCollisionDetector::Start() {
     hashScale.ease = eng::Ease::Linear;
 }
 
-void PlayerCollisionDetector::Play(Ref<eng::AudioSource> SoundFxManager::*source) {
-    if (SoundFxManager* sfx = SoundFxManager::instance.Get())
-        if (eng::AudioSource* s = (sfx->*source).Get()) s->Play();
-}
-
 void PlayerCollisionDetector::Fatal() {
     // The hit itself is silent: the save-me panel comes up over a frozen run, and the run's end
     // has its own sound once the player declines.
@@ -103,35 +98,35 @@ void PlayerCollisionDetector::OnTriggerEnter(eng::Collider& other) {
         }
     } else if (tag == "Side Collider") {
         runner.currentLane = runner.previousLane;
-        Play(&SoundFxManager::bumpSound);
+        RunSounds::Play(RunSound::Bump);
     } else if (tag == "Coin") {
         CountCoin();
-        Play(&SoundFxManager::coinSound);
+        RunSounds::Play(RunSound::Coin);
         o.SetActive(false);
     } else if (tag == "StairCoin") {
         CountCoin();
-        Play(&SoundFxManager::coinSound);
+        RunSounds::Play(RunSound::Coin);
         eng::Log::Info("stair coin");
         o.SetActive(false);
         StartCoroutine(SetCoinActive(&o));
     } else if (tag == "Gem") {
         CountGem();
-        Play(&SoundFxManager::coinSound);
+        RunSounds::Play(RunSound::Coin);
         o.SetActive(false);
     } else if (tag == "Choco" || tag == "Sweet" || tag == "Paper") {
         CountGem();
-        Play(&SoundFxManager::candySound);
+        RunSounds::Play(RunSound::Candy);
         o.SetActive(false);
     } else if (tag == "MagnetPower") {
         FillBar(&GamePlayGUI::FillBarMagnet, &GamePlayGUI::powerUpMagnet);
-        Play(&SoundFxManager::powerUpPickSound);
+        RunSounds::Play(RunSound::PowerUpPick);
         if (PlayerPowerManager* pm = PlayerPowerManager::instance.Get()) pm->EnableMagnet();
         ++_Magnets;
         ObjectiveCheck();
         PowerUpGenerator::HandBack(o);
         runner.inPowerup = true;
     } else if (tag == "BoostPower") {
-        Play(&SoundFxManager::powerUpPickSound);
+        RunSounds::Play(RunSound::PowerUpPick);
         FillBar(&GamePlayGUI::FillBar2X, &GamePlayGUI::powerUp2X);
         if (PlayerPowerManager* pm = PlayerPowerManager::instance.Get()) pm->Enable_Multiplier();
         ++_BoostPower;
@@ -139,7 +134,7 @@ void PlayerCollisionDetector::OnTriggerEnter(eng::Collider& other) {
         PowerUpGenerator::HandBack(o);
     } else if (tag == "JatPackPower") {
         FillBar(&GamePlayGUI::FillBarButterfly, &GamePlayGUI::powerUpButterfly);
-        Play(&SoundFxManager::powerUpPickSound);
+        RunSounds::Play(RunSound::PowerUpPick);
         if (PlayerPowerManager* pm = PlayerPowerManager::instance.Get()) pm->EnableJetPack();
         PowerUpGenerator::HandBack(o);
     } else if (tag == "BoomStick") {
@@ -149,7 +144,7 @@ void PlayerCollisionDetector::OnTriggerEnter(eng::Collider& other) {
             pm->DisableMagnet();
         }
         FillBar(&GamePlayGUI::FillBarButterfly, &GamePlayGUI::powerUpButterfly);
-        Play(&SoundFxManager::powerUpPickSound);
+        RunSounds::Play(RunSound::PowerUpPick);
         PowerUpGenerator::HandBack(o);
         if (pm) pm->EnableBoomStick();
         ++BoomStick;
@@ -160,13 +155,13 @@ void PlayerCollisionDetector::OnTriggerEnter(eng::Collider& other) {
         if (pm) pm->DisableMagnet();
         FillBar(&GamePlayGUI::FillBarButterfly, &GamePlayGUI::powerUpButterfly);
         runner.inCart = true;
-        Play(&SoundFxManager::powerUpPickSound);
+        RunSounds::Play(RunSound::PowerUpPick);
         if (pm) pm->EnableUnicorn();
         PowerUpGenerator::HandBack(o);
         DestroyStairs();
         runner.inPowerup = true;
     } else if (tag == "Rainbow") {
-        Play(&SoundFxManager::powerUpPickSound);
+        RunSounds::Play(RunSound::PowerUpPick);
         const eng::Vec3 at = o.transform().localPosition();
         eng::Destroy(&o);
         if (GameObject* bow = runner.rainBow.Get()) {
@@ -176,7 +171,7 @@ void PlayerCollisionDetector::OnTriggerEnter(eng::Collider& other) {
             eng::Tweens::Start(*bow, hashScale);
         }
     } else if (tag == "Alphabet") {
-        Play(&SoundFxManager::powerUpPickSound);
+        RunSounds::Play(RunSound::PowerUpPick);
         int32_t index = 0;
         if (!LetterIndex(o.name, index))
             eng::Log::Errorf("letter object \"{}\" is not named after its place in the word; it counts for nothing", o.name);

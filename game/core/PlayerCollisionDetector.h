@@ -21,7 +21,6 @@
 namespace eng {
 class AudioSource;
 }
-class SoundFxManager;
 
 class PlayerCollisionDetector : public eng::Behaviour {
 public:
@@ -54,5 +53,4 @@ public:
 
 private:
     void Fatal();
-    static void Play(eng::Ref<eng::AudioSource> SoundFxManager::*source);
 };

@@ -11,7 +11,7 @@
 #include "game/core/MyGame.h"
 #include "game/core/PlayerAnimationController.h"
 #include "game/core/PlayerPowerManager.h"
-#include "game/ui/SoundFxManager.h"
+#include "game/core/RunSounds.h"
 
 using eng::Input;
 using eng::Key;
@@ -133,8 +133,7 @@ void PlayerScript::ScheduleRun(bool cancelFirst, float first, float second) {
 }
 
 void PlayerScript::PlayJumpSound() {
-    if (auto* sfx = SoundFxManager::instance.Get())
-        if (auto* s = sfx->jumpSound.Get()) s->Play();
+    RunSounds::Play(RunSound::Jump);
 }
 
 void PlayerScript::UpSwiped() {
@@ -173,8 +172,7 @@ void PlayerScript::RightSwiped() {
 }
 
 void PlayerScript::MushroomJump() {
-    if (auto* sfx = SoundFxManager::instance.Get())
-        if (auto* s = sfx->_mushroomJumpSound.Get()) s->Play();
+    RunSounds::Play(RunSound::MushroomJump);
     jumpJustPressed = true;
     moveDirection.y = GameManager::instance->jumpHeight;
     PlayerAnimationController::instance->CancelInvoke("PlayRunAnimation");

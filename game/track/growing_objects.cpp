@@ -2,8 +2,8 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
+#include "game/core/RunSounds.h"
 #include "game/track/UnicornRide.h"
-#include "game/ui/SoundFxManager.h"
 
 growing_objects::growing_objects() { Expose("SoundAgain", &growing_objects::SoundAgain); }
 
@@ -23,9 +23,7 @@ void growing_objects::OnTriggerEnter(eng::Collider& other) {
     eng::Tweens::Start(gameObject(), grow_);
     // Only a plant still in the ground is heard: one that is already up merely repeats its tween.
     if (transform().localScale().y >= 0.1f || !playSound) return;
-    if (const SoundFxManager* sfx = SoundFxManager::instance.Get()) {
-        if (eng::AudioSource* source = sfx->_mushroomJumpSound.Get()) source->PlayOneShot(sfx->_plantGrowSound);
-    }
+    RunSounds::Play(RunSound::PlantGrow);
     playSound = false;
     Invoke("SoundAgain", 1.0f);
 }

@@ -2,6 +2,34 @@
 
 #include "game/profile/PrefsEncoding.h"
 
+void SoundFxManager::Awake() {
+    instance = this;
+    RunSounds::Listen(&SoundFxManager::PlayRunSound);
+}
+
+void SoundFxManager::PlayRunSound(RunSound sound) {
+    SoundFxManager* sfx = instance.Get();
+    if (!sfx) return;
+    const auto play = [](const eng::Ref<eng::AudioSource>& source) {
+        if (auto* s = source.Get()) s->Play();
+    };
+    switch (sound) {
+    case RunSound::Jump: play(sfx->jumpSound); break;
+    case RunSound::MushroomJump: play(sfx->_mushroomJumpSound); break;
+    case RunSound::Coin: play(sfx->coinSound); break;
+    case RunSound::Candy: play(sfx->candySound); break;
+    case RunSound::PowerUpPick: play(sfx->powerUpPickSound); break;
+    case RunSound::Bump: play(sfx->bumpSound); break;
+    case RunSound::PlantGrow:
+        if (auto* s = sfx->_mushroomJumpSound.Get()) s->PlayOneShot(sfx->_plantGrowSound);
+        break;
+    case RunSound::RunOver:
+        play(sfx->gameOverSound);
+        if (auto* s = sfx->gameMusic.Get()) s->Stop();
+        break;
+    }
+}
+
 void SoundFxManager::Start() {
     const bool muted = PrefsEncoding::GetBool("Music", false);
     eng::Audio::SetListenerVolume(muted ? 0.0f : 1.0f);

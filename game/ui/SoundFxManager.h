@@ -1,8 +1,10 @@
 // SoundFxManager: the audio sources of "Game Play". Applies the sound setting when the scene
-// starts; the run's components play its sources directly.
+// starts, and plays the run's sounds as the run names them (RunSounds), so the run's code never
+// reaches for its sources.
 #pragma once
 #include "engine/audio/Audio.h"
 #include "engine/object/Behaviour.h"
+#include "game/core/RunSounds.h"
 
 class SoundFxManager : public eng::Behaviour {
 public:
@@ -22,7 +24,10 @@ public:
     /// The runner brushed the flank of a tall item and is turned back to its lane.
     eng::Ref<eng::AudioSource> bumpSound;
 
-    void Awake() override { instance = this; }
+    /// Publishes itself and listens for the run's sounds.
+    void Awake() override;
+    /// The source the run's `sound` stands for, played (the run's end also stops the music).
+    static void PlayRunSound(RunSound sound);
     /// Listener volume 0 when "Music" (muted) is set, else 1; then the sources' mute.
     void Start() override;
     void CheckSoundIsOn(bool mute);
