@@ -11,16 +11,14 @@
 #include "platform/sdl/UiRenderer.h"
 #include "tests/game/GameFixture.h"
 #include "tests/render/GlFixture.h"
+#include "tests/render/SceneFixture.h"
 
 namespace {
 class GamePlaySceneRender : public GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        ResetGameStatics();
-        eng::Audio::UseBackend(nullptr);
-        RegisterScenes();
-        eng::SceneManager::LoadSceneNow("Game Play");
+        LoadSceneToDraw("Game Play");
     }
     void TearDown() override {
         GlTest::TearDown();

@@ -14,6 +14,7 @@
 #include "platform/sdl/RenderTarget.h"
 #include "platform/sdl/ScenePass.h"
 #include "tests/render/GlFixture.h"
+#include "tests/render/SceneFixture.h"
 
 namespace {
 
@@ -26,10 +27,7 @@ class ScenePassRender : public UiGlTest {
 protected:
     void SetUp() override {
         UiGlTest::SetUp();
-        ResetGameStatics();
-        eng::Audio::UseBackend(nullptr);
-        RegisterScenes();
-        eng::SceneManager::LoadSceneNow("Game Play");
+        LoadSceneToDraw("Game Play");
         std::string error;
         ASSERT_TRUE(renderer_.Init(error)) << error;
         target_ = platform::RenderTarget::Create(kW, kH, error);

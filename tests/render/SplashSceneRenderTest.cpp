@@ -9,16 +9,14 @@
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/RenderTarget.h"
 #include "tests/render/GlFixture.h"
+#include "tests/render/SceneFixture.h"
 
 namespace {
 class SplashSceneRender : public UiGlTest {
 protected:
     void SetUp() override {
         UiGlTest::SetUp();
-        ResetGameStatics();
-        eng::Audio::UseBackend(nullptr);
-        RegisterScenes();
-        eng::SceneManager::LoadSceneNow(kSplashSceneName);
+        LoadSceneToDraw(kSplashSceneName);
     }
     void TearDown() override {
         UiGlTest::TearDown();
