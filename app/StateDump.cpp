@@ -23,7 +23,7 @@
 #include "game/ads/AdsModel.h"
 #include "game/profile/DataPresistance.h"
 #include "game/profile/PrefsEncoding.h"
-#include "game/ui/_ObjectiveManager.h"
+#include "game/profile/_ObjectiveManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/MyGame.h"
 #include "game/core/PlayerPowerManager.h"

@@ -11,8 +11,8 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/render/Render.h"
-#include "game/ui/dress_materials.h"
-#include "game/ui/dresses.h"
+#include "game/profile/dress_materials.h"
+#include "game/profile/dresses.h"
 
 /// Number of dresses each character has; character c wears dresses 6c .. 6c + 5.
 inline constexpr int kDressesPerCharacter = 6;

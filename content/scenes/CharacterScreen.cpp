@@ -15,7 +15,7 @@
 #include "engine/time/Time.h"
 #include "game/profile/DataManager.h"
 #include "game/ui/LocalizedText.h"
-#include "game/ui/PlayerSelection.h"
+#include "game/profile/PlayerSelection.h"
 #include "game/ui/UserInterface_Manager.h"
 
 using eng::GameObject;

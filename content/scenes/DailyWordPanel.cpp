@@ -10,9 +10,9 @@
 #include "engine/base/Log.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "game/ui/LocalizedText.h"
-#include "game/ui/_DailyChallengeManager.h"
-#include "game/ui/_Timer.h"
-#include "game/ui/daily_challenge_check.h"
+#include "game/profile/_DailyChallengeManager.h"
+#include "game/profile/_Timer.h"
+#include "game/profile/daily_challenge_check.h"
 
 using eng::GameObject;
 using eng::Vec2;

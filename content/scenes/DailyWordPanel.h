@@ -13,7 +13,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/ui/Widgets.h"
-#include "game/ui/Words.h"
+#include "game/profile/Words.h"
 
 class _DailyChallengeManager;
 class daily_challenge_check;

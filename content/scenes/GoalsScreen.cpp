@@ -13,8 +13,8 @@
 #include "engine/ui/UiBuild.h"
 #include "game/profile/DataPresistance.h"
 #include "game/ui/LocalizedText.h"
-#include "game/ui/Missions.h"
-#include "game/ui/_ObjectiveManager.h"
+#include "game/profile/Missions.h"
+#include "game/profile/_ObjectiveManager.h"
 
 using eng::GameObject;
 using eng::Ref;

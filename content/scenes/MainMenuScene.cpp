@@ -27,7 +27,7 @@
 #include "game/ui/PopupAnimationController.h"
 #include "game/ui/UserInterface_Manager.h"
 #include "game/ui/_SoundManager.h"
-#include "game/ui/_StoreManagers.h"
+#include "game/profile/_StoreManagers.h"
 #include "game/ui/btns_manager_mm.h"
 
 using eng::GameObject;

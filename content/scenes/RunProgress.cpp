@@ -6,11 +6,11 @@
 #include "game/track/AlphabetPlacer.h"
 #include "game/ui/GamePlayGUI.h"
 #include "game/ui/LocalizedText.h"
-#include "game/ui/MissionProgress.h"
-#include "game/ui/Missions.h"
-#include "game/ui/_DailyChallengeManager.h"
-#include "game/ui/_ObjectiveManager.h"
-#include "game/ui/daily_challenge_check.h"
+#include "game/profile/MissionProgress.h"
+#include "game/profile/Missions.h"
+#include "game/profile/_DailyChallengeManager.h"
+#include "game/profile/_ObjectiveManager.h"
+#include "game/profile/daily_challenge_check.h"
 
 using eng::GameObject;
 using eng::Vec2;

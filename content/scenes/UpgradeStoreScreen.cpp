@@ -12,7 +12,7 @@
 #include "game/profile/DataManager.h"
 #include "game/ui/LocalizedText.h"
 #include "game/ui/UserInterface_Manager.h"
-#include "game/ui/_StoreManagers.h"
+#include "game/profile/_StoreManagers.h"
 
 using eng::GameObject;
 using eng::Ref;

@@ -15,8 +15,8 @@
 #include "game/core/RunSounds.h"
 #include "game/track/PowerUpGenerator.h"
 #include "game/ui/GamePlayGUI.h"
-#include "game/ui/_DailyChallengeManager.h"
-#include "game/ui/_ObjectiveManager.h"
+#include "game/profile/_DailyChallengeManager.h"
+#include "game/profile/_ObjectiveManager.h"
 
 using eng::GameObject;
 using eng::Ref;

@@ -10,7 +10,7 @@
 #include "game/track/PowerUpGenerator.h"
 #include "game/track/UpperCoinsScript.h"
 #include "game/ui/GamePlayGUI.h"
-#include "game/ui/_DailyChallengeManager.h"
+#include "game/profile/_DailyChallengeManager.h"
 
 namespace {
 // A flight's end lets the run clip come back once the runner has had a moment to fall.

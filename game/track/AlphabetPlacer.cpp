@@ -15,7 +15,7 @@
 #include "game/track/HammerMovement.h"
 #include "game/track/SimpleTranslation.h"
 #include "game/track/TranslationScript.h"
-#include "game/ui/_DailyChallengeManager.h"
+#include "game/profile/_DailyChallengeManager.h"
 
 namespace {
 // The ground the track lies on: what every letter stands on, never in its way.

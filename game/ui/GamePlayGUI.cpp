@@ -9,7 +9,7 @@
 #include "game/core/PlayerScript.h"
 #include "game/profile/DataManager.h"
 #include "game/profile/stats.h"
-#include "game/ui/_ObjectiveManager.h"
+#include "game/profile/_ObjectiveManager.h"
 
 GamePlayGUI::GamePlayGUI() { Expose("ShowGameOverPopup", &GamePlayGUI::ShowGameOverPopup); }
 

@@ -27,7 +27,7 @@
 #include "game/core/GameManager.h"
 #include "game/ui/GameOverPopupScript.h"
 #include "game/ui/GamePlayGUI.h"
-#include "game/ui/_DailyChallengeManager.h"
+#include "game/profile/_DailyChallengeManager.h"
 #include "platform/sdl/OffscreenContext.h"
 #include "platform/sdl/TextRenderer.h"
 #include "tests/game/ui/MenuFixture.h"

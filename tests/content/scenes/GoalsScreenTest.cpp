@@ -11,8 +11,8 @@
 #include "engine/services/Clock.h"
 #include "engine/services/Localization.h"
 #include "game/ui/LocalizationScript.h"
-#include "game/ui/Missions.h"
-#include "game/ui/_DailyChallengeManager.h"
+#include "game/profile/Missions.h"
+#include "game/profile/_DailyChallengeManager.h"
 #include "tests/game/ui/MenuFixture.h"
 
 namespace {

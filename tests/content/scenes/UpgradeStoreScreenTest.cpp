@@ -9,7 +9,7 @@
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "game/profile/DataManager.h"
 #include "game/ui/UserInterface_Manager.h"
-#include "game/ui/_StoreManagers.h"
+#include "game/profile/_StoreManagers.h"
 #include "tests/game/ui/MenuFixture.h"
 
 namespace {

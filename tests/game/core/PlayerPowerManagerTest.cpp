@@ -8,7 +8,7 @@
 #include "game/core/PlayerAnimationController.h"
 #include "game/core/PlayerScript.h"
 #include "game/profile/DataManager.h"
-#include "game/ui/_DailyChallengeManager.h"
+#include "game/profile/_DailyChallengeManager.h"
 #include "game/track/PowerUpGenerator.h"
 #include "game/ui/GamePlayGUI.h"
 #include "tests/game/GameFixture.h"

@@ -12,8 +12,8 @@
 #include "game/core/PlayerScript.h"
 #include "game/profile/DataManager.h"
 #include "game/ui/GamePlayGUI.h"
-#include "game/ui/_DailyChallengeManager.h"
-#include "game/ui/daily_challenge_check.h"
+#include "game/profile/_DailyChallengeManager.h"
+#include "game/profile/daily_challenge_check.h"
 #include "tests/game/GameFixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "engine/services/Localization.h"
 #include "game/ui/LocalizedText.h"
-#include "game/ui/Missions.h"
-#include "game/ui/_ObjectiveManager.h"
+#include "game/profile/Missions.h"
+#include "game/profile/_ObjectiveManager.h"
 #include "tests/EngineFixture.h"
 
 namespace {

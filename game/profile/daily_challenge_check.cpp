@@ -1,8 +1,8 @@
-#include "game/ui/daily_challenge_check.h"
+#include "game/profile/daily_challenge_check.h"
 
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
-#include "game/ui/_DailyChallengeManager.h"
+#include "game/profile/_DailyChallengeManager.h"
 
 namespace {
 void Hide(const eng::Ref<eng::GameObject>& g) {

@@ -1,7 +1,7 @@
 // The daily word: the day change by calendar day (at midnight too, in the menu), word choice in list order, the letter supply,
 // picks that last, the 500 coins paid once per word, the row's margins, the countdown to midnight,
 // the drop-in row of the run, and stored values no run writes.
-#include "game/ui/_DailyChallengeManager.h"
+#include "game/profile/_DailyChallengeManager.h"
 
 #include <limits>
 #include <string>
@@ -16,8 +16,8 @@
 #include "game/core/PlayerScript.h"
 #include "game/profile/DataManager.h"
 #include "game/profile/PrefsEncoding.h"
-#include "game/ui/_Timer.h"
-#include "game/ui/daily_challenge_check.h"
+#include "game/profile/_Timer.h"
+#include "game/profile/daily_challenge_check.h"
 #include "tests/game/GameFixture.h"
 
 namespace {

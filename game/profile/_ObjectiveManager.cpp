@@ -1,4 +1,4 @@
-#include "game/ui/_ObjectiveManager.h"
+#include "game/profile/_ObjectiveManager.h"
 
 #include <limits>
 

@@ -1,5 +1,5 @@
 // The upgrade store: what its creation writes or loads, and the purchase rules of its three powers.
-#include "game/ui/_StoreManagers.h"
+#include "game/profile/_StoreManagers.h"
 
 #include "engine/prefs/Prefs.h"
 #include "engine/services/Localization.h"

@@ -1,6 +1,6 @@
 // The character screen as a player uses it in the main menu: browsing, buying characters and
 // dresses, trying dresses on, starting the run in the chosen dress, and damaged stored lists.
-#include "game/ui/PlayerSelection.h"
+#include "game/profile/PlayerSelection.h"
 
 #include <gmock/gmock.h>
 

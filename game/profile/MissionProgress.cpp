@@ -1,11 +1,11 @@
-#include "game/ui/MissionProgress.h"
+#include "game/profile/MissionProgress.h"
 
 #include "engine/object/GameObject.h"
 #include "game/core/PlayerCollisionDetector.h"
 #include "game/core/PlayerPowerManager.h"
 #include "game/core/PlayerScript.h"
 #include "game/ui/GamePlayGUI.h"
-#include "game/ui/Missions.h"
+#include "game/profile/Missions.h"
 
 namespace {
 // Reports `count` under its words when it differs from what was last reported.

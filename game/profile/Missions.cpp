@@ -1,4 +1,4 @@
-#include "game/ui/Missions.h"
+#include "game/profile/Missions.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "game/ui/PlayerSelection.h"
+#include "game/profile/PlayerSelection.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 #include "game/profile/DataManager.h"
 #include "game/ui/LocalizedText.h"
 #include "game/ui/UserInterface_Manager.h"
-#include "game/ui/_StoreManagers.h"
+#include "game/profile/_StoreManagers.h"
 
 using eng::Log;
 

@@ -1,7 +1,7 @@
 // The objective cycle: what a new player starts on, one completion per run, the growth of each
 // target and the wrap after the last, where each kind is reported from, and a stored state that no
 // run could have written.
-#include "game/ui/_ObjectiveManager.h"
+#include "game/profile/_ObjectiveManager.h"
 
 #include <climits>
 

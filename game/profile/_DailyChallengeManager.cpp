@@ -1,4 +1,4 @@
-#include "game/ui/_DailyChallengeManager.h"
+#include "game/profile/_DailyChallengeManager.h"
 
 #include <algorithm>
 #include <optional>

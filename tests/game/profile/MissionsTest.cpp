@@ -1,14 +1,14 @@
 // The missions panel: the ladder it shows, which reports tick a box, that a ticked box always
 // means the active mission's goal was met in the run, and that the ladder then moves on and keeps
 // its place.
-#include "game/ui/Missions.h"
+#include "game/profile/Missions.h"
 
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
 #include "engine/prefs/Prefs.h"
 #include "game/core/PlayerScript.h"
 #include "game/ui/GamePlayGUI.h"
-#include "game/ui/MissionProgress.h"
+#include "game/profile/MissionProgress.h"
 #include "tests/game/GameFixture.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "engine/services/Clock.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Widgets.h"
-#include "game/ui/Words.h"
+#include "game/profile/Words.h"
 
 class _DailyChallengeManager : public eng::Behaviour {
 public:

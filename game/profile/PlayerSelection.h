@@ -25,8 +25,8 @@
 
 #include "engine/object/Behaviour.h"
 #include "engine/ui/Widgets.h"
-#include "game/ui/dress_materials.h"
-#include "game/ui/dresses.h"
+#include "game/profile/dress_materials.h"
+#include "game/profile/dresses.h"
 
 class PlayerSelection : public eng::Behaviour {
 public:

@@ -1,4 +1,4 @@
-#include "game/ui/_Timer.h"
+#include "game/profile/_Timer.h"
 
 #include "engine/services/Clock.h"
 #include "engine/services/Localization.h"

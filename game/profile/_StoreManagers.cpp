@@ -1,4 +1,4 @@
-#include "game/ui/_StoreManagers.h"
+#include "game/profile/_StoreManagers.h"
 
 #include <cmath>
 #include <limits>
