@@ -13,6 +13,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Render.h"
+#include "game/ui/DemoPlayerPose.h"
 #include "game/ui/MyButtonScript.h"
 
 using eng::GameObject;
@@ -48,25 +49,6 @@ const std::vector<eng::AnimationClipPtr>& MenuClips() {
     };
     return clips;
 }
-
-// Keeps the character idling, and waves when tapped (through MyButtonScript's call by name).
-class DemoPlayerPose : public eng::Behaviour {
-public:
-    DemoPlayerPose() { Expose("Wave", &DemoPlayerPose::Wave); }
-    void OnEnable() override { Idle(); }
-    void Update() override {
-        auto* anim = GetComponent<eng::Animation>();
-        if (anim && anim->current() == "wave" && !anim->IsPlaying("wave")) Idle();
-    }
-    void Wave() {
-        if (auto* anim = GetComponent<eng::Animation>()) anim->Play("wave");
-    }
-
-private:
-    void Idle() {
-        if (auto* anim = GetComponent<eng::Animation>()) anim->Play("idle");
-    }
-};
 
 // The ground: a wide meadow with the sandy path leading away from the character.
 void Ground(GameObject& root) {
