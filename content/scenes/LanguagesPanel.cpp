@@ -32,10 +32,10 @@ const Choice kChoices[] = {
 
 constexpr Vec4 kBackdrop{0.10f, 0.16f, 0.30f, 0.94f};
 constexpr Vec4 kRow{0.98f, 0.96f, 0.90f, 1.0f};
-constexpr Vec4 kInk{0.16f, 0.18f, 0.26f, 1.0f};
+using palette::languages::kInk;
 constexpr Vec4 kRing{0.55f, 0.58f, 0.66f, 1.0f};
 constexpr Vec4 kMark{0.24f, 0.70f, 0.30f, 1.0f};
-constexpr Vec4 kGold{1.0f, 0.80f, 0.20f, 1.0f};
+using palette::languages::kGold;
 
 constexpr Vec4 kBackOrange = palette::menu::kOrange; // every screen's BACK
 using palette::kWhite;

@@ -1,8 +1,9 @@
-// The colours of every screen, in one place. White and the coins' gold are the same everywhere;
-// the rest come in three looks: the main menu and its screens (a sunny meadow: cream cards,
-// leafy ink), the run's screens (dusk: deep violet cards under a night dim) and the consent gates
-// (paper cards, slate ink). A builder takes the top level and its own look; where two looks share
-// a name they mean two slightly different colours, chosen for the cards they sit on.
+// The colours the screens share, in one place. White and the coins' gold are the same nearly
+// everywhere; the rest come in looks: the main menu and its screens (a sunny meadow: cream cards,
+// leafy ink), the run's screens (dusk: deep violet cards under a night dim), the languages panel
+// and the consent gates (paper cards, slate ink). A builder takes the top level and its own look;
+// where two looks share a name they mean two slightly different colours, chosen for the cards
+// they sit on. A colour only one screen uses (its backdrop, an icon's) stays with that screen.
 #pragma once
 #include "engine/base/Math.h"
 
@@ -33,6 +34,12 @@ inline constexpr eng::Vec4 kGreen{0.30f, 0.72f, 0.34f, 1}, kBlue{0.25f, 0.55f, 0
 inline constexpr eng::Vec4 kRed{0.86f, 0.28f, 0.26f, 1}, kPlum{0.42f, 0.32f, 0.62f, 1};
 inline constexpr eng::Vec4 kBox{0.0f, 0.0f, 0.0f, 0.45f}; // behind the objectives, in the sky over the track
 } // namespace run
+
+/// The languages panel: navy ink on its cream rows and a deeper gold for its title, over night blue.
+namespace languages {
+inline constexpr eng::Vec4 kInk{0.16f, 0.18f, 0.26f, 1.0f};
+inline constexpr eng::Vec4 kGold{1.0f, 0.80f, 0.20f, 1.0f};
+} // namespace languages
 
 /// The consent popup and dialog.
 namespace consent {
