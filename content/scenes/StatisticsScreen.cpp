@@ -4,14 +4,18 @@
 
 #include <string>
 
+#include "content/scenes/Palette.h"
 #include "engine/ui/UiBuild.h"
+#include "game/ui/MenuScreen.h"
+#include "game/profile/StatisticsRefresh.h"
 #include "game/profile/stats.h"
 #include "game/ui/LocalizedText.h"
 
 using eng::GameObject;
-using eng::Ref;
 using eng::Vec4;
 using namespace menuscreens;
+using namespace palette;
+using namespace palette::menu;
 
 namespace {
 
@@ -29,15 +33,6 @@ struct StatisticsTexts {
 
 constexpr Vec4 kBackdrop{0.12f, 0.20f, 0.36f, 0.96f};
 constexpr float kRowW = 640, kRowH = 104, kRowStep = 120;
-
-// The numbers are read from the store each time the screen opens (a run may have ended since).
-class StatisticsRefresh : public eng::Behaviour {
-public:
-    Ref<stats> source;
-    void OnEnable() override {
-        if (auto* s = source.Get()) s->UpdateStats();
-    }
-};
 
 eng::Text& Row(eng::Transform& screen, const char* name, const char* caption, float y) {
     eng::Transform& row =
@@ -58,9 +53,9 @@ eng::Text& Row(eng::Transform& screen, const char* name, const char* caption, fl
 
 } // namespace
 
-GameObject& BuildStatisticsScreen(const MenuScreenContext& ctx) {
+MenuScreen& BuildStatisticsScreen(const MenuScreenContext& ctx) {
     const StatisticsTexts t;
-    GameObject& screen = ScreenPanel(ctx, "StatisticsScreen", kBackdrop);
+    MenuScreen& screen = ScreenPanel(ctx, "StatisticsScreen", kBackdrop);
     eng::Transform& s = screen.transform();
     BackButton(ctx, screen);
 
@@ -76,6 +71,6 @@ GameObject& BuildStatisticsScreen(const MenuScreenContext& ctx) {
     st.highestScore = &Row(s, "highestScore", t.highestScore, y);
     st.bestDistance = &Row(s, "bestDistance", t.bestDistance, y -= kRowStep);
     st.highestCoins = &Row(s, "highestCoins", t.highestCoins, y -= kRowStep);
-    screen.AddComponent<StatisticsRefresh>().source = &st;
+    screen.gameObject().AddComponent<StatisticsRefresh>().source = &st;
     return screen;
 }
