@@ -130,6 +130,9 @@ eng::AudioClipPtr MenuMusic(std::vector<Job>& jobs) {
     std::vector<double> bellHz;
     for (int m : melody) bellHz.push_back(Note(m - 9));
     const NoteLine bells(bellHz, beat);
+    double chordHz[4][3];
+    for (int c = 0; c < 4; ++c)
+        for (int n = 0; n < 3; ++n) chordHz[c][n] = Note(chords[c][n]);
     const double length = 16 * beat;
     return Render(jobs, "music_menu", length, 0.0, 1.78, [=](double t) {
         const double inStep = std::fmod(t, beat);
@@ -140,7 +143,7 @@ eng::AudioClipPtr MenuMusic(std::vector<Job>& jobs) {
         // The chord changes where its swell is at zero, so the new notes start from silence.
         const double swell = std::min(1.0, inBar / 0.4) * std::min(1.0, (4 * beat - inBar) / 0.4);
         double pad = 0.0;
-        for (int n : chords[bar]) pad += Sine(Note(n), t);
+        for (double hz : chordHz[bar]) pad += Sine(hz, t);
         return bell + pad * 0.08 * swell;
     });
 }
