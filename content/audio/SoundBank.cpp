@@ -1,7 +1,5 @@
 #include "content/audio/SoundBank.h"
 
-#include "content/audio/Oscillators.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +10,8 @@
 #include <numbers>
 #include <thread>
 #include <vector>
+
+#include "content/audio/Oscillators.h"
 
 namespace {
 constexpr int kRate = 44100;

@@ -3,6 +3,8 @@
 // peak, and the music sits at its level under the effects.
 #include <cmath>
 #include <cstdio>
+#include <numbers>
+#include <span>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -50,6 +52,35 @@ TEST(SoundLevels, EveryClipAtItsLoudnessUnderItsPeakCeiling) {
         EXPECT_LT(truePeak, kClipTruePeakDb) << clip.name;
         EXPECT_NEAR(lufs, band.lufs, band.tolerance) << clip.name;
     }
+}
+
+// The share of a clip's power above `hz` (its first half second, every DFT bin up there by
+// Goertzel's recurrence, against Parseval's total).
+double ShareAbove(const eng::AudioClip& clip, double hz) {
+    const std::vector<float> s = ToFloat(std::span(clip.samples).first(std::min<size_t>(clip.samples.size(), 22050)));
+    const double n = static_cast<double>(s.size());
+    double total = 0, above = 0;
+    for (float x : s) total += static_cast<double>(x) * x;
+    for (size_t k = static_cast<size_t>(std::ceil(hz * n / clip.sampleRate)); k <= s.size() / 2; ++k) {
+        const double c = 2.0 * std::cos(2.0 * std::numbers::pi * static_cast<double>(k) / n);
+        double s1 = 0, s2 = 0;
+        for (float x : s) {
+            const double s0 = x + c * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        above += (s1 * s1 + s2 * s2 - c * s1 * s2) * (2 * k == s.size() ? 1.0 : 2.0);
+    }
+    return above / n / total;
+}
+
+// The clips with edged waves and sweeps hold nothing above the band edge: drawn sample by sample
+// a tenth of a percent of the jump's and the game over's power folded up there (and the coin's
+// change of note was a step in the wave); now under a millionth.
+TEST(SoundLevels, TheEdgedClipsHoldNothingAboveTheBandEdge) {
+    const SoundBank& b = SoundBank::Get();
+    for (const auto& clip : {b.jump, b.gameOver, b.powerUp, b.coin})
+        EXPECT_LT(ShareAbove(*clip, 20500.0), 1e-6) << clip->name;
 }
 
 class PlayedMinuteTest : public GameTest {};
