@@ -58,7 +58,7 @@ bool Mixer::Playing(int voice) const {
     return v.clip && !v.stopping;
 }
 
-void Mixer::SetMaster(float gain) { master_ = std::clamp(gain, 0.0f, 1.0f); }
+void Mixer::SetMaster(float gain) { masterTarget_ = std::clamp(gain, 0.0f, 1.0f); }
 
 float Mixer::NextSample(const AudioClipPtr& clip, size_t& pos, bool loop, bool& ended) {
     const float s = static_cast<float>(clip->samples[pos]) * (1.0f / 32768.0f);
@@ -110,6 +110,10 @@ void Mixer::RenderFloat(float* out, size_t frames) {
                 if (ended || --f.left <= 0) f = {};
             }
         }
+        // The listener volume glides too: switching the sound off or on does not click.
+        if (master_ != masterTarget_)
+            master_ = master_ < masterTarget_ ? std::min(masterTarget_, master_ + 1.0f / kGlide)
+                                              : std::max(masterTarget_, master_ - 1.0f / kGlide);
         const float y = Limit(sum * master_);
         const float level = std::fabs(y);
         stats_.peak = std::max(stats_.peak, level);

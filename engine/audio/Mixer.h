@@ -50,7 +50,7 @@ public:
     /// Glides the voice's gain to `gain`.
     void SetGain(int voice, float gain);
     bool Playing(int voice) const;
-    /// The listener volume (0..1), applied to the sum before the limiter.
+    /// The listener volume (0..1), applied to the sum before the limiter (gliding to it).
     void SetMaster(float gain);
 
     /// Mixes `frames` mono samples in float (-1..1 is full scale), after the limiter.
@@ -82,7 +82,7 @@ private:
 
     std::array<Voice, kVoices> voices_{};
     std::array<Fade, kVoices> fades_{};
-    float master_ = 1.0f;
+    float master_ = 1.0f, masterTarget_ = 1.0f;
     // The limiter: the summed samples waiting their turn, the gain each one asks for, and the gain
     // applied, which falls as fast as a coming peak needs and rises again slowly.
     std::array<float, kLookAhead> delay_{};

@@ -74,7 +74,8 @@ TEST(Mixer, TheLimiterHoldsALoudSumUnderTheCeiling) {
     EXPECT_NEAR(Peak(Render(m, 4410 + Mixer::kLookAhead)), 0.3f, 0.01f);
 }
 
-// A restart mid-tone, a mute, an unmute and a stop: each glides, none clicks. The tone's own
+// A restart mid-tone, a mute, an unmute, the listener volume off and on, and a stop: each
+// glides, none clicks. The tone's own
 // steps at 440 Hz and 0.5 are under 0.032 (twice that while the restart's old tail fades beside
 // the new start); a cut would step by up to 0.5.
 TEST(Mixer, RestartMuteAndStopNeverStepTheWave) {
@@ -92,6 +93,11 @@ TEST(Mixer, RestartMuteAndStopNeverStepTheWave) {
     more(1000);
     EXPECT_LT(Peak(std::vector<float>(all.end() - 500, all.end())), 1e-6f) << "muted";
     m.SetGain(0, 1.0f);
+    more(1000);
+    m.SetMaster(0.0f); // the sound switched off and on
+    more(1000);
+    EXPECT_LT(Peak(std::vector<float>(all.end() - 500, all.end())), 1e-6f) << "the listener at 0";
+    m.SetMaster(1.0f);
     more(1000);
     m.Stop(0);
     more(1000);
