@@ -7,6 +7,7 @@
 #include "content/scenes/UpgradeStoreScreen.h"
 #include "engine/input/Input.h"
 #include "game/profile/DataManager.h"
+#include "game/ui/LocalizationScript.h"
 #include "game/ui/LocalizedText.h"
 #include "game/ui/UserInterface_Manager.h"
 #include "game/ui/_SoundManager.h"
@@ -60,6 +61,12 @@ void BuildMenuScreens(const MenuScreenContext& ctx, eng::Transform& mainPanel) {
         eng::Button* opener = t ? t->gameObject().GetComponent<eng::Button>() : nullptr;
         if (opener) OpensScreen(ctx, *opener, *screen);
     }
+}
+
+eng::Text& MenuText(const MenuScreenContext& ctx, eng::Ref<eng::Text> LocalizationScript::*field, eng::Text& label) {
+    if (ctx.words) return ctx.words->Bind(field, label);
+    if (const char* phrase = LocalizationScript::PhraseOf(field)) Localize(label, phrase);
+    return label;
 }
 
 GameObject& ScreenPanel(const MenuScreenContext& ctx, const char* name, Vec4 color) {
