@@ -42,7 +42,7 @@ const BlockScript::Kind& BlockScript::KindOf(ItemType kind) {
     static const std::array<Kind, kItemTypeCount> kinds = [] {
         using enum PoolId; // the rows name the pools as the manager's fields
         return std::array<Kind, kItemTypeCount>{{
-#define MR_KIND_ROW(kind, value, create, outOf, ...) {&BlockScript::create, outOf, {__VA_ARGS__}},
+#define MR_KIND_ROW(kind, value, create, passed, outOf, ...) {&BlockScript::create, outOf, {__VA_ARGS__}},
             ITEM_TYPES(MR_KIND_ROW)
 #undef MR_KIND_ROW
         }};

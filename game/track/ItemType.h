@@ -3,31 +3,34 @@
 //
 // ITEM_TYPES is the list of the kinds, one row each, and everything about a kind comes from it:
 // the enumeration, the names the block data writes, which of BlockScript's placement operations
-// lays a cell of it, and the pools its item is taken from. A kind with several looks draws r in
+// lays a cell of it, how a runner on the ground gets past it (Through: runs through untouched;
+// Over: jumps or rolls; Around: only by changing lanes, the lane is shut), and the pools its item
+// is taken from. A kind with several looks draws r in
 // [0, outOf) and takes the first pool whose upTo is at least r; a kind with one pool (outOf 1)
 // draws nothing, so the sequence of random numbers depends only on the kinds that really choose.
 // The pools are ObjectPoolingManager's fields (OBJECT_POOLS); LeaveEmpty places nothing.
 //
 #pragma once
 
-//       kind          value  placed by            outOf  pools: {upTo, pool}, ...
+//       kind          value  placed by            passed   outOf  pools: {upTo, pool}, ...
 #define ITEM_TYPES(X)                                                                                                 \
-    X(None,         0,     LeaveEmpty,          1)                                                                    \
-    X(Mushroom,     1,     CreateMushroom,      6,     {1, redMushroomPool1}, {3, redMushroomPool2},                  \
-                                                       {5, greenMushroomPool}) /* two red looks, a green one */       \
-    X(FlowerArch,   2,     CreateFlowerArch,    1,     {0, flowerArchPool})                                           \
-    X(LargeTree,    3,     CreateLargeTree,     1,     {0, largePalmTreePool})                                        \
-    X(MediumTree,   4,     LeaveEmpty,          1)     /* no item of its own: the cell stays empty */                 \
-    X(SmallTree,    5,     CreateSmallTree,     1,     {0, smallTreePool})                                            \
-    X(FlowerLarge,  6,     CreateLargeFlower,   1,     {0, largeFlowerPool})                                          \
-    X(FlowerMedium, 7,     CreateMediumFlower,  1,     {0, mediumFlowerPool})                                         \
-    X(FlowerSmall,  8,     CreateSmallFlower,   1,     {0, smallFlowerPool})                                          \
+    X(None,         0,     LeaveEmpty,          Through, 1)                                                           \
+    X(Mushroom,     1,     CreateMushroom,      Over,    6,     {1, redMushroomPool1}, {3, redMushroomPool2},         \
+                                                                {5, greenMushroomPool}) /* two red looks, a green */  \
+    X(FlowerArch,   2,     CreateFlowerArch,    Over,    1,     {0, flowerArchPool})                                  \
+    X(LargeTree,    3,     CreateLargeTree,     Around,  1,     {0, largePalmTreePool})                               \
+    X(MediumTree,   4,     LeaveEmpty,          Through, 1)     /* no item of its own: the cell stays empty */        \
+    X(SmallTree,    5,     CreateSmallTree,     Over,    1,     {0, smallTreePool})                                   \
+    X(FlowerLarge,  6,     CreateLargeFlower,   Around,  1,     {0, largeFlowerPool})                                 \
+    X(FlowerMedium, 7,     CreateMediumFlower,  Over,    1,     {0, mediumFlowerPool})                                \
+    X(FlowerSmall,  8,     CreateSmallFlower,   Through, 1,     {0, smallFlowerPool})                                 \
     /* A stairway is sometimes only a crate (6 in 20): a lane the player learnt to leave may be a jump. */            \
-    X(Stairs,       9,     CreateStairs,        20,    {0, woodBox}, {4, stairsBoth}, {9, stairsLong},                \
-                                                       {14, stairsNormal}, {19, woodBox})                             \
-    X(Box,          10,    CreateBox,           1,     {0, woodBox})                                                  \
-    X(Stone,        11,    CreateStone,         1,     {0, stonePool})                                                \
-    X(Nut,          12,    CreateNut,           1,     {0, nutPool})
+    X(Stairs,       9,     CreateStairs,        Around,  20,    {0, woodBox}, {4, stairsBoth}, {9, stairsLong},       \
+                                                                {14, stairsNormal}, {19, woodBox})                    \
+    X(Box,          10,    CreateBox,           Over,    1,     {0, woodBox})                                         \
+    X(Stone,        11,    CreateStone,         Over,    1,     {0, stonePool})                                       \
+    X(Nut,          12,    CreateNut,           Over,    1,     {0, nutPool})
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +42,9 @@ enum class ItemType : int32_t {
     ITEM_TYPES(MR_ITEM_TYPE_VALUE)
 #undef MR_ITEM_TYPE_VALUE
 };
+
+/// How a runner on the ground gets past a cell's item.
+enum class Passage : uint8_t { Through, Over, Around };
 
 /// Every kind's name as the block data writes it, indexed by the kind's value.
 inline constexpr std::array kItemTypeNames = {
@@ -61,6 +67,17 @@ static_assert([] {
         if (values[i] != static_cast<int32_t>(i)) return false;
     return true;
 }(), "ITEM_TYPES must list the kinds by value, from 0 without gaps");
+
+/// How a runner gets past `kind`'s item (Through for a value outside the enumeration: nothing stands there).
+constexpr Passage PassageOf(ItemType kind) {
+    constexpr Passage passages[] = {
+#define MR_ITEM_TYPE_PASSAGE(kind, value, create, passed, ...) Passage::passed,
+        ITEM_TYPES(MR_ITEM_TYPE_PASSAGE)
+#undef MR_ITEM_TYPE_PASSAGE
+    };
+    const auto i = static_cast<size_t>(kind);
+    return i < std::size(passages) ? passages[i] : Passage::Through;
+}
 
 /// The kind's name ("Mushroom"), or "?" for a value outside the enumeration.
 constexpr std::string_view ItemTypeName(ItemType kind) {

@@ -1,6 +1,7 @@
 // LocalizationScript: the player's language. Keeps the choice in the profile under "CurrentLang",
-// shows it on the languages' toggles (one per row of GAME_LANGUAGES), and writes the current language's texts into the menu's
-// labels and, in "Game Play", into the labels GamePlayLocaltext publishes.
+// shows it on the languages' toggles (one per row of GAME_LANGUAGES), and writes the current
+// language's texts into the menu's labels and, in "Game Play", into the labels GamePlayLocaltext
+// publishes.
 #pragma once
 #include <span>
 #include <string>
