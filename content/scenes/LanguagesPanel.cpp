@@ -63,7 +63,7 @@ eng::GameObject& BuildLanguagesPanel(eng::Transform& parent, LocalizationScript&
     eng::Text& title = Label(panel.transform(), "LanguagesTitle", "LANGUAGES", {0.5f, 1.0f}, {0, -175}, 64, kGold);
     title.gameObject().GetComponent<eng::RectTransform>()->sizeDelta = {640, 90};
     title.bestFit = true;
-    script.languagesText = &title;
+    script.Bind(&LocalizationScript::languagesText, title);
 
     // A row per language the script offers, top to bottom in its order.
     const RowFit fit = Fit(script.languages.size());
