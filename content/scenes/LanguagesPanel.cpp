@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/scenes/Palette.h"
 #include "engine/ui/UiBuild.h"
 #include "game/ui/LocalizationScript.h"
 #include "game/ui/LocalizedText.h"
@@ -15,13 +16,13 @@ using eng::Vec4;
 
 constexpr Vec4 kBackdrop{0.10f, 0.16f, 0.30f, 0.94f};
 constexpr Vec4 kRow{0.98f, 0.96f, 0.90f, 1.0f};
-constexpr Vec4 kInk{0.16f, 0.18f, 0.26f, 1.0f};
+using palette::languages::kInk;
 constexpr Vec4 kRing{0.55f, 0.58f, 0.66f, 1.0f};
 constexpr Vec4 kMark{0.24f, 0.70f, 0.30f, 1.0f};
-constexpr Vec4 kGold{1.0f, 0.80f, 0.20f, 1.0f};
+using palette::languages::kGold;
 
-constexpr Vec4 kBackOrange{0.96f, 0.58f, 0.18f, 1.0f}; // every screen's BACK
-constexpr Vec4 kWhite{1, 1, 1, 1};
+constexpr Vec4 kBackOrange = palette::menu::kOrange; // every screen's BACK
+using palette::kWhite;
 
 constexpr float kRowW = 520, kRowH = 88, kRowStep = 100;
 // The band the rows share, from the panel's centre: under the title, down to well above the foot

@@ -4,15 +4,19 @@
 
 #include <string>
 
+#include "content/scenes/Palette.h"
 #include "engine/ui/UiBuild.h"
+#include "game/ui/MenuScreen.h"
+#include "game/profile/StatisticsRefresh.h"
 #include "game/profile/stats.h"
 #include "game/ui/LocalizationScript.h"
 #include "game/ui/LocalizedText.h"
 
 using eng::GameObject;
-using eng::Ref;
 using eng::Vec4;
 using namespace menuscreens;
+using namespace palette;
+using namespace palette::menu;
 
 namespace {
 
@@ -30,15 +34,6 @@ struct StatisticsTexts {
 
 constexpr Vec4 kBackdrop{0.12f, 0.20f, 0.36f, 0.96f};
 constexpr float kRowW = 640, kRowH = 104, kRowStep = 120;
-
-// The numbers are read from the store each time the screen opens (a run may have ended since).
-class StatisticsRefresh : public eng::Behaviour {
-public:
-    Ref<stats> source;
-    void OnEnable() override {
-        if (auto* s = source.Get()) s->UpdateStats();
-    }
-};
 
 eng::Text& Row(const MenuScreenContext& ctx, eng::Transform& screen, const char* name, const char* caption,
                LocalizationScript::MenuText field, float y) {
@@ -61,9 +56,9 @@ eng::Text& Row(const MenuScreenContext& ctx, eng::Transform& screen, const char*
 
 } // namespace
 
-GameObject& BuildStatisticsScreen(const MenuScreenContext& ctx) {
+MenuScreen& BuildStatisticsScreen(const MenuScreenContext& ctx) {
     const StatisticsTexts t;
-    GameObject& screen = ScreenPanel(ctx, "StatisticsScreen", kBackdrop);
+    MenuScreen& screen = ScreenPanel(ctx, "StatisticsScreen", kBackdrop);
     eng::Transform& s = screen.transform();
     BackButton(ctx, screen);
 
@@ -80,6 +75,6 @@ GameObject& BuildStatisticsScreen(const MenuScreenContext& ctx) {
     st.highestScore = &Row(ctx, s, "highestScore", t.highestScore, &L::highestScoreText, y);
     st.bestDistance = &Row(ctx, s, "bestDistance", t.bestDistance, &L::bestDistanceText, y -= kRowStep);
     st.highestCoins = &Row(ctx, s, "highestCoins", t.highestCoins, &L::highestCoinsText, y -= kRowStep);
-    screen.AddComponent<StatisticsRefresh>().source = &st;
+    screen.gameObject().AddComponent<StatisticsRefresh>().source = &st;
     return screen;
 }

@@ -13,6 +13,7 @@
 #include "game/track/PlatformManager.h"
 #include "game/track/PowerUpGenerator.h"
 #include "game/track/ActiveRandomLine.h"
+#include "game/track/DriftHome.h"
 #include "game/track/rainbow.h"
 
 using eng::GameObject;
@@ -60,7 +61,7 @@ void Platforms() {
     pm.startPos = {0.0f, 0.0f, -20.0f};
     pm.minNoOfPlatform = kPlatformTemplateCount;
     for (int i = 0; i < kPlatformTemplateCount; ++i) pm.platform.push_back(&PlatformTemplate(i));
-    pm.onRecycle = [rainbows = std::vector<rainbow*>(), drifters = std::vector<scenery::DriftHome*>()](GameObject& temp) mutable {
+    pm.onRecycle = [rainbows = std::vector<rainbow*>(), drifters = std::vector<DriftHome*>()](GameObject& temp) mutable {
         if (temp.transform().root()->gameObject().GetComponent<ActiveRandomLine>())
             if (ActiveRandomLine* rows = ActiveRandomLine::Instance.Get()) rows->ActiveRandom();
         // A platform coming round to the front brings its rainbows up over the horizon. The list
@@ -69,7 +70,7 @@ void Platforms() {
         temp.GetComponentsInChildren(rainbows, true);
         for (rainbow* r : rainbows) r->gameObject().SetActive(true);
         // Its clouds, gone with the wind while it was in view, are back over it.
-        scenery::ReturnDrifters(temp, drifters);
+        DriftHome::ReturnAll(temp, drifters);
     };
 }
 

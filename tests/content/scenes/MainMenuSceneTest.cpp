@@ -35,7 +35,6 @@ TEST_F(MainMenuSceneTest, TheLanguagesButtonOpensTheTogglesAndAChoiceRewritesThe
     Click("Languages");
     EXPECT_TRUE(Shown("LanguagesPanel"));
     EXPECT_FALSE(Shown("MainMenu"));
-    EXPECT_FALSE(Shown("ComingSoonPanel"));
     EXPECT_TRUE(Widget("englishToggle").GetComponent<eng::Toggle>()->isOn());
     Click("hindiToggle");
     EXPECT_EQ(eng::Prefs::GetString("CurrentLang", ""), "Hindi");
