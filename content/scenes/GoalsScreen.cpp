@@ -12,6 +12,7 @@
 #include "content/scenes/DailyWordPanel.h"
 #include "content/scenes/Palette.h"
 #include "engine/ui/UiBuild.h"
+#include "game/ui/LocalizationScript.h"
 #include "game/profile/DataPresistance.h"
 #include "game/ui/LocalizedText.h"
 #include "game/ui/MenuScreen.h"
@@ -127,7 +128,10 @@ MenuScreen& BuildGoalsScreen(const MenuScreenContext& ctx) {
     BackButton(ctx, screen);
 
     GameObject& word = ui::Widget(s, "GoalsDailyWord", {0.5f, 1}, {0, kWordTop - kWordH / 2}, {kCardW, kWordH});
-    BuildDailyWordCard(word.transform(), LoadWordList());
+    const DailyWordPanel card = BuildDailyWordCard(word.transform(), LoadWordList());
+    MenuText(ctx, &LocalizationScript::dailyChallenge2Text, *card.title);
+    MenuText(ctx, &LocalizationScript::statement1Text, *card.collect);
+    MenuText(ctx, &LocalizationScript::statement2Text, *card.reward);
     ObjectivesCard(s, t);
     MissionsCard(screen.gameObject(), t);
     return screen;

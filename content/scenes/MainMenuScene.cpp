@@ -382,27 +382,7 @@ void BuildMainMenuScene(eng::Scene&) {
     ConsentQuestion(m);
     ExitPanel(m);
     WireConsentPopup(m);
-    // The upgrade store, the characters, the statistics and the goals: screens of their own.
-    menuscreens::BuildMenuScreens({&menu, &sound, &canvas.transform()}, openers);
-    // Their labels that show LocalizationScript's menu phrases are its fields too, found by name.
-    const std::pair<const char*, eng::Ref<eng::Text> LocalizationScript::*> fields[] = {
-        {"UpgradesTitle", &LocalizationScript::storeText},
-        {"NotEnoughCoins", &LocalizationScript::notEnoughCoinsText},
-        {"DailyWordTitle", &LocalizationScript::dailyChallenge2Text},
-        {"DailyWordCollect", &LocalizationScript::statement1Text},
-        {"DailyWordReward", &LocalizationScript::statement2Text},
-        {"LifetimeTitle", &LocalizationScript::lifeTimeStatsText},
-        {"BestTitle", &LocalizationScript::bestDistanceStatsText},
-        {"totalCoinsCaption", &LocalizationScript::totalCoinsText},
-        {"totalGamesCaption", &LocalizationScript::totalGamesText},
-        {"totalDistanceCaption", &LocalizationScript::totalDistanceText},
-        {"highestScoreCaption", &LocalizationScript::highestScoreText},
-        {"bestDistanceCaption", &LocalizationScript::bestDistanceText},
-        {"highestCoinsCaption", &LocalizationScript::highestCoinsText},
-    };
-    std::vector<eng::Text*> labels;
-    canvas.GetComponentsInChildren(labels, true);
-    for (eng::Text* label : labels)
-        for (const auto& [name, field] : fields)
-            if (label->gameObject().name == name) words.*field = label;
+    // The upgrade store, the characters, the statistics and the goals: screens of their own; their
+    // labels that are LocalizationScript's menu fields are handed to it as they are made.
+    menuscreens::BuildMenuScreens({&menu, &sound, &canvas.transform(), &words}, openers);
 }

@@ -3,6 +3,7 @@
 #include "content/scenes/ButtonCaption.h"
 #include "content/scenes/Palette.h"
 #include "engine/ui/UiBuild.h"
+#include "game/ui/LocalizationScript.h"
 #include "game/ui/LocalizedText.h"
 #include "game/ui/MenuScreen.h"
 #include "game/ui/ScreenBackKey.h"
@@ -14,6 +15,12 @@ using eng::Vec2;
 using eng::Vec4;
 
 namespace menuscreens {
+
+eng::Text& MenuText(const MenuScreenContext& ctx, eng::Ref<eng::Text> LocalizationScript::*field, eng::Text& label) {
+    if (ctx.words) return ctx.words->Bind(field, label);
+    if (const char* phrase = LocalizationScript::PhraseOf(field)) Localize(label, phrase);
+    return label;
+}
 
 MenuScreen& ScreenPanel(const MenuScreenContext& ctx, const char* name, Vec4 color) {
     GameObject& panel = ui::Panel(*ctx.canvas, name, color);

@@ -6,6 +6,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/ui/Widgets.h"
 
+class LocalizationScript;
 class MenuScreen;
 class UserInterface_Manager;
 class _SoundManager;
@@ -17,6 +18,7 @@ struct MenuScreenContext {
     UserInterface_Manager* menu;
     _SoundManager* sound; // the button click
     eng::Transform* canvas;
+    LocalizationScript* words = nullptr; // takes the labels that are its menu fields (MenuText)
 };
 
 /// A full-canvas screen, off until opened; presses on it go no further. It opens and closes
@@ -30,6 +32,9 @@ eng::Button& ScreenButton(const MenuScreenContext& ctx, eng::Transform& parent, 
 eng::Image& CoinIcon(eng::Transform& parent, const char* name, eng::Vec2 anchor, eng::Vec2 offset, float size);
 /// The balance in a dark pill at the top right; returns its label (named `labelName`).
 eng::Text& CoinPill(eng::Transform& screen, const char* labelName);
+/// `label`, handed to the menu's LocalizationScript as its menu label `field` and showing that
+/// field's phrase (LocalizationScript::Bind); only the phrase when the menu has no such script.
+eng::Text& MenuText(const MenuScreenContext& ctx, eng::Ref<eng::Text> LocalizationScript::*field, eng::Text& label);
 /// A title label across the top that shrinks to fit.
 eng::Text& Title(eng::Transform& screen, const char* name, const char* phrase, float y, eng::Vec4 color);
 /// "BACK" at the top left (named after the screen, "…Back"): the screen closes and the main panel comes back.

@@ -1,6 +1,5 @@
 #include "content/scenes/TrackSetup.h"
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,16 +42,14 @@ void Pools() {
     auto& manager = managerObj.AddComponent<ObjectPoolingManager>();
     // Pool members are placed in world space: their holders stay at the origin when the world shifts.
     managerObj.AddComponent<eng::OriginGroup>();
-    for (const PoolContent& content : PoolTemplates()) {
-        const ObjectPoolingManager::Field* field = nullptr;
-        for (const auto& f : ObjectPoolingManager::Fields())
-            if (content.field == f.name) field = &f;
-        if (!field) throw std::runtime_error("no pool field named '" + content.field + "'");
-        GameObject& poolObj = GameObject::Create(content.field, &managerObj.transform());
+    const auto& fields = ObjectPoolingManager::Fields();
+    const auto& contents = PoolTemplates(); // in the fields' order
+    for (size_t i = 0; i < fields.size(); ++i) {
+        GameObject& poolObj = GameObject::Create(fields[i].name, &managerObj.transform());
         auto& pool = poolObj.AddComponent<ObjectPooling>();
         poolObj.AddComponent<eng::OriginGroup>();
-        pool.objectToPool = content.templates;
-        manager.*(field->member) = &pool;
+        pool.objectToPool = contents[i].templates;
+        manager.*(fields[i].member) = &pool;
     }
     ReservePoolMembers(manager);
 }

@@ -10,6 +10,7 @@
 #include "content/scenes/Palette.h"
 #include "engine/ui/UiBuild.h"
 #include "game/profile/UpgradeCards.h"
+#include "game/ui/LocalizationScript.h"
 #include "game/profile/_StoreManagers.h"
 #include "game/ui/LocalizedText.h"
 #include "game/ui/MenuScreen.h"
@@ -163,11 +164,12 @@ void PowerCard(const MenuScreenContext& ctx, eng::Transform& screen, _StoreManag
     c.priceText = &price;
 }
 
-GameObject& Notice(eng::Transform& screen, const UpgradeTexts& t) {
+GameObject& Notice(const MenuScreenContext& ctx, eng::Transform& screen, const UpgradeTexts& t) {
     eng::Image& box = ui::Shape(screen, "_Store", {0.5f, 0.5f}, {0, 0}, {560, 140}, "round", {0.12f, 0.10f, 0.08f, 0.92f});
     eng::Text& line = ui::Label(box.transform(), "NotEnoughCoins", "", {0.5f, 0.5f}, {0, 0}, 48, kGold);
     line.gameObject().GetComponent<eng::RectTransform>()->sizeDelta = {520, 100};
     Localize(line, t.notEnoughCoins);
+    MenuText(ctx, &LocalizationScript::notEnoughCoinsText, line);
     box.gameObject().AddComponent<NoticePop>();
     box.gameObject().SetActive(false);
     return box.gameObject();
@@ -181,7 +183,7 @@ MenuScreen& BuildUpgradeStoreScreen(const MenuScreenContext& ctx) {
     eng::Transform& s = screen.transform();
     BackButton(ctx, screen);
     ctx.menu->Total_Coins_Upgrades = &CoinPill(s, "Total_Coins_Upgrades");
-    Title(s, "UpgradesTitle", t.title, -175, kGold);
+    MenuText(ctx, &LocalizationScript::storeText, Title(s, "UpgradesTitle", t.title, -175, kGold));
 
     // Always on, so a new profile's durations are written when the menu loads.
     GameObject& obj = GameObject::Create("_StoreManagers");
@@ -193,6 +195,6 @@ MenuScreen& BuildUpgradeStoreScreen(const MenuScreenContext& ctx) {
     view.look = {kGreen, kWhite, kGrey, kShortPrice};
     view.fullButton = kGrey;
     for (size_t i = 0; i < kPowers.size(); ++i) PowerCard(ctx, s, store, view, i, t);
-    store._Store = &Notice(s, t); // made last: drawn over the cards
+    store._Store = &Notice(ctx, s, t); // made last: drawn over the cards
     return screen;
 }
