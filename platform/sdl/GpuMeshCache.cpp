@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <glm/gtc/type_ptr.hpp>
 #include "platform/sdl/Gl.h"
 
 #include "platform/sdl/MeshSimplifier.h"
@@ -81,6 +82,18 @@ void PointVertexAttributes() {
     attribute(0, 3, offsetof(eng::Vertex, position));
     attribute(1, 3, offsetof(eng::Vertex, normal));
     attribute(2, 2, offsetof(eng::Vertex, uv));
+}
+
+void PointIdentityInstance(unsigned buffer) {
+    const glm::mat4 identity(1.0f);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(identity), glm::value_ptr(identity), GL_STATIC_DRAW);
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(GpuMesh::kInstanceLocation + i);
+        glVertexAttribPointer(GpuMesh::kInstanceLocation + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                              reinterpret_cast<void*>(i * sizeof(glm::vec4)));
+        glVertexAttribDivisor(GpuMesh::kInstanceLocation + i, 1);
+    }
 }
 
 std::unique_ptr<GpuMesh> GpuMeshCache::Upload(const eng::Mesh& m) {

@@ -33,6 +33,9 @@ struct GpuMesh {
 /// Points attributes 0-2 (position, normal, uv) of the bound vertex array at the bound buffer of
 /// eng::Vertex.
 void PointVertexAttributes();
+/// Points the bound vertex array's instance matrix at `buffer`, filled with one identity matrix: for
+/// geometry whose positions are in view space already (merged instances).
+void PointIdentityInstance(unsigned buffer);
 
 class GpuMeshCache {
 public:
