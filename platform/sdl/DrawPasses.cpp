@@ -244,6 +244,11 @@ void DrawPasses::Draw(const SceneBatches& frame, const FrameView& view, const Li
     program_ = mesh_.id;
     glUseProgram(program_);
     culling_ = false;
+    // Farthest first, so each blends over what lies behind it; the depth test still hides them
+    // behind opaque meshes. A batch stands at its nearest instance; ties keep the scene's order.
+    std::sort(seeThrough_.begin(), seeThrough_.end(), [](const Batch* a, const Batch* b) {
+        return a->depth > b->depth || (a->depth == b->depth && a->order < b->order);
+    });
     DrawBatches(seeThrough_, view, stats);
 
     glDisable(GL_BLEND);

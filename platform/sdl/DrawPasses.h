@@ -1,7 +1,7 @@
 // DrawPasses: the 3D pass's drawing of one gathered frame (SceneBatches). Upload() streams the
 // instances, the merged vertices and the shadow discs; Draw() then draws the opaque batches nearest
 // first, the sky wherever they left the far depth, the shadows over the ground, and last the
-// see-through batches in scene order. Holds the programs,
+// see-through batches farthest first, so each blends over what lies behind it. Holds the programs,
 // the stream buffers and the materials' textures. Needs the GL context current from Init() to
 // Release().
 #pragma once
@@ -52,7 +52,7 @@ private:
     std::vector<uint32_t> mergedIndices_;
     ProceduralTextures textures_;
     std::vector<Batch*> opaque_;     // the frame's opaque batches, nearest first
-    std::vector<Batch*> seeThrough_; // the frame's see-through batches
+    std::vector<Batch*> seeThrough_; // the frame's see-through batches, farthest first
     std::vector<glm::mat4> staging_; // every instance of the frame, batch after batch
 
     // What the GL state is while batches are drawn, so each batch changes only what differs.

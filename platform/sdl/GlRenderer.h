@@ -3,7 +3,7 @@
 // Each Render() draws what the main camera (the first active camera tagged "MainCamera") sees into
 // the framebuffer bound at the time: every visible MeshRenderer of an active object, batched by
 // (mesh, material) and drawn instanced; then the sky gradient wherever no mesh was drawn; then the
-// blob shadows; then materials whose colour alpha is below 1. Light: one warm directional light, a
+// blob shadows; then materials whose colour alpha is below 1, farthest first. Light: one warm directional light, a
 // sky/ground ambient and a little rim light; distance fog from the camera; the curved world from
 // each material's "_QOffset" (formula in GlShaders.h). Faces turned away from the camera are not
 // drawn (the procedural meshes are wound one way, see Meshes.cpp; a mirrored instance is drawn with
