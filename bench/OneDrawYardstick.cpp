@@ -27,16 +27,13 @@ int OneDrawYardstick::Bake(const platform::GlRenderer& renderer) {
         const eng::Mesh& m = *b.geometry;
         const eng::Vec4 q = b.material->GetVector(platform::QOffsetId());
         for (const glm::mat4& mv : b.modelViews) {
-            const glm::mat3 r(mv);
-            const glm::vec3 invScale2(1.0f / std::max(glm::dot(r[0], r[0]), 1e-12f),
-                                      1.0f / std::max(glm::dot(r[1], r[1]), 1e-12f),
-                                      1.0f / std::max(glm::dot(r[2], r[2]), 1e-12f));
+            const platform::ViewSpaceVertex toView(mv);
             const auto base = static_cast<uint32_t>(baked.size());
             for (const eng::Vertex& v : m.vertices) {
-                glm::vec3 p = glm::vec3(mv * glm::vec4(v.position, 1.0f));
-                const float d = std::max(-p.z, 0.0f);
-                p += glm::vec3(q) * (d * d * platform::shaders::kBendScale);
-                baked.push_back({p, r * (v.normal * invScale2), v.uv});
+                eng::Vertex moved = toView(v);
+                const float d = std::max(-moved.position.z, 0.0f);
+                moved.position += glm::vec3(q) * (d * d * platform::shaders::kBendScale);
+                baked.push_back(moved);
             }
             // Wound as the frame draws them with the yardstick's one winding: a mirrored instance's
             // triangles turned round, a two-sided one's both ways.

@@ -71,19 +71,14 @@ void DrawPasses::Release() {
         if (buf) glDeleteBuffers(1, &buf);
 }
 
-// The vertex shader's own sums for each instance (GlShaders.h, kMeshVertex), done here once, so that
-// drawn with the identity as model-view the vertices land and shade where the instances would.
+// Every instance's vertices moved into view space (ViewSpaceVertex), drawn with the identity.
 void DrawPasses::Merge(Batch& b) {
     const eng::Mesh& m = *b.gpu->geometry;
     b.mergedFirst = mergedIndices_.size();
     for (const glm::mat4& mv : b.models) {
-        const glm::mat3 r(mv);
-        const glm::vec3 invScale2(1.0f / std::max(glm::dot(r[0], r[0]), 1e-12f),
-                                  1.0f / std::max(glm::dot(r[1], r[1]), 1e-12f),
-                                  1.0f / std::max(glm::dot(r[2], r[2]), 1e-12f));
+        const ViewSpaceVertex toView(mv);
         const auto base = static_cast<uint32_t>(mergedVertices_.size());
-        for (const eng::Vertex& v : m.vertices)
-            mergedVertices_.push_back({glm::vec3(mv * glm::vec4(v.position, 1.0f)), r * (v.normal * invScale2), v.uv});
+        for (const eng::Vertex& v : m.vertices) mergedVertices_.push_back(toView(v));
         if (m.indices.empty())
             for (uint32_t i = 0; i < m.vertices.size(); ++i) mergedIndices_.push_back(base + i);
         else

@@ -96,6 +96,11 @@ void PointIdentityInstance(unsigned buffer) {
     }
 }
 
+ViewSpaceVertex::ViewSpaceVertex(const glm::mat4& modelView)
+    : modelView_(modelView), turn_(modelView),
+      invScale2_(1.0f / std::max(glm::dot(turn_[0], turn_[0]), 1e-12f), 1.0f / std::max(glm::dot(turn_[1], turn_[1]), 1e-12f),
+                 1.0f / std::max(glm::dot(turn_[2], turn_[2]), 1e-12f)) {}
+
 std::unique_ptr<GpuMesh> GpuMeshCache::Upload(const eng::Mesh& m) {
     auto g = std::make_unique<GpuMesh>();
     glGenVertexArrays(1, &g->vao);

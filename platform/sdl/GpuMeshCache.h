@@ -37,6 +37,21 @@ void PointVertexAttributes();
 /// geometry whose positions are in view space already (merged instances).
 void PointIdentityInstance(unsigned buffer);
 
+/// The mesh vertex shader's sums for one instance (GlShaders.h, kMeshVertex) done on the CPU: drawn
+/// with the identity as model-view, a vertex so moved lands and shades where the instance's would.
+class ViewSpaceVertex {
+public:
+    explicit ViewSpaceVertex(const glm::mat4& modelView);
+    eng::Vertex operator()(const eng::Vertex& v) const {
+        return {glm::vec3(modelView_ * glm::vec4(v.position, 1.0f)), turn_ * (v.normal * invScale2_), v.uv};
+    }
+
+private:
+    glm::mat4 modelView_;
+    glm::mat3 turn_;
+    glm::vec3 invScale2_;
+};
+
 class GpuMeshCache {
 public:
     /// What the renderer needs to know about a mesh before choosing a copy.
