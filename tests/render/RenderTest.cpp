@@ -279,6 +279,39 @@ TEST_F(RenderTest, DrawCallsFollowMeshMaterialPairsNotObjects) {
     EXPECT_EQ(stats_.instances, 59);
 }
 
+// What a tool that redraws the frame another way reads back: the batches and camera of the last
+// frame that had a camera, never an older frame's.
+TEST_F(RenderTest, TheLastFramesBatchesAndCameraReadBackAsDrawn) {
+    TestScene s = BuildScene();
+    renderer_.detail.coarsePixels = 0;
+    Draw();
+    ASSERT_EQ(renderer_.lastBatchCount(), static_cast<size_t>(stats_.batches));
+    int instances = 0;
+    bool runnerSeen = false;
+    for (size_t i = 0; i < renderer_.lastBatchCount(); ++i) {
+        const platform::DrawnBatch b = renderer_.lastBatch(i);
+        ASSERT_NE(b.geometry, nullptr);
+        instances += static_cast<int>(b.modelViews.size());
+        if (b.material == s.runner->GetComponent<MeshRenderer>()->sharedMaterial.get()) {
+            runnerSeen = true;
+            // The runner stands at the origin, 26 ahead of the camera along its tilted view.
+            const glm::vec4 at = b.modelViews[0] * glm::vec4(0, 0, 0, 1);
+            EXPECT_LT(at.z, -20.0f);
+            EXPECT_NEAR(at.x, 0.0f, 0.01f);
+        }
+    }
+    EXPECT_TRUE(runnerSeen);
+    EXPECT_EQ(instances, stats_.instances);
+    EXPECT_EQ(renderer_.lastView().fogColor, Vec3(s.camera->fogColor));
+
+    s.runner->SetActive(false);
+    Draw();
+    EXPECT_EQ(renderer_.lastBatchCount(), static_cast<size_t>(stats_.batches));
+    s.camera->gameObject().tag = "Untagged";
+    Draw();
+    EXPECT_EQ(renderer_.lastBatchCount(), 0u);
+}
+
 TEST_F(RenderTest, WithoutAMainCameraTheTargetIsClearedToBlack) {
     TestScene s = BuildScene();
     s.camera->gameObject().tag = "Untagged";
