@@ -12,6 +12,12 @@ PlayerAnimationController::PlayerAnimationController() {
 void PlayerAnimationController::Awake() {
     instance = this;
     _animation = GetComponent<eng::Animation>();
+    RunEvents::Listen(*this, *this);
+}
+
+void PlayerAnimationController::OnRunEvent(const RunEvent& event) {
+    if (event.kind != RunEvent::Kind::Ended) return;
+    if (auto* anim = _animation.Get()) anim->Play("die_new");
 }
 
 void PlayerAnimationController::PlayRunAnimation() {

@@ -12,6 +12,7 @@
 #include "game/core/PlayerAnimationController.h"
 #include "game/core/PlayerPowerManager.h"
 #include "game/core/RunSounds.h"
+#include "game/core/RunState.h"
 
 using eng::Input;
 using eng::Key;
@@ -58,6 +59,12 @@ void PlayerScript::Start() {
 }
 
 void PlayerScript::Update() {
+    Run();
+    // Also before the run and after it: the distance is where she stands.
+    if (RunState* run = RunState::instance.Get()) run->score = RunState::DistanceFor(TrackZ());
+}
+
+void PlayerScript::Run() {
     if (speed <= maxSpeed && MyGame::gameState == GS::Playing) speed += kSpeedGrowthPerFrame;
     KeyCommands();
     // A key may just have started the run; it moves from the next frame, as after a touch.

@@ -4,6 +4,7 @@
 #include "game/core/PlayerCollisionDetector.h"
 #include "game/core/PlayerPowerManager.h"
 #include "game/core/PlayerScript.h"
+#include "game/core/RunState.h"
 #include "game/ui/GamePlayGUI.h"
 #include "game/profile/Missions.h"
 
@@ -19,7 +20,8 @@ void Count(int32_t& seen, int32_t count, const char* value, const char* powerUp)
 void MissionProgress::Update() {
     const PlayerScript* runner = PlayerScript::instance.Get();
     const GamePlayGUI* gui = GamePlayGUI::instance.Get();
-    if (!runner || !gui) return;
+    const RunState* run = RunState::instance.Get();
+    if (!runner || !gui || !run) return;
 
     int32_t j = jumps, s = slides, f = flights;
     if (wasGrounded_ && !runner->isGrounded && runner->moveDirection.y > 0.0f) ++j;
@@ -31,7 +33,7 @@ void MissionProgress::Update() {
     wasRolling_ = runner->isRolling;
     wasFlying_ = flying;
 
-    Count(coins, gui->coinsCollected, "Coins", "Collect");
+    Count(coins, run->coinsCollected, "Coins", "Collect");
     Count(jumps, j, "Times", "Jump");
     Count(slides, s, "Times", "Slide");
     Count(flights, f, "JetPack", "Pick Up");
@@ -43,6 +45,6 @@ void MissionProgress::Update() {
     const eng::GameObject* over = gui->gameOverScreenPrefab.Get();
     if (!scoreReported && over && over->activeInHierarchy()) {
         scoreReported = true;
-        if (Missions* m = Missions::Instance.Get()) m->ReportCount("Points", "Score", gui->score);
+        if (Missions* m = Missions::Instance.Get()) m->ReportCount("Points", "Score", run->score);
     }
 }

@@ -1,7 +1,7 @@
-// MissionProgress: watches a run and reports what it counts to the missions panel: coins, the
-// final score, jumps, slides and power pick-ups. It reports a count only when it changes, and the
+// MissionProgress: watches a run (its counters in RunState, and the runner) and reports what it
+// counts to the missions panel: coins, the final score, jumps, slides and power pick-ups. It reports a count only when it changes, and the
 // panel ticks a box only when the active mission's amount is reached (Missions::ReportCount).
-//   coins            "Coins" + "Collect"       the HUD's coin count, as it grows
+//   coins            "Coins" + "Collect"       the run's coin count, as it grows
 //   final score      "Points" + "Score"        once the game-over screen shows it
 //   jumps            "Times" + "Jump"          take-offs from the ground
 //   slides           "Times" + "Slide"         rolls begun

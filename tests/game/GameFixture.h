@@ -6,6 +6,10 @@
 #include "engine/input/Input.h"
 #include "engine/object/Prefab.h"
 #include "engine/object/SceneManager.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/core/PlayerCollisionDetector.h"
+#include "game/core/PlayerScript.h"
+#include "game/core/RunState.h"
 #include "game/core/GameStatics.h"
 #include "game/core/MyGame.h"
 #include "game/track/BlockManager.h"
@@ -69,4 +73,20 @@ protected:
         return n;
     }
     static bool Playing() { return MyGame::gameState == MyGame::GameState::Playing; }
+    /// The run's counters.
+    static RunState& Run() { return *RunState::instance; }
+    /// The runner takes an item tagged `tag` `times` times, through her own collision dispatch, as
+    /// if she had run into it (one item far off the track, switched on again for every take).
+    static void Take(const std::string& tag, int times = 1) {
+        eng::GameObject& item = eng::GameObject::Create("taken " + tag);
+        item.tag = tag;
+        item.transform().SetLocalPosition({0, 0, -500});
+        auto& box = item.AddComponent<eng::BoxCollider>();
+        box.isTrigger = true;
+        auto& detector = *PlayerScript::instance->gameObject().GetComponent<PlayerCollisionDetector>();
+        for (int i = 0; i < times; ++i) {
+            item.SetActive(true);
+            detector.OnTriggerEnter(box);
+        }
+    }
 };
