@@ -11,20 +11,19 @@
 // its HUD bar with it, so that end cannot drop the runner out of a later flight.
 #pragma once
 #include "engine/object/Behaviour.h"
+#include "game/core/PowerFlags.h"
 
-class PlayerPowerManager : public eng::Behaviour {
+/// Its flags (isMagnetEnabled, isJetpackEnabled, isScoreMultiplierEnabled, isJetPackJustTurnedOff)
+/// are the PowerFlags it publishes.
+class PlayerPowerManager : public eng::Behaviour, public PowerFlags {
 public:
     static inline eng::Ref<PlayerPowerManager> instance;
 
-    bool isMagnetEnabled = false;
-    /// A flight (jetpack or boom stick) is on: no gravity, obstacles survived, camera follows height.
-    bool isJetpackEnabled = false;
-    bool isScoreMultiplierEnabled = false;
-    /// Set when a flight or ride ends; cleared when the runner lands.
-    bool isJetPackJustTurnedOff = false;
-
     PlayerPowerManager();
-    void Awake() override { instance = this; }
+    void Awake() override {
+        instance = this;
+        Publish(*this);
+    }
     /// The bar step: drains the running powers' bars.
     void Update() override;
 
