@@ -76,17 +76,19 @@ protected:
     /// The run's counters.
     static RunState& Run() { return *RunState::instance; }
     /// The runner takes an item tagged `tag` `times` times, through her own collision dispatch, as
-    /// if she had run into it (one item far off the track, switched on again for every take).
+    /// if she had run into it: one item far off the track, switched on again for every take (a
+    /// pick-up that is destroyed when taken is taken once).
     static void Take(const std::string& tag, int times = 1) {
-        eng::GameObject& item = eng::GameObject::Create("taken " + tag);
-        item.tag = tag;
-        item.transform().SetLocalPosition({0, 0, -500});
-        auto& box = item.AddComponent<eng::BoxCollider>();
-        box.isTrigger = true;
+        eng::GameObject& made = eng::GameObject::Create("taken " + tag);
+        made.tag = tag;
+        made.transform().SetLocalPosition({0, 0, -500});
+        eng::Ref<eng::BoxCollider> box = &made.AddComponent<eng::BoxCollider>();
+        box->isTrigger = true;
+        eng::Ref<eng::GameObject> item = &made;
         auto& detector = *PlayerScript::instance->gameObject().GetComponent<PlayerCollisionDetector>();
-        for (int i = 0; i < times; ++i) {
-            item.SetActive(true);
-            detector.OnTriggerEnter(box);
+        for (int i = 0; i < times && item; ++i) {
+            item->SetActive(true);
+            detector.OnTriggerEnter(*box);
         }
     }
 };

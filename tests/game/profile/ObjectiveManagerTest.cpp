@@ -183,3 +183,32 @@ TEST_F(ObjectiveRunTest, TheRunReportsEachKindFromWhereItIsCounted) {
     EXPECT_EQ(_ObjectiveManager::Instance->currentIndex, 5);
     EXPECT_EQ(eng::Prefs::GetInt("Obj_MagnetPicks", 0), 4);
 }
+
+// Pick-up objectives hear the run's pick-ups: only the current kind's count completes, at its
+// target; the score boosters' word is found with or without the space it was once written with.
+TEST_F(ObjectiveRunTest, PickUpObjectivesCompleteFromTheRunsOwnPickUpCounts) {
+    struct Row {
+        int32_t position;
+        const char* other; // a pick-up of another kind: counts for nothing here
+        const char* tag;
+        const char* storedTarget;
+    };
+    for (const Row& row : {Row{5, "MagnetPower", "BoomStick", "Obj_JetPackPick"}, Row{6, "BoomStick", "BoostPower", "Obj_Score_Booster"}}) {
+        SCOPED_TRACE(row.tag);
+        eng::Prefs::SetInt("Obj_CurrentIndex", row.position);
+        LoadRun();
+        _ObjectiveManager& m = *_ObjectiveManager::Instance;
+        Take(row.other);
+        Take(row.other);
+        Take(row.tag);
+        EXPECT_EQ(m.currentIndex, row.position);
+        Take(row.tag);
+        EXPECT_EQ(m.currentIndex, (row.position + 1) % _ObjectiveManager::kCount);
+        EXPECT_EQ(eng::Prefs::GetInt(row.storedTarget, 0), 4);
+    }
+    LoadRun();
+    _ObjectiveManager& m = *_ObjectiveManager::Instance;
+    m.currentIndex = 6;
+    EXPECT_TRUE(m.GetCurrentObjective("Score Boosters"));
+    EXPECT_TRUE(m.GetCurrentObjective("Score Boosters "));
+}
