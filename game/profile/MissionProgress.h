@@ -12,14 +12,19 @@
 #include <cstdint>
 
 #include "engine/object/Behaviour.h"
+#include "game/core/RunEvents.h"
 
-class MissionProgress : public eng::Behaviour {
+class MissionProgress : public eng::Behaviour, public RunListener {
 public:
     int32_t coins = 0, jumps = 0, slides = 0, flights = 0, magnets = 0, boosters = 0;
     bool scoreReported = false;
 
+    /// Listens to the run for its magnet and score-booster pick-ups.
+    void Awake() override;
     void Update() override;
+    void OnRunEvent(const RunEvent& event) override;
 
 private:
     bool wasGrounded_ = false, wasRolling_ = false, wasFlying_ = false;
+    int32_t magnetsTaken_ = 0, boostersTaken_ = 0; // as the run told them; reported in the frame step
 };
