@@ -66,7 +66,9 @@ TEST_F(ItemModelsTest, PoolsComeInTheManagersFieldOrder) {
 
 TEST_F(ItemModelsTest, EveryTemplateHasItsTagAFittingTriggerAndACleanUpChild) {
     for (const PoolContent& pool : PoolTemplates()) {
-        const Expect& want = Expectations().at(pool.field);
+        const auto found = Expectations().find(pool.field);
+        ASSERT_NE(found, Expectations().end()) << pool.field << " has no row of expectations here: a new pool needs one";
+        const Expect& want = found->second;
         ASSERT_EQ(pool.templates.size(), want.tags.size()) << pool.field;
         for (size_t t = 0; t < pool.templates.size(); ++t) {
             GameObject& item = eng::Instantiate(*pool.templates[t], {0, 0, 500});
