@@ -52,7 +52,8 @@ const std::vector<eng::AnimationClipPtr>& MenuClips() {
 // Keeps the character idling, and waves when tapped (through MyButtonScript's call by name).
 class DemoPlayerPose : public eng::Behaviour {
 public:
-    DemoPlayerPose() { Expose("Wave", &DemoPlayerPose::Wave); }
+    static constexpr eng::CallName<DemoPlayerPose> kWave{"Wave"};
+    DemoPlayerPose() { Expose(kWave, &DemoPlayerPose::Wave); }
     void OnEnable() override { Idle(); }
     void Update() override {
         auto* anim = GetComponent<eng::Animation>();
@@ -158,7 +159,7 @@ std::vector<GameObject*> BuildMainMenuBackdrop(eng::AudioSource* tapSound) {
         box.size = {3.5f, 7.5f, 2.5f};
         auto& button = c.AddComponent<MyButtonScript>();
         button.scriptToCall = c.GetComponent<DemoPlayerPose>();
-        button.methodToInvoke = "Wave";
+        button.methodToInvoke = DemoPlayerPose::kWave;
         button.soundOnClick = tapSound;
         c.SetActive(false);
         players.push_back(&c);

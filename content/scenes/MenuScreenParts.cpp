@@ -29,9 +29,10 @@ void ShowMainPanel(UserInterface_Manager* menu, bool on) {
 class ScreenBackKey : public eng::Behaviour {
 public:
     Ref<UserInterface_Manager> menu;
-    ScreenBackKey() { Expose("Close", &ScreenBackKey::Close); }
+    static constexpr eng::CallName<ScreenBackKey> kClose{"Close"};
+    ScreenBackKey() { Expose(kClose, &ScreenBackKey::Close); }
     void Update() override {
-        if (eng::Input::GetKeyDown(eng::Key::Back)) Invoke("Close", 0.0f);
+        if (eng::Input::GetKeyDown(eng::Key::Back)) Invoke(kClose, 0.0f);
     }
     void Close() {
         if (gameObject().activeSelf()) CloseScreen(menu.Get(), gameObject());

@@ -84,7 +84,7 @@ void GameManager::Over() {
     MyGame::gameState = GS::GameOver;
     MyGame::bestScore = std::max(score, MyGame::bestScore);
     MyGame::SaveGameSettings();
-    gui.Invoke("ShowGameOverPopup", 1.0f);
+    gui.Invoke(GamePlayGUI::kShowGameOverPopup, 1.0f);
     GameOver();
 }
 

@@ -5,8 +5,8 @@
 #include "game/core/PlayerScript.h"
 
 PlayerAnimationController::PlayerAnimationController() {
-    Expose("PlayRunAnimation", &PlayerAnimationController::PlayRunAnimation);
-    Expose("OnMagnetDisable", &PlayerAnimationController::OnMagnetDisable);
+    Expose(kPlayRunAnimation, &PlayerAnimationController::PlayRunAnimation);
+    Expose(kOnMagnetDisable, &PlayerAnimationController::OnMagnetDisable);
 }
 
 void PlayerAnimationController::Awake() {

@@ -8,6 +8,9 @@ class PlayerAnimationController : public eng::Behaviour {
 public:
     static inline eng::Ref<PlayerAnimationController> instance;
     eng::Ref<eng::Animation> _animation;
+    // The names its methods can be called by (Invoke, CallByName).
+    static constexpr eng::CallName<PlayerAnimationController> kPlayRunAnimation{"PlayRunAnimation"};
+    static constexpr eng::CallName<PlayerAnimationController> kOnMagnetDisable{"OnMagnetDisable"};
 
     PlayerAnimationController();
     void Awake() override;

@@ -51,8 +51,8 @@ void CountGem() {
 } // namespace
 
 PlayerCollisionDetector::PlayerCollisionDetector() {
-    Expose("DestroyStairs", &PlayerCollisionDetector::DestroyStairs);
-    Expose("SetJugPowerUpFalse", &PlayerCollisionDetector::SetJugPowerUpFalse);
+    Expose(kDestroyStairs, &PlayerCollisionDetector::DestroyStairs);
+    Expose(kSetJugPowerUpFalse, &PlayerCollisionDetector::SetJugPowerUpFalse);
 }
 
 void PlayerCollisionDetector::Start() {

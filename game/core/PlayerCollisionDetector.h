@@ -32,6 +32,9 @@ public:
     int32_t BoomStick = 0;
     /// The rainbow's grow from nothing to full size, prepared in the start step.
     eng::TweenParams hashScale;
+    // The names its methods can be called by (Invoke, CallByName).
+    static constexpr eng::CallName<PlayerCollisionDetector> kDestroyStairs{"DestroyStairs"};
+    static constexpr eng::CallName<PlayerCollisionDetector> kSetJugPowerUpFalse{"SetJugPowerUpFalse"};
 
     PlayerCollisionDetector();
     void Start() override;

@@ -52,12 +52,12 @@ float BarStep(float duration) {
 } // namespace
 
 PlayerPowerManager::PlayerPowerManager() {
-    Expose("DisableMagnet", &PlayerPowerManager::DisableMagnet);
-    Expose("DisableJetPack", &PlayerPowerManager::DisableJetPack);
-    Expose("DisableBoomStick", &PlayerPowerManager::DisableBoomStick);
-    Expose("DisableUnicron", &PlayerPowerManager::DisableUnicron);
-    Expose("Disable_Multiplier", &PlayerPowerManager::Disable_Multiplier);
-    Expose("resetRunAnim", &PlayerPowerManager::resetRunAnim);
+    Expose(kDisableMagnet, &PlayerPowerManager::DisableMagnet);
+    Expose(kDisableJetPack, &PlayerPowerManager::DisableJetPack);
+    Expose(kDisableBoomStick, &PlayerPowerManager::DisableBoomStick);
+    Expose(kDisableUnicron, &PlayerPowerManager::DisableUnicron);
+    Expose(kDisable_Multiplier, &PlayerPowerManager::Disable_Multiplier);
+    Expose(kresetRunAnim, &PlayerPowerManager::resetRunAnim);
 }
 
 void PlayerPowerManager::Update() {
@@ -98,12 +98,12 @@ void PlayerPowerManager::EnableMagnet() {
     PlayOnModel("magnet_run_new");
     Show(Runner().magnetObject, true);
     isMagnetEnabled = true;
-    CancelInvoke("DisableMagnet");
-    Invoke("DisableMagnet", Tuning().MagnetpowerDuration);
+    CancelInvoke(kDisableMagnet);
+    Invoke(kDisableMagnet, Tuning().MagnetpowerDuration);
 }
 
 void PlayerPowerManager::DisableMagnet() {
-    CancelInvoke("DisableMagnet");
+    CancelInvoke(kDisableMagnet);
     ClearPowerOnScreen();
     Show(Runner().magnetObject, false);
     if (auto* pac = PlayerAnimationController::instance.Get()) pac->OnMagnetDisable();
@@ -113,7 +113,7 @@ void PlayerPowerManager::DisableMagnet() {
 
 // --- Flights ---
 
-void PlayerPowerManager::StartFlight(const char* endName) {
+void PlayerPowerManager::StartFlight(eng::CallName<> endName) {
     PlayerScript& p = Runner();
     p.hasJumpedFromGround = true;
     PlayOnModel("flying_new");
@@ -122,7 +122,7 @@ void PlayerPowerManager::StartFlight(const char* endName) {
     FillBar(&GamePlayGUI::FillBarButterfly, 1.0f);
     isJetpackEnabled = true;
     CancelInvoke(endName);
-    if (auto* pac = PlayerAnimationController::instance.Get()) pac->CancelInvoke("PlayRunAnimation");
+    if (auto* pac = PlayerAnimationController::instance.Get()) pac->CancelInvoke(PlayerAnimationController::kPlayRunAnimation);
     Invoke(endName, Tuning().JetPackPowerDuration);
     // A second flight lays a second trail beside any still being laid.
     if (auto* trail = UpperCoinsScript::instance.Get()) StartCoroutine(trail->CreateJetpackCoins());
@@ -131,17 +131,17 @@ void PlayerPowerManager::StartFlight(const char* endName) {
 void PlayerPowerManager::EnableJetPack() {
     Show(Runner().jetPackObject, true);
     jetPackOn_ = true;
-    StartFlight("DisableJetPack");
+    StartFlight(kDisableJetPack);
 }
 
 void PlayerPowerManager::EnableBoomStick() {
     Show(Runner().boomStickObject, true);
     boomStickOn_ = true;
-    StartFlight("DisableBoomStick");
+    StartFlight(kDisableBoomStick);
 }
 
 void PlayerPowerManager::DisableJetPack() {
-    CancelInvoke("DisableJetPack");
+    CancelInvoke(kDisableJetPack);
     jetPackOn_ = false;
     Show(Runner().jetPackObject, false);
     ClearPowerOnScreen();
@@ -150,7 +150,7 @@ void PlayerPowerManager::DisableJetPack() {
 }
 
 void PlayerPowerManager::DisableBoomStick() {
-    CancelInvoke("DisableBoomStick");
+    CancelInvoke(kDisableBoomStick);
     boomStickOn_ = false;
     Show(Runner().boomStickObject, false);
     ClearPowerOnScreen();
@@ -166,7 +166,7 @@ void PlayerPowerManager::Land() {
     isJetPackJustTurnedOff = true;
     isJetpackEnabled = false;
     p.isJetPackActive = 0;
-    if (auto* pac = PlayerAnimationController::instance.Get()) pac->Invoke("PlayRunAnimation", kRunClipAfterLanding);
+    if (auto* pac = PlayerAnimationController::instance.Get()) pac->Invoke(PlayerAnimationController::kPlayRunAnimation, kRunClipAfterLanding);
     if (!unicornOn_) PutBarAway(&GamePlayGUI::FillBarButterfly, &GamePlayGUI::ShowButterflyPowerUpBar);
 }
 
@@ -174,19 +174,19 @@ void PlayerPowerManager::Land() {
 
 void PlayerPowerManager::EnableUnicorn() {
     PlayerScript& p = Runner();
-    if (auto* pac = PlayerAnimationController::instance.Get()) pac->CancelInvoke("PlayRunAnimation");
+    if (auto* pac = PlayerAnimationController::instance.Get()) pac->CancelInvoke(PlayerAnimationController::kPlayRunAnimation);
     // The rider sits still on the galloping unicorn.
     if (auto* a = ModelAnimation()) a->SetEnabled(false);
     p.speedBoostDueToJetPack = Tuning().speedBoostDueToJetPack;
     Show(p.unicorn, true);
     ShowBodies(false);
     unicornOn_ = true;
-    CancelInvoke("DisableUnicron");
-    Invoke("DisableUnicron", Tuning().JetPackPowerDuration);
+    CancelInvoke(kDisableUnicron);
+    Invoke(kDisableUnicron, Tuning().JetPackPowerDuration);
 }
 
 void PlayerPowerManager::DisableUnicron() {
-    CancelInvoke("DisableUnicron");
+    CancelInvoke(kDisableUnicron);
     // The boom stick ends any ride before it starts, ridden or not: without one there is nothing
     // to end, and the runner's flags stay as the run has them.
     if (!unicornOn_) return;
@@ -208,12 +208,12 @@ void PlayerPowerManager::DisableUnicron() {
 
 void PlayerPowerManager::Enable_Multiplier() {
     isScoreMultiplierEnabled = true;
-    CancelInvoke("Disable_Multiplier");
-    Invoke("Disable_Multiplier", Tuning().MultiplierDuration);
+    CancelInvoke(kDisable_Multiplier);
+    Invoke(kDisable_Multiplier, Tuning().MultiplierDuration);
 }
 
 void PlayerPowerManager::Disable_Multiplier() {
-    CancelInvoke("Disable_Multiplier");
+    CancelInvoke(kDisable_Multiplier);
     isScoreMultiplierEnabled = false;
     PutBarAway(&GamePlayGUI::FillBar2X, &GamePlayGUI::Show2XPowerUpBar);
 }

@@ -11,7 +11,7 @@
 #include "game/profile/stats.h"
 #include "game/profile/_ObjectiveManager.h"
 
-GamePlayGUI::GamePlayGUI() { Expose("ShowGameOverPopup", &GamePlayGUI::ShowGameOverPopup); }
+GamePlayGUI::GamePlayGUI() { Expose(kShowGameOverPopup, &GamePlayGUI::ShowGameOverPopup); }
 
 void GamePlayGUI::Awake() { instance = this; }
 
