@@ -2,7 +2,7 @@
 // call, anything that holds a call for later).
 //
 // A class declares each name it exposes once, beside itself, as a constant of its own:
-//     static constexpr eng::CallName<Hammer> kDown{"Down"};
+//     static constexpr eng::CallName<Door> kOpen{"Open"};
 // and both its Expose and every caller use that constant. A misspelt name is then a compile error,
 // not a log line at run time, and Expose only takes a name of the class whose method it exposes.
 // A CallName is made only from a string literal (at compile time), so a name is never put together
