@@ -10,6 +10,7 @@
 #include <epoxy/gl.h>
 
 #include "bench/OffscreenRun.h"
+#include "bench/OneDrawYardstick.h"
 #include "tests/AllocationCounter.h"
 #include "content/scenes/Scenes.h"
 #include "engine/Engine.h"
@@ -94,7 +95,8 @@ BENCHMARK(BM_GamePlayWindowFrame)->Unit(benchmark::kMillisecond)->UseRealTime()-
 void BM_GamePlayOneDrawFloor(benchmark::State& state) {
     std::string error;
     WindowScene w;
-    if (!w.Open(error)) {
+    OneDrawYardstick yardstick;
+    if (!w.Open(error) || !yardstick.Init(error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -102,11 +104,11 @@ void BM_GamePlayOneDrawFloor(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         w.Frame();
-        triangles += w.scene->BakeLastFrame();
+        triangles += yardstick.Bake(*w.scene);
         glFinish();
         state.ResumeTiming();
         const double cpuBefore = ThreadCpuMs();
-        w.scene->RenderBaked(kWidth, kHeight);
+        yardstick.Draw(*w.scene, kWidth, kHeight);
         w.ui->Draw({0, 0, kWidth, kHeight});
         glFinish();
         cpu += ThreadCpuMs() - cpuBefore;

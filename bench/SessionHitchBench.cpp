@@ -58,6 +58,7 @@ wait 3
 click SaveMe_Video
 wait 1
 ads reward
+ads close
 wait 20
 click CancelBtn
 wait 2

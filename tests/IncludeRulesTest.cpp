@@ -27,14 +27,12 @@ namespace fs = std::filesystem;
 using Sources = std::map<std::string, std::string>; // path from the source root -> text
 using Graph = std::map<std::string, std::set<std::string>>;
 
-// Known violations, being removed on branches of their own: the run's circle through the HUD, and
-// the menu screens' circle through their shared parts. Each line must still occur: the test fails
-// on a line that no longer does, so this list only ever shrinks.
+// Known violations, being removed on a branch of its own: the run's circle through the HUD, and the
+// run's includes of the HUD. Each line must still occur: the test fails on a line that no longer
+// does, so this list only ever shrinks.
 const std::set<std::string> kKnownViolations = {
     "component circle: game/core/GameManager game/core/PlayerAnimationController game/core/PlayerPowerManager "
     "game/core/PlayerScript game/track/PowerUpGenerator game/track/UpperCoinsScript game/ui/GamePlayGUI",
-    "component circle: content/scenes/CharacterScreen content/scenes/GoalsScreen content/scenes/MenuScreenParts "
-    "content/scenes/StatisticsScreen content/scenes/UpgradeStoreScreen",
     "layer: game/core/GameManager.cpp includes game/ui/GamePlayGUI.h",
     "layer: game/core/PlayerCollisionDetector.cpp includes game/ui/GamePlayGUI.h",
     "layer: game/core/PlayerPowerManager.cpp includes game/ui/GamePlayGUI.h",

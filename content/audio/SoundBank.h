@@ -1,9 +1,10 @@
 // SoundBank: the game's sound effects and music, synthesised from code (no sound files).
 //
-// Making the whole bank takes tens of milliseconds (the two music loops most of it), too long for
-// any frame: the window starts making it at launch, on a worker thread, while the splash shows; the
-// browser, which has no threads, makes a slice of it in each frame. Get() finishes what is left
-// itself, so a caller that comes early only waits: the clips are the same samples either way.
+// Making the whole bank takes over a hundred milliseconds (the two music loops most of it, their
+// band-limited waves summed partial by partial), too long for any frame: the window starts making
+// it at launch, on a worker thread, while the splash shows; the browser, which has no threads,
+// makes a slice of it in each frame. Get() finishes what is left itself, so a caller that comes
+// early only waits: the clips are the same samples either way.
 #pragma once
 #include <cstddef>
 

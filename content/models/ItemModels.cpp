@@ -3,6 +3,7 @@
 #include "content/models/ItemParts.h"
 #include "content/models/ModelKit.h"
 #include "game/track/CoinScript.h"
+#include "game/track/ObjectPoolingManager.h"
 
 using eng::GameObject;
 using eng::Vec3;
@@ -103,26 +104,40 @@ MODEL_TEMPLATE(SweetTemplate, "sweet", Sweet)
 MODEL_TEMPLATE(PaperCandyTemplate, "paper_candy", PaperCandy)
 MODEL_TEMPLATE(RainbowItemTemplate, "rainbow_item", RainbowItem)
 
+namespace {
+// Each pool's templates, in the order the pool copies them. Every pool of OBJECT_POOLS has a case:
+// a pool left out is a compile error (a switch over all of PoolId, without a default).
+std::vector<const eng::Prefab*> TemplatesOf(PoolId pool) {
+    switch (pool) {
+    case PoolId::coinPool: return {&CoinTemplate()};
+    case PoolId::gemPool: return {&GemTemplate(), &ChocolateTemplate(), &SweetTemplate(), &PaperCandyTemplate()};
+    case PoolId::rainbowPool: return {&RainbowItemTemplate()};
+    case PoolId::flowerArchPool: return {&FlowerArchTemplate()};
+    case PoolId::redMushroomPool1: return {&RedMushroom1Template()};
+    case PoolId::redMushroomPool2: return {&RedMushroom2Template()};
+    case PoolId::greenMushroomPool: return {&GreenMushroomTemplate()};
+    case PoolId::largePalmTreePool: return {&PalmTreeTemplate()};
+    case PoolId::smallTreePool: return {&SmallTreeTemplate()};
+    case PoolId::largeFlowerPool: return {&SunflowerTemplate()};
+    case PoolId::mediumFlowerPool: return {&TulipsTemplate()};
+    case PoolId::smallFlowerPool: return {&DaisiesTemplate()};
+    case PoolId::woodBox: return {&WoodBoxTemplate()};
+    case PoolId::stairsNormal: return {&StairsNormalTemplate()};
+    case PoolId::stairsBoth: return {&StairsBothTemplate()};
+    case PoolId::stairsLong: return {&StairsLongTemplate()};
+    case PoolId::stonePool: return {&StoneTemplate()};
+    case PoolId::nutPool: return {&HazelnutTemplate()};
+    }
+    return {}; // not a pool of the list
+}
+} // namespace
+
 const std::vector<PoolContent>& PoolTemplates() {
-    static const std::vector<PoolContent> pools{
-        {"coinPool", {&CoinTemplate()}},
-        {"gemPool", {&GemTemplate(), &ChocolateTemplate(), &SweetTemplate(), &PaperCandyTemplate()}},
-        {"rainbowPool", {&RainbowItemTemplate()}},
-        {"flowerArchPool", {&FlowerArchTemplate()}},
-        {"redMushroomPool1", {&RedMushroom1Template()}},
-        {"redMushroomPool2", {&RedMushroom2Template()}},
-        {"greenMushroomPool", {&GreenMushroomTemplate()}},
-        {"largePalmTreePool", {&PalmTreeTemplate()}},
-        {"smallTreePool", {&SmallTreeTemplate()}},
-        {"largeFlowerPool", {&SunflowerTemplate()}},
-        {"mediumFlowerPool", {&TulipsTemplate()}},
-        {"smallFlowerPool", {&DaisiesTemplate()}},
-        {"woodBox", {&WoodBoxTemplate()}},
-        {"stairsNormal", {&StairsNormalTemplate()}},
-        {"stairsBoth", {&StairsBothTemplate()}},
-        {"stairsLong", {&StairsLongTemplate()}},
-        {"stonePool", {&StoneTemplate()}},
-        {"nutPool", {&HazelnutTemplate()}},
-    };
+    static const std::vector<PoolContent> pools = [] {
+        std::vector<PoolContent> out;
+        const auto& fields = ObjectPoolingManager::Fields();
+        for (size_t i = 0; i < fields.size(); ++i) out.push_back({fields[i].name, TemplatesOf(static_cast<PoolId>(i))});
+        return out;
+    }();
     return pools;
 }

@@ -13,7 +13,7 @@ struct PoolContent {
     std::vector<const eng::Prefab*> templates;
 };
 
-/// The eighteen pools in the manager's declaration order, each with its templates.
+/// Every pool of the manager, in its declaration order (entry i is PoolId i), each with its templates.
 const std::vector<PoolContent>& PoolTemplates();
 
 // Coins and gems (ItemModels.cpp).

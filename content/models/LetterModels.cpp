@@ -11,6 +11,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Meshes.h"
+#include "game/track/LetterBob.h"
 
 using eng::GameObject;
 using eng::Vec3;
@@ -54,28 +55,6 @@ constexpr unsigned char kBlank[7] = {};
 // The face's cells, in world units on the tile's front.
 constexpr float kCell = 0.5f;
 constexpr float kTileWidth = 3.6f, kTileHeight = 4.4f, kTileDepth = 0.7f;
-
-// Up and down, alive on the track, each time the letter is shown: a letter handed back and stood
-// again starts its bob from the rest height, and a hidden one does not keep one running.
-class LetterBob : public eng::Behaviour {
-public:
-    void Awake() override { restY_ = transform().localPosition().y; }
-    void OnEnable() override {
-        eng::Vec3 rest = transform().localPosition();
-        rest.y = restY_;
-        transform().SetLocalPosition(rest);
-        eng::TweenParams p = eng::TweenParams::MoveTo({0, restY_ + 0.5f, 0}, 0.7f, eng::Axis::Y);
-        p.space = eng::TweenSpace::Local;
-        p.loop = eng::TweenLoop::PingPong;
-        p.ease = eng::Ease::EaseInOutQuad;
-        p.name = "bob";
-        eng::Tweens::Start(gameObject(), p);
-    }
-    void OnDisable() override { eng::Tweens::Stop(gameObject(), "bob"); }
-
-private:
-    float restY_ = 0.0f;
-};
 
 // The raised face as one mesh: a cube per lit cell, so a letter is one part to draw, not thirty.
 eng::MeshPtr FaceMesh(char letter) {

@@ -4,6 +4,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/track/DestroyPowerUp.h"
+#include "game/track/LoopWhileShown.h"
 #include "game/track/PowerUpGenerator.h"
 
 using eng::GameObject;
@@ -17,23 +18,6 @@ namespace {
 // Pick-ups are bigger than coins and stand a little higher: a runner in their lane takes them, a
 // runner jumping over them may not.
 constexpr Vec3 kPickupBox{3.4f, 3.4f, 3.4f};
-
-// A looping motion that runs only while its object is shown: the runner's power looks wait
-// hidden for most of a run, and a tween keeps stepping on a hidden object. Having no frame step
-// of its own, the component itself costs nothing per frame.
-class LoopWhileShown : public eng::Behaviour {
-public:
-    eng::TweenParams params;
-    eng::Vec3 restEuler{0.0f};
-    eng::Vec3 restPosition{0.0f};
-    void OnEnable() override {
-        // Each showing starts from the rest pose, as the tween reads its start where it begins.
-        if (params.kind == eng::TweenKind::Rotate) transform().SetLocalEulerAngles(restEuler);
-        else transform().SetLocalPosition(restPosition);
-        eng::Tweens::Start(gameObject(), params);
-    }
-    void OnDisable() override { eng::Tweens::Stop(gameObject(), params.name); }
-};
 
 void Loop(GameObject& g, eng::TweenParams p, const char* name, eng::Ease ease = eng::Ease::EaseInOutQuad) {
     p.space = eng::TweenSpace::Local;

@@ -63,18 +63,7 @@ void Cave(eng::GameObject& parent, float z0, float z1);
 eng::GameObject& ToyTrain(eng::GameObject& parent, eng::Vec3 pos, int colour);
 /// A seed puff that swells when the runner's "CoinCollector" passes over it and comes back small.
 void SeedPuff(eng::GameObject& parent, eng::Vec3 pos);
-/// A cloud that drifts along +x on the wind at `speed` units a second; ReturnDrifters puts it back.
+/// A cloud that drifts along +x on the wind at `speed` units a second; its DriftHome puts it back.
 void DriftingCloud(eng::GameObject& parent, eng::Vec3 pos, float scale, float speed);
-
-/// Sits beside a constant drift and remembers where the drift began (its local position when it
-/// first woke), so the platform it rides can bring it home when it comes round to the front.
-class DriftHome : public eng::Behaviour {
-public:
-    eng::Vec3 home{0.0f};
-    void Awake() override;
-    void Return();
-};
-/// Brings every drifter under `platform` home; `scratch` keeps its room from call to call.
-void ReturnDrifters(eng::GameObject& platform, std::vector<DriftHome*>& scratch);
 
 } // namespace scenery

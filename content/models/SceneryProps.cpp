@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/track/ActionOnCollision.h"
+#include "game/track/DriftHome.h"
 #include "game/track/HammerMovement.h"
 #include "game/track/SimpleTranslation.h"
 #include "game/track/RotationScript.h"
@@ -272,10 +273,6 @@ void SeedPuff(GameObject& parent, Vec3 pos) {
     }
 }
 
-void DriftHome::Awake() { home = transform().localPosition(); }
-
-void DriftHome::Return() { transform().SetLocalPosition(home); }
-
 void DriftingCloud(GameObject& parent, Vec3 pos, float s, float speed) {
     Cloud(parent, pos, s);
     GameObject& cloud = parent.transform().children().back()->gameObject();
@@ -283,12 +280,6 @@ void DriftingCloud(GameObject& parent, Vec3 pos, float s, float speed) {
     drift.direction = {1.0f, 0.0f, 0.0f};
     drift.speed = speed;
     cloud.AddComponent<DriftHome>();
-}
-
-void ReturnDrifters(GameObject& platform, std::vector<DriftHome*>& scratch) {
-    scratch.clear();
-    platform.GetComponentsInChildren(scratch, true);
-    for (DriftHome* d : scratch) d->Return();
 }
 
 } // namespace scenery

@@ -6,16 +6,20 @@
 
 #include <array>
 #include <string>
-#include <vector>
 
 #include "content/models/ModelKit.h"
 #include "content/models/RunnerModel.h"
+#include "content/scenes/ButtonCaption.h"
+#include "content/scenes/Palette.h"
 #include "engine/ui/UiBuild.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/time/Time.h"
-#include "game/profile/DataManager.h"
-#include "game/ui/LocalizedText.h"
+#include "game/profile/BuyButtonLook.h"
+#include "game/profile/CharacterStageSwitch.h"
+#include "game/profile/CharacterTurntable.h"
+#include "game/profile/DressButtons.h"
+#include "game/profile/OpensOnSelectedCharacter.h"
 #include "game/profile/PlayerSelection.h"
+#include "game/ui/LocalizedText.h"
+#include "game/ui/MenuScreen.h"
 #include "game/ui/UserInterface_Manager.h"
 
 using eng::GameObject;
@@ -24,6 +28,8 @@ using eng::Vec2;
 using eng::Vec3;
 using eng::Vec4;
 using namespace menuscreens;
+using namespace palette;
+using namespace palette::menu;
 
 namespace {
 
@@ -46,104 +52,6 @@ constexpr float kTurnDegreesPerSecond = 28.0f;
 
 constexpr float kDressButtonW = 100, kDressButtonH = 150, kDressStep = 110;
 constexpr Vec4 kShortPriceOnCard{0.78f, 0.16f, 0.14f, 1}; // a dress price the balance does not reach
-
-// The focused character turns slowly on its turntable; the others face the camera.
-class CharacterTurntable : public eng::Behaviour {
-public:
-    Ref<PlayerSelection> selection;
-    void Update() override {
-        const PlayerSelection* s = selection.Get();
-        if (!s) return;
-        angles_.resize(s->_Player.size(), 0.0f);
-        for (size_t i = 0; i < s->_Player.size(); ++i) {
-            GameObject* model = s->_Player[i].Get();
-            if (!model) continue;
-            const bool focused = static_cast<int>(i) == s->_currentPlayer;
-            angles_[i] = focused ? angles_[i] + kTurnDegreesPerSecond * eng::Time::deltaTime() : 0.0f;
-            if (angles_[i] >= 360.0f) angles_[i] -= 360.0f;
-            model->transform().SetLocalEulerAngles({0, 180.0f + angles_[i], 0});
-        }
-    }
-
-private:
-    std::vector<float> angles_;
-};
-
-// While the screen is open its stage is shown and the menu's character steps aside; on closing,
-// the menu shows the character now selected.
-class CharacterStageSwitch : public eng::Behaviour {
-public:
-    Ref<GameObject> stage;
-    Ref<UserInterface_Manager> menu;
-    void OnEnable() override {
-        if (auto* s = stage.Get()) s->SetActive(true);
-        ShowMenuCharacter(-1);
-    }
-    void OnDisable() override {
-        if (auto* s = stage.Get()) s->SetActive(false);
-        const int santa = eng::Prefs::GetInt("Santa", 0);
-        const int n = menu ? static_cast<int>(menu->DemoPlayer.size()) : 0;
-        ShowMenuCharacter(santa >= 0 && santa < n ? santa : 0); // the menu said so once at its start
-    }
-
-private:
-    // -1 hides them all.
-    void ShowMenuCharacter(int index) {
-        UserInterface_Manager* m = menu.Get();
-        if (!m) return;
-        for (size_t i = 0; i < m->DemoPlayer.size(); ++i)
-            if (auto* g = m->DemoPlayer[i].Get()) g->SetActive(static_cast<int>(i) == index);
-    }
-};
-
-// Each dress button says what the dress is to the player: a price until it is bought, a gold
-// ring around the one chosen.
-class DressButtons : public eng::Behaviour {
-public:
-    struct Entry {
-        Ref<GameObject> price, owned, chosen;
-        Ref<eng::Text> amount;
-        int shown = -1;
-    };
-    Ref<PlayerSelection> selection;
-    std::vector<Entry> entries; // by dress index
-    void Update() override {
-        const PlayerSelection* s = selection.Get();
-        if (!s) return;
-        for (size_t i = 0; i < entries.size(); ++i) {
-            const bool owned = i < s->newDress.size() && s->newDress[i];
-            const bool chosen = static_cast<int>(i) == s->currentDressIndex;
-            const DataManager* data = DataManager::data.Get();
-            const bool shortOf = !owned && i < s->dress_price.size() && data && data->TotalCoins() < s->dress_price[i];
-            const int state = (owned ? 1 : 0) | (chosen ? 2 : 0) | (shortOf ? 4 : 0);
-            Entry& e = entries[i];
-            if (state == e.shown) continue;
-            e.shown = state;
-            if (auto* a = e.amount.Get()) a->color = shortOf ? kShortPriceOnCard : kInk;
-            if (auto* g = e.price.Get()) g->SetActive(!owned);
-            if (auto* g = e.owned.Get()) g->SetActive(owned);
-            if (auto* g = e.chosen.Get()) g->SetActive(chosen);
-        }
-    }
-};
-
-// The main button greys, its price red, while it asks more coins than the balance holds.
-class BuyButtonLook : public eng::Behaviour {
-public:
-    Ref<PlayerSelection> selection;
-    int shown = -1;
-    void OnEnable() override { shown = -1; }
-    void Update() override {
-        const PlayerSelection* s = selection.Get();
-        eng::Image* face = GetComponent<eng::Image>();
-        if (!s || !face) return;
-        const DataManager* data = DataManager::data.Get();
-        const int look = s->ShownPrice() >= 0 && data && data->TotalCoins() < s->ShownPrice() ? 1 : 0;
-        if (look == shown) return;
-        shown = look;
-        ShowAfford(*face, s->PriceButtonText.Get(), s->ShownPrice(), kGreen, kWhite);
-    }
-};
 
 GameObject& Point(GameObject& stage, const char* name, Vec3 at) {
     GameObject& p = GameObject::Create(name, &stage.transform());
@@ -172,7 +80,7 @@ void DressButton(const MenuScreenContext& ctx, eng::Transform& panel, PlayerSele
     const std::string name = "BuyDressOne" + std::to_string(dressIndex);
     eng::Button& b = ScreenButton(ctx, panel, name.c_str(), "", {0.5f, 0.5f}, {x, 0}, {kDressButtonW, kDressButtonH},
                                   kCard, 20);
-    Caption(b).gameObject().SetActive(false); // the dress's colours and its price say what it is
+    CaptionOf(b).gameObject().SetActive(false); // the dress's colours and its price say what it is
     b.AddListener([s = Ref<PlayerSelection>(&sel), dressIndex] {
         if (auto* ps = s.Get()) ps->BuyDressOne(dressIndex);
     });
@@ -204,8 +112,10 @@ void DressButton(const MenuScreenContext& ctx, eng::Transform& panel, PlayerSele
 void MainButton(const MenuScreenContext& ctx, eng::Transform& s, PlayerSelection& sel) {
     eng::Button& buy = ScreenButton(ctx, s, "BuyPlayer", "START", {0.5f, 0}, {0, 110}, {440, 124}, kGreen, 56);
     ui::OnClick(buy, sel, &PlayerSelection::BuyPlayer);
-    buy.gameObject().AddComponent<BuyButtonLook>().selection = &sel;
-    eng::Text& label = Caption(buy);
+    auto& look = buy.gameObject().AddComponent<BuyButtonLook>();
+    look.selection = &sel;
+    look.look = {kGreen, kWhite, kGrey, kShortPrice};
+    eng::Text& label = CaptionOf(buy);
     label.gameObject().GetComponent<eng::RectTransform>()->sizeDelta = {300, 100};
     sel.PriceButtonText = &label;
     eng::Image& coin = CoinIcon(buy.transform(), "coinImage", {0.5f, 0.5f}, {-150, 0}, 64);
@@ -215,23 +125,24 @@ void MainButton(const MenuScreenContext& ctx, eng::Transform& s, PlayerSelection
 
 } // namespace
 
-GameObject& BuildCharacterScreen(const MenuScreenContext& ctx, GameObject& store) {
+MenuScreen& BuildCharacterScreen(const MenuScreenContext& ctx, GameObject& store) {
     const CharacterTexts t;
-    GameObject& screen = ScreenPanel(ctx, "CharacterSelection", {0, 0, 0, 0});
+    MenuScreen& opener = ScreenPanel(ctx, "CharacterSelection", {0, 0, 0, 0});
+    GameObject& screen = opener.gameObject();
     eng::Transform& s = screen.transform();
     // Shade behind the texts at the top and the panels at the bottom; the meadow shows between.
     ui::Shape(s, "TopShade", {0.5f, 1}, {0, -150}, {720, 300}, "", {0, 0, 0, 0.30f});
     ui::Shape(s, "BottomShade", {0.5f, 0}, {0, 200}, {720, 400}, "", {0, 0, 0, 0.30f});
-    BackButton(ctx, screen);
+    BackButton(ctx, opener);
     ctx.menu->totalCoins_CS = &CoinPill(s, "totalCoins_CS");
     Title(s, "CharactersTitle", t.title, -175, kGold);
 
+    // The screen opens on the character the run would take: placed before the selection takes the focus.
+    auto& opening = screen.AddComponent<OpensOnSelectedCharacter>();
     auto& sel = screen.AddComponent<PlayerSelection>();
+    opening.selection = &sel;
     sel.CharacterSelection = &screen;
     sel.Store = &store;
-    // The screen opens on the character the run would take.
-    const int santa = eng::Prefs::GetInt("Santa", 0);
-    sel._currentPlayer = santa >= 0 && santa < kRunnerCharacters ? santa : 0;
 
     eng::Text& name = ui::Label(s, "PlayerNameText", "", {0.5f, 1}, {0, -262}, 60, kWhite);
     name.gameObject().GetComponent<eng::RectTransform>()->sizeDelta = {440, 80};
@@ -245,9 +156,11 @@ GameObject& BuildCharacterScreen(const MenuScreenContext& ctx, GameObject& store
     auto& view = screen.AddComponent<DressButtons>();
     view.selection = &sel;
     view.entries.resize(kDressCount);
+    view.priceColor = kInk;
+    view.shortPriceColor = kShortPriceOnCard;
     for (int c = 0; c < kRunnerCharacters; ++c) {
-        // Waiting beside the focused one on the side it will come in from.
-        const Vec3 at = c == sel._currentPlayer ? kCenter : c > sel._currentPlayer ? kLeft : kRight;
+        // Where they stand when the first is in focus; the screen's start puts the selected one in the middle.
+        const Vec3 at = c == 0 ? kCenter : kLeft;
         GameObject* demo = nullptr;
         sel._Player.push_back(&StageModel(stage, c, at, demo));
         demo->SetActive(false);
@@ -273,10 +186,10 @@ GameObject& BuildCharacterScreen(const MenuScreenContext& ctx, GameObject& store
     }
 
     eng::Button& previous = ScreenButton(ctx, s, "Previous", "", {0, 0.5f}, {70, 40}, {100, 120}, kPink, 56);
-    Caption(previous).text = "\u25C0"; // an arrow, the same in every language
+    CaptionOf(previous).text = "\u25C0"; // an arrow, the same in every language
     ui::OnClick(previous, sel, &PlayerSelection::Previous);
     eng::Button& next = ScreenButton(ctx, s, "Next", "", {1, 0.5f}, {-70, 40}, {100, 120}, kPink, 56);
-    Caption(next).text = "\u25B6";
+    CaptionOf(next).text = "\u25B6";
     ui::OnClick(next, sel, &PlayerSelection::Next);
 
     MainButton(ctx, s, sel);
@@ -289,9 +202,10 @@ GameObject& BuildCharacterScreen(const MenuScreenContext& ctx, GameObject& store
 
     auto& turn = stage.AddComponent<CharacterTurntable>();
     turn.selection = &sel;
+    turn.degreesPerSecond = kTurnDegreesPerSecond;
     auto& stageSwitch = screen.AddComponent<CharacterStageSwitch>();
     stageSwitch.stage = &stage;
     stageSwitch.menu = ctx.menu;
     stage.SetActive(false);
-    return screen;
+    return opener;
 }

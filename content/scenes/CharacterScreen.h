@@ -5,5 +5,5 @@
 
 /// Builds the screen (off until opened) with its `PlayerSelection`, and the 3D stage it shows
 /// while open. `store` is the screen that opens when coins are short. Returns the screen
-/// ("CharacterSelection").
-eng::GameObject& BuildCharacterScreen(const menuscreens::MenuScreenContext& ctx, eng::GameObject& store);
+/// ("CharacterSelection") to open.
+MenuScreen& BuildCharacterScreen(const menuscreens::MenuScreenContext& ctx, eng::GameObject& store);

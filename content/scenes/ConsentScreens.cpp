@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "content/scenes/Palette.h"
+
 #include "engine/anim/Animation.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiBuild.h"
@@ -38,17 +40,7 @@ struct Phrases {
 };
 constexpr Phrases kText;
 
-constexpr Vec4 kDim{0.02f, 0.04f, 0.10f, 0.62f};
-constexpr Vec4 kCard{0.99f, 0.97f, 0.91f, 1.0f};
-constexpr Vec4 kCardEdge{0.96f, 0.62f, 0.24f, 1.0f};
-constexpr Vec4 kInk{0.17f, 0.20f, 0.27f, 1.0f};
-constexpr Vec4 kTitleInk{0.13f, 0.42f, 0.20f, 1.0f}; // dark enough to need no halo on the card
-constexpr Vec4 kGreen{0.27f, 0.72f, 0.33f, 1.0f};
-constexpr Vec4 kBlue{0.20f, 0.50f, 0.90f, 1.0f};
-constexpr Vec4 kGrey{0.55f, 0.57f, 0.63f, 1.0f};
-constexpr Vec4 kTrack{0.84f, 0.82f, 0.76f, 1.0f};
-constexpr Vec4 kBox{0.93f, 0.95f, 0.98f, 1.0f};
-constexpr Vec4 kLink{0.10f, 0.33f, 0.78f, 1.0f};
+using namespace palette::consent;
 
 // The youngest and oldest age the slider offers.
 constexpr float kMinAge = 0.0f, kMaxAge = 99.0f;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/models/LetterModels.h"
+#include "content/scenes/Palette.h"
 #include "engine/ui/UiBuild.h"
 #include "engine/base/DataFile.h"
 #include "engine/base/Log.h"
@@ -25,7 +26,8 @@ constexpr size_t kMinLetters = 3, kMaxLetters = kDailyWordSlots;
 
 constexpr Vec4 kGreyTile{0.62f, 0.63f, 0.68f, 1.0f}, kGreyInk{0.93f, 0.93f, 0.95f, 1.0f};
 constexpr Vec4 kGreenTile{0.26f, 0.74f, 0.33f, 1.0f}, kGreenInk{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Vec4 kWhite{1.0f}, kGold{1.0f, 0.85f, 0.2f, 1.0f};
+using palette::kGold;
+using palette::kWhite;
 // The row hangs this far below its panel's centre: far enough that the run's drop (to 610) leaves
 // the tiles under the HUD's counters and clear of its pause button, near enough that the parked
 // panel (at 800) keeps the whole row above the screen's top edge.

@@ -1,5 +1,7 @@
 #include "content/scenes/GamePlayScreens.h"
 
+#include "content/scenes/ButtonCaption.h"
+#include "content/scenes/Palette.h"
 #include "engine/ui/UiBuild.h"
 #include "engine/render/Render.h"
 #include "engine/ui/TextMesh.h"
@@ -58,13 +60,9 @@ struct GameOverWords {
     const char* stageScore = "Score"; // over the number on the 3D stage
 };
 
-// The HUD's palette: white text with the renderer's halo, gold coins, blue gems, warm buttons.
-const Vec4 kWhite(1), kGold(1.0f, 0.85f, 0.2f, 1.0f), kGemBlue(0.55f, 0.8f, 1.0f, 1.0f);
-const Vec4 kDim(0.02f, 0.03f, 0.10f, 0.55f);        // behind a card: the frozen run stays in view
-const Vec4 kCard(0.16f, 0.12f, 0.34f, 0.94f);       // the cards: deep violet, like dusk over the meadow
-const Vec4 kCardEdge(1.0f, 0.85f, 0.2f, 0.95f);     // a gold rim round each card
-const Vec4 kGreen(0.30f, 0.72f, 0.34f, 1), kBlue(0.25f, 0.55f, 0.92f, 1), kOrange(0.93f, 0.55f, 0.18f, 1);
-const Vec4 kRed(0.86f, 0.28f, 0.26f, 1), kPlum(0.42f, 0.32f, 0.62f, 1);
+using palette::kGold;
+using palette::kWhite;
+using namespace palette::run;
 
 // A rounded card with a gold rim, centred at `anchor` of its parent.
 GameObject& Card(eng::Transform& parent, const char* name, Vec2 anchor, Vec2 size) {
@@ -86,8 +84,6 @@ eng::Text& Line(eng::Transform& parent, const char* name, const char* phrase, Ve
         t.gameObject().GetComponent<eng::RectTransform>()->pivot = {align == eng::TextAlign::Left ? 0.0f : 1.0f, 0.5f};
     return t;
 }
-
-eng::Text& CaptionOf(eng::Button& b) { return *b.gameObject().transform().Find("Caption")->gameObject().GetComponent<eng::Text>(); }
 
 // How wide a game-over caption may grow: the rest of the card's row is its number's.
 constexpr float kCaptionWidth = 340.0f;
@@ -211,8 +207,7 @@ void BuildGameOverScreen(eng::Transform& canvas, GamePlayGUI& gui, GamePlayLocal
     eng::Button& twice = ClickingButton(card, "DoubleCoins_Video", words.doubleCoins, {0.5f, 0.0f}, {0, 250},
                                         {460, 118}, {0.95f, 0.72f, 0.12f, 1});
     // The caption moves up to make room for the line that says what the offer costs.
-    if (auto* caption = twice.gameObject().transform().Find("Caption"))
-        caption->gameObject().GetComponent<eng::RectTransform>()->anchoredPosition = {0, 14};
+    if (auto* rect = CaptionOf(twice).GetComponent<eng::RectTransform>()) rect->anchoredPosition = {0, 14};
     Line(twice.transform(), "DoubleCoinsHint", words.doubleCoinsHint, {0.5f, 0.0f}, {0, 22}, 28, kWhite);
     VideoOfferButton::Attach(twice, CaptionOf(twice).gameObject());
     auto& doubler = twice.gameObject().AddComponent<DoubleCoins_Script>();

@@ -10,17 +10,22 @@
 #include "content/scenes/GoalsScreen.h"
 
 #include "content/scenes/DailyWordPanel.h"
+#include "content/scenes/Palette.h"
 #include "engine/ui/UiBuild.h"
+#include "game/ui/LocalizationScript.h"
 #include "game/profile/DataPresistance.h"
 #include "game/ui/LocalizedText.h"
+#include "game/ui/MenuScreen.h"
+#include "game/ui/ShownWith.h"
 #include "game/profile/Missions.h"
 #include "game/profile/_ObjectiveManager.h"
 
 using eng::GameObject;
-using eng::Ref;
 using eng::Vec2;
 using eng::Vec4;
 using namespace menuscreens;
+using namespace palette;
+using namespace palette::menu;
 
 namespace {
 
@@ -38,20 +43,6 @@ constexpr float kCardW = 660;
 constexpr float kWordTop = -130, kWordH = 360;
 constexpr float kObjectivesTop = -515, kObjectivesH = 340;
 constexpr float kMissionsTop = -880, kMissionsH = 280;
-
-// The missions panel is up exactly while the screen is (and goes down with it when the screen is
-// left behind by a scene load, as the panel outlives the menu).
-class ShownWithScreen : public eng::Behaviour {
-public:
-    Ref<GameObject> panel, screen;
-    void LateUpdate() override {
-        GameObject* p = panel.Get();
-        if (!p) return;
-        const GameObject* s = screen.Get();
-        const bool on = s && s->activeInHierarchy();
-        if (p->activeSelf() != on) p->SetActive(on);
-    }
-};
 
 eng::Transform& Card(eng::Transform& parent, const char* name, float top, float height) {
     return ui::Shape(parent, name, {0.5f, 1}, {0, top - height / 2}, {kCardW, height}, "round", kCardColor).transform();
@@ -122,22 +113,26 @@ void MissionsCard(GameObject& screen, const GoalsTexts& t) {
     missions.currentMissionActive = 0; // until the profile keeps another
     GameObject& panel = card.gameObject();
     panel.SetActive(false);
-    auto& show = root.AddComponent<ShownWithScreen>();
+    // Up exactly while the screen is, and down with it when a scene load leaves the screen behind.
+    auto& show = root.AddComponent<ShownWith>();
     show.panel = &panel;
-    show.screen = &screen;
+    show.with = &screen;
 }
 
 } // namespace
 
-GameObject& BuildGoalsScreen(const MenuScreenContext& ctx) {
+MenuScreen& BuildGoalsScreen(const MenuScreenContext& ctx) {
     const GoalsTexts t;
-    GameObject& screen = ScreenPanel(ctx, "GoalsScreen", kBackdrop);
+    MenuScreen& screen = ScreenPanel(ctx, "GoalsScreen", kBackdrop);
     eng::Transform& s = screen.transform();
     BackButton(ctx, screen);
 
     GameObject& word = ui::Widget(s, "GoalsDailyWord", {0.5f, 1}, {0, kWordTop - kWordH / 2}, {kCardW, kWordH});
-    BuildDailyWordCard(word.transform(), LoadWordList());
+    const DailyWordPanel card = BuildDailyWordCard(word.transform(), LoadWordList());
+    MenuText(ctx, &LocalizationScript::dailyChallenge2Text, *card.title);
+    MenuText(ctx, &LocalizationScript::statement1Text, *card.collect);
+    MenuText(ctx, &LocalizationScript::statement2Text, *card.reward);
     ObjectivesCard(s, t);
-    MissionsCard(screen, t);
+    MissionsCard(screen.gameObject(), t);
     return screen;
 }

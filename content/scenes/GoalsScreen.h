@@ -7,4 +7,4 @@
 /// Builds the screen (off until opened) with what it shows: the daily word's manager, an
 /// objectives manager reading the stored objectives, and a missions panel on a canvas of its own
 /// that is up exactly while the screen is. Returns the screen ("GoalsScreen").
-eng::GameObject& BuildGoalsScreen(const menuscreens::MenuScreenContext& ctx);
+MenuScreen& BuildGoalsScreen(const menuscreens::MenuScreenContext& ctx);

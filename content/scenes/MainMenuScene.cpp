@@ -5,21 +5,23 @@
 #include "content/scenes/MainMenuScene.h"
 
 #include <string>
-#include <string_view>
 
 #include "content/audio/SoundBank.h"
 #include "content/scenes/ConsentScreens.h"
 #include "content/scenes/LanguagesPanel.h"
-#include "content/scenes/MenuScreenParts.h"
+#include "content/scenes/ButtonCaption.h"
+#include "content/scenes/MenuScreens.h"
+#include "content/scenes/Palette.h"
 #include "engine/ui/UiBuild.h"
 #include "engine/anim/Animation.h"
 #include "engine/audio/Audio.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/base/Log.h"
 #include "engine/services/Localization.h"
 #include "engine/services/Settings.h"
 #include "game/profile/DataManager.h"
-#include "game/profile/PrefsEncoding.h"
 #include "game/ui/FreeCoins_Script.h"
+#include "game/ui/MenuScreen.h"
+#include "game/ui/MutedWithMusic.h"
 #include "game/ui/VideoOfferButton.h"
 #include "game/ui/LocalizationScript.h"
 #include "game/ui/LocalizedText.h"
@@ -27,7 +29,6 @@
 #include "game/ui/PopupAnimationController.h"
 #include "game/ui/UserInterface_Manager.h"
 #include "game/ui/_SoundManager.h"
-#include "game/profile/_StoreManagers.h"
 #include "game/ui/btns_manager_mm.h"
 
 using eng::GameObject;
@@ -49,9 +50,6 @@ struct MainMenuTexts {
     const char* dailyChallenge = "Daily Challenge";
     const char* statistics = "STATS";
     const char* languages = "LANGUAGE";
-    const char* comingSoon = "Coming soon!";
-    const char* comingSoonLine = "This screen is on its way.";
-    const char* ok = "OK";
     const char* sound = "SOUND";
     const char* soundOn = "ON";
     const char* soundOff = "OFF";
@@ -68,11 +66,8 @@ struct MainMenuTexts {
     const char* notEnoughCoins = "Not Enough Coins!";
 };
 
-constexpr Vec4 kWhite{1, 1, 1, 1}, kGold{1.0f, 0.85f, 0.2f, 1}, kInk{0.16f, 0.22f, 0.14f, 1};
-constexpr Vec4 kGreen{0.30f, 0.72f, 0.30f, 1}, kOrange{0.96f, 0.58f, 0.18f, 1}, kSkyBlue{0.30f, 0.62f, 0.92f, 1};
-constexpr Vec4 kPink{0.93f, 0.42f, 0.62f, 1}, kViolet{0.55f, 0.42f, 0.86f, 1}, kRed{0.86f, 0.30f, 0.28f, 1};
-constexpr Vec4 kCard{1.0f, 0.97f, 0.88f, 0.97f}, kDim{0.05f, 0.08f, 0.05f, 0.55f};
-constexpr Vec4 kGrey{0.62f, 0.62f, 0.62f, 1}; // a switch that is off
+using namespace palette;
+using namespace palette::menu;
 
 struct Menu {
     UserInterface_Manager* ui;
@@ -80,6 +75,7 @@ struct Menu {
     eng::Transform* canvas;
     const MainMenuTexts* text;
     LocalizationScript* words; // the language choice and the menu's nineteen phrases
+    MutedWithMusic* tapMute;   // the character's tap sound, muted with the music
 };
 
 // A label showing `phrase` in the player's language, and again after every change of language.
@@ -90,19 +86,15 @@ eng::Text& Said(eng::Transform& parent, const char* name, const char* phrase, Ve
     return t;
 }
 
-eng::Text& CaptionOf(eng::Button& b) { return *b.gameObject().GetComponentInChildren<eng::Text>(true); }
-
 // A rounded button whose every press clicks first, then does what it is for. Its caption is the
 // phrase `caption` in the player's language ("" for none).
 eng::Button& MenuButton(const Menu& m, eng::Transform& parent, const char* name, const char* caption, Vec2 anchor,
                         Vec2 offset, Vec2 size, Vec4 color, float fontSize, std::vector<std::string> args = {}) {
     eng::Button& b = ui::ButtonWidget(parent, name, "", anchor, offset, size, color);
     b.GetComponent<eng::Image>()->sprite = "round";
-    // Built inside popups that are switched off: the caption is looked for among inactive objects too.
-    if (auto* label = b.gameObject().GetComponentInChildren<eng::Text>(true)) {
-        label->fontSize = fontSize;
-        if (*caption) Localize(*label, caption, std::move(args));
-    }
+    eng::Text& label = CaptionOf(b);
+    label.fontSize = fontSize;
+    if (*caption) Localize(label, caption, std::move(args));
     ui::OnClick(b, m.sound, &_SoundManager::Play_One_Shot_Clip);
     return b;
 }
@@ -141,23 +133,6 @@ Popup MakePopup(const Menu& m, const char* name, Vec2 from, Vec2 to) {
     return {&layer, &card, &closer};
 }
 
-void ShowMainPanel(const Ref<UserInterface_Manager>& ui, bool on) {
-    if (auto* u = ui.Get())
-        if (auto* panel = u->MainMenu.Get()) panel->SetActive(on);
-}
-
-// A popup opened from the main panel: the panel gives way to it, and comes back as it closes.
-void OpensFromMainPanel(eng::Button& opener, const Popup& popup, eng::Button& closeButton, const Menu& m) {
-    opener.AddListener([ui = Ref<UserInterface_Manager>(m.ui), layer = Ref<GameObject>(popup.layer)] {
-        ShowMainPanel(ui, false);
-        if (auto* l = layer.Get()) l->SetActive(true);
-    });
-    closeButton.AddListener([ui = Ref<UserInterface_Manager>(m.ui), closer = Ref<PopupAnimationController>(popup.closer)] {
-        ShowMainPanel(ui, true);
-        if (auto* c = closer.Get()) c->ReverseAnimationForPopu();
-    });
-}
-
 void TopBar(const Menu& m, eng::Transform& panel, FreeCoins_Script*& freeCoins, btns_manager_mm& buttons) {
     const MainMenuTexts& t = *m.text;
     eng::Transform& pill = ui::Shape(panel, "CoinPill", {0, 1}, {150, -70}, {240, 76}, "round", {0, 0, 0, 0.35f})
@@ -173,13 +148,10 @@ void TopBar(const Menu& m, eng::Transform& panel, FreeCoins_Script*& freeCoins, 
 
     eng::Button& free = MenuButton(m, panel, "FreeCoins_Video", t.freeCoins, {0, 1}, {150, -165}, {240, 70}, kPink, 30,
                                    {eng::Localization::FormatNumber(FreeCoins_Script::kReward)});
-    if (auto* caption = free.gameObject().GetComponentInChildren<eng::Text>(true))
-        VideoOfferButton::Attach(free, caption->gameObject());
+    VideoOfferButton::Attach(free, CaptionOf(free).gameObject());
     auto& script = free.gameObject().AddComponent<FreeCoins_Script>();
-    free.AddListener([s = Ref<FreeCoins_Script>(&script), b = Ref<btns_manager_mm>(&buttons)] {
-        if (auto* mode = b.Get()) mode->RewardedVideoBtn();
-        if (auto* f = s.Get()) f->FreeCoins_Video();
-    });
+    ui::OnClick(free, buttons, &btns_manager_mm::RewardedVideoBtn); // the video's reward is the free coins
+    ui::OnClick(free, script, &FreeCoins_Script::FreeCoins_Video);
     freeCoins = &script;
 }
 
@@ -187,20 +159,21 @@ void TopBar(const Menu& m, eng::Transform& panel, FreeCoins_Script*& freeCoins, 
 // back button.
 void LanguagesHook(const Menu& m, eng::Button& opener) {
     GameObject& languages = ui::BuildLanguagesPanel(*m.canvas, *m.words);
-    opener.AddListener([ui = Ref<UserInterface_Manager>(m.ui), panel = Ref<GameObject>(&languages)] {
-        ShowMainPanel(ui, false);
-        if (auto* p = panel.Get()) p->SetActive(true);
-    });
+    auto& screen = languages.AddComponent<MenuScreen>();
+    screen.menu = m.ui;
+    ui::OnClick(opener, screen, &MenuScreen::Open);
     // Its back button and its toggles click like every menu button.
     const auto click = [s = Ref<_SoundManager>(m.sound)] {
         if (auto* sound = s.Get()) sound->Play_One_Shot_Clip();
     };
-    eng::Button* backButton = nullptr;
-    if (eng::Transform* back = languages.transform().Find("LanguagesBack")) {
-        auto& button = *back->gameObject().GetComponent<eng::Button>();
-        button.onClick.insert(button.onClick.begin(), click);
-        button.AddListener([ui = Ref<UserInterface_Manager>(m.ui)] { ShowMainPanel(ui, true); });
-        backButton = &button;
+    // The panel's builder made its back button, which switches the panel off; the main panel comes back after.
+    eng::Transform* back = languages.transform().Find("LanguagesBack");
+    eng::Button* backButton = back ? back->gameObject().GetComponent<eng::Button>() : nullptr;
+    if (backButton) {
+        backButton->onClick.insert(backButton->onClick.begin(), click);
+        ui::OnClick(*backButton, screen, &MenuScreen::Close);
+    } else {
+        eng::Log::Errorf("Main menu: the languages panel has no back button; only the back key leaves it");
     }
     m.ui->backKeyLayers.push_back({&languages, backButton});
     std::vector<eng::Toggle*> toggles;
@@ -211,8 +184,9 @@ void LanguagesHook(const Menu& m, eng::Button& opener) {
         });
 }
 
-void MainPanel(const Menu& m, GameObject& panel, btns_manager_mm& buttons, const Popup& soon, eng::Text& soonTitle,
-               eng::Button& soonClose, const Popup& settings, eng::Button& settingsClose) {
+// The main panel; returns its buttons that open the menu's own screens, built later.
+menuscreens::MenuScreenOpeners MainPanel(const Menu& m, GameObject& panel, btns_manager_mm& buttons,
+                                         MenuScreen& settings, eng::Button& settingsClose) {
     const MainMenuTexts& t = *m.text;
     eng::Transform& p = panel.transform();
     FreeCoins_Script* freeCoins = nullptr;
@@ -220,7 +194,8 @@ void MainPanel(const Menu& m, GameObject& panel, btns_manager_mm& buttons, const
     ui::Label(p, "Title", t.title, {0.5f, 1}, {0, -300}, 92, {1.0f, 0.93f, 0.35f, 1});
 
     eng::Button& open = MenuButton(m, p, "Settings", t.settings, {1, 1}, {-130, -70}, {210, 76}, kSkyBlue, 28);
-    OpensFromMainPanel(open, settings, settingsClose, m);
+    ui::OnClick(open, settings, &MenuScreen::Open);
+    ui::OnClick(settingsClose, settings, &MenuScreen::Close);
     // The word of the day's badge, across from the free coins: it opens the goals screen.
     eng::Button& daily = MenuButton(m, p, "DailyChallenge", t.dailyChallenge, {1, 1}, {-130, -165}, {210, 70}, kViolet, 24);
     CaptionOf(daily).minFontSize = 12.0f;
@@ -229,35 +204,22 @@ void MainPanel(const Menu& m, GameObject& panel, btns_manager_mm& buttons, const
     eng::Button& play = MenuButton(m, p, "GameStart", t.play, {0.5f, 0}, {0, 300}, {420, 130}, kGreen, 64);
     ui::OnClick(play, m.ui, &UserInterface_Manager::GameStart);
 
-    // The screens later work fills in; until then each says so in the same popup. Languages has its
-    // panel; the others have screens of their own (menuscreens).
-    struct Screen {
-        const char* name;
-        const char* caption;
-        Vec4 color;
+    // The row of screens, left to right; Languages opens its panel, the others their own screens.
+    const auto row = [&](const char* name, const char* caption, Vec4 color, float x) -> eng::Button& {
+        return MenuButton(m, p, name, caption, {0.5f, 0}, {x, 150}, {128, 100}, color, 19);
     };
-    const Screen screens[] = {{"Upgrades", t.upgrades, kOrange},     {"Characters", t.characters, kPink},
-                              {"Missions", t.missions, kViolet},     {"Statistics", t.statistics, kSkyBlue},
-                              {"Languages", t.languages, kRed}};
-    float x = -272.0f;
-    for (const Screen& s : screens) {
-        eng::Button& b = MenuButton(m, p, s.name, s.caption, {0.5f, 0}, {x, 150}, {128, 100}, s.color, 19);
-        x += 136.0f;
-        if (std::string_view(s.name) == "Languages") {
-            LanguagesHook(m, b);
-            continue;
-        }
-        // The store asks for its interstitial a moment after it opens.
-        if (std::string_view(s.name) == "Upgrades") ui::OnClick(b, &buttons, &btns_manager_mm::ShowStoreAd);
-        if (menuscreens::HasOwnScreen(s.name)) continue; // hooked by BuildMenuScreens
-        b.AddListener([title = Ref<eng::Text>(&soonTitle), caption = std::string(s.caption)] {
-            if (auto* tt = title.Get()) Localize(*tt, caption);
-        });
-        OpensFromMainPanel(b, soon, soonClose, m);
-    }
+    eng::Button& upgrades = row("Upgrades", t.upgrades, kOrange, -272.0f);
+    // The store asks for its interstitial a moment after it opens.
+    ui::OnClick(upgrades, buttons, &btns_manager_mm::ShowStoreAd);
+    eng::Button& characters = row("Characters", t.characters, kPink, -136.0f);
+    eng::Button& missions = row("Missions", t.missions, kViolet, 0.0f);
+    eng::Button& statistics = row("Statistics", t.statistics, kSkyBlue, 136.0f);
+    LanguagesHook(m, row("Languages", t.languages, kRed, 272.0f));
+    return {upgrades, characters, statistics, missions, daily};
 }
 
-void SettingsCard(const Menu& m, const Popup& settings, eng::Button*& close) {
+// The settings' card; returns its close button.
+eng::Button& SettingsCard(const Menu& m, const Popup& settings) {
     const MainMenuTexts& t = *m.text;
     eng::Transform& card = settings.card->transform();
     Said(card, "SettingsTitle", t.settings, {0.5f, 1}, {0, -60}, 52, kInk);
@@ -272,9 +234,11 @@ void SettingsCard(const Menu& m, const Popup& settings, eng::Button*& close) {
     state.minFontSize = 12.0f;
     m.sound->MusicOnImage = &icon;
     m.sound->MusicOnSprite = {"round", {0.18f, 0.50f, 0.18f, 1}, t.soundOn, kGreen};
-    m.sound->MusicOffSprite = {"round", {0.45f, 0.45f, 0.45f, 1}, t.soundOff, kGrey};
+    m.sound->MusicOffSprite = {"round", {0.45f, 0.45f, 0.45f, 1}, t.soundOff, kSwitchOffGrey};
     m.sound->MusicBar = sound.GetComponent<eng::Image>();
     ui::OnClick(sound, m.sound, &_SoundManager::Mute_Resume_Music);
+    // The character's tap sound keeps to the music's mute.
+    ui::OnClick(sound, m.tapMute, &MutedWithMusic::Follow);
 
     struct Row {
         const char* name;
@@ -288,21 +252,10 @@ void SettingsCard(const Menu& m, const Popup& settings, eng::Button*& close) {
     float y = -270.0f;
     for (const Row& r : rows) {
         eng::Button& b = MenuButton(m, card, r.name, r.caption, {0.5f, 1}, {0, y}, {420, 84}, kSkyBlue, 30);
-        b.AddListener([ui = Ref<UserInterface_Manager>(m.ui), call = r.call] {
-            if (auto* u = ui.Get()) (u->*call)();
-        });
+        ui::OnClick(b, m.ui, r.call);
         y -= 104.0f;
     }
-    close = &MenuButton(m, card, "SettingsClose", t.close, {0.5f, 0}, {0, 70}, {260, 80}, kOrange, 32);
-}
-
-void ComingSoonCard(const Menu& m, const Popup& soon, eng::Text*& title, eng::Button*& close) {
-    const MainMenuTexts& t = *m.text;
-    eng::Transform& card = soon.card->transform();
-    title = &ui::Label(card, "ComingSoonTitle", "", {0.5f, 1}, {0, -70}, 52, kInk);
-    Said(card, "ComingSoonText", t.comingSoon, {0.5f, 0.5f}, {0, 30}, 44, kOrange);
-    Said(card, "ComingSoonLine", t.comingSoonLine, {0.5f, 0.5f}, {0, -30}, 30, kInk);
-    close = &MenuButton(m, card, "ComingSoonClose", t.ok, {0.5f, 0}, {0, 70}, {220, 80}, kGreen, 36);
+    return MenuButton(m, card, "SettingsClose", t.close, {0.5f, 0}, {0, 70}, {260, 80}, kOrange, 32);
 }
 
 void ConsentQuestion(const Menu& m) {
@@ -310,14 +263,10 @@ void ConsentQuestion(const Menu& m) {
     Popup q = MakePopup(m, "SettingsPopup", {0.1f, 0.4f}, {0.9f, 0.6f});
     eng::Transform& card = q.card->transform();
     Said(card, "SettingsPopupText", t.reviewConsent, {0.5f, 1}, {0, -70}, 34, kInk);
-    MenuButton(m, card, "OnSettingsYesClicked", t.yes, {0.5f, 0}, {-110, 70}, {180, 80}, kGreen, 34)
-        .AddListener([ui = Ref<UserInterface_Manager>(m.ui)] {
-            if (auto* u = ui.Get()) u->OnSettingsYesClicked();
-        });
+    eng::Button& yes = MenuButton(m, card, "OnSettingsYesClicked", t.yes, {0.5f, 0}, {-110, 70}, {180, 80}, kGreen, 34);
+    ui::OnClick(yes, m.ui, &UserInterface_Manager::OnSettingsYesClicked);
     eng::Button& no = MenuButton(m, card, "OnSettingsNoClicked", t.no, {0.5f, 0}, {110, 70}, {180, 80}, kRed, 34);
-    no.AddListener([ui = Ref<UserInterface_Manager>(m.ui)] {
-        if (auto* u = ui.Get()) u->OnSettingsNoClicked();
-    });
+    ui::OnClick(no, m.ui, &UserInterface_Manager::OnSettingsNoClicked);
     m.ui->SettingsPopup = q.layer;
     m.ui->backKeyLayers.push_back({q.layer, &no});
 }
@@ -355,8 +304,7 @@ void WireConsentPopup(const Menu& m) {
     menu.OkButton = popup.OkButton;
     menu.AfterOk = popup.AfterOk;
     const ConsentDialogRefs dialog = BuildConsentDialog(canvas);
-    if (eng::Prefs::GetInt("GDRPEnable", 0) == 0)
-        if (auto* d = dialog.dialog.Get()) d->SetActive(false);
+    menu.adsConsentDialog = dialog.dialog; // waits until the age popup has been passed: the manager's start decides
     // Both gates want an answer: the back key does nothing while one is open.
     menu.backKeyLayers.push_back({popup.GDPRPopup, {}});
     menu.backKeyLayers.push_back({dialog.dialog, {}});
@@ -394,7 +342,9 @@ void BuildMainMenuScene(eng::Scene&) {
     GameObject& tapObj = GameObject::Create("DemoPlayerTapSound");
     auto& tap = tapObj.AddComponent<eng::AudioSource>();
     tap.clip = bank.click;
-    tap.SetMute(PrefsEncoding::GetBool("Music", false));
+    auto& tapMute = tapObj.AddComponent<MutedWithMusic>();
+    tapMute.source = &tap;
+    tapMute.music = &music;
 
     std::vector<GameObject*> players = BuildMainMenuBackdrop(&tap);
 
@@ -416,51 +366,23 @@ void BuildMainMenuScene(eng::Scene&) {
     GameObject& wordsObj = GameObject::Create("LocalizationScript");
     auto& words = wordsObj.AddComponent<LocalizationScript>();
 
-    const Menu m{&menu, &sound, &canvas.transform(), &text, &words};
+    const Menu m{&menu, &sound, &canvas.transform(), &text, &words, &tapMute};
     GameObject& panel = Stretched(canvas.transform(), "MainMenu", {0, 0}, {1, 1});
     menu.MainMenu = &panel;
 
-    Popup soon = MakePopup(m, "ComingSoonPanel", {0.1f, 0.36f}, {0.9f, 0.64f});
-    eng::Text* soonTitle = nullptr;
-    eng::Button* soonClose = nullptr;
-    ComingSoonCard(m, soon, soonTitle, soonClose);
     Popup settings = MakePopup(m, "SettingsPanel", {0.08f, 0.18f}, {0.92f, 0.82f});
-    eng::Button* settingsClose = nullptr;
-    SettingsCard(m, settings, settingsClose);
+    eng::Button& settingsClose = SettingsCard(m, settings);
+    // The settings take the main panel's place, and give it back as their card closes.
+    auto& settingsScreen = settings.layer->AddComponent<MenuScreen>();
+    settingsScreen.menu = &menu;
+    settingsScreen.closer = settings.closer;
     // On a popup opened from the main panel the back key is its close button.
-    menu.backKeyLayers.push_back({soon.layer, soonClose});
-    menu.backKeyLayers.push_back({settings.layer, settingsClose});
-    MainPanel(m, panel, buttons, soon, *soonTitle, *soonClose, settings, *settingsClose);
+    menu.backKeyLayers.push_back({settings.layer, &settingsClose});
+    const menuscreens::MenuScreenOpeners openers = MainPanel(m, panel, buttons, settingsScreen, settingsClose);
     ConsentQuestion(m);
     ExitPanel(m);
     WireConsentPopup(m);
-    // The upgrade store, the characters, the statistics and the goals: screens of their own.
-    menuscreens::BuildMenuScreens({&menu, &sound, &canvas.transform()}, panel.transform());
-    // Their labels that show LocalizationScript's menu phrases are its fields too, found by name.
-    const std::pair<const char*, eng::Ref<eng::Text> LocalizationScript::*> fields[] = {
-        {"UpgradesTitle", &LocalizationScript::storeText},
-        {"NotEnoughCoins", &LocalizationScript::notEnoughCoinsText},
-        {"DailyWordTitle", &LocalizationScript::dailyChallenge2Text},
-        {"DailyWordCollect", &LocalizationScript::statement1Text},
-        {"DailyWordReward", &LocalizationScript::statement2Text},
-        {"LifetimeTitle", &LocalizationScript::lifeTimeStatsText},
-        {"BestTitle", &LocalizationScript::bestDistanceStatsText},
-        {"totalCoinsCaption", &LocalizationScript::totalCoinsText},
-        {"totalGamesCaption", &LocalizationScript::totalGamesText},
-        {"totalDistanceCaption", &LocalizationScript::totalDistanceText},
-        {"highestScoreCaption", &LocalizationScript::highestScoreText},
-        {"bestDistanceCaption", &LocalizationScript::bestDistanceText},
-        {"highestCoinsCaption", &LocalizationScript::highestCoinsText},
-    };
-    std::vector<eng::Text*> labels;
-    canvas.GetComponentsInChildren(labels, true);
-    for (eng::Text* label : labels)
-        for (const auto& [name, field] : fields)
-            if (label->gameObject().name == name) words.*field = label;
-
-    // The sound button keeps the character's tap sound muted with the music.
-    settings.card->transform().Find("Mute_Resume_Music")->gameObject().GetComponent<eng::Button>()->AddListener(
-        [music = Ref<eng::AudioSource>(&music), tap = Ref<eng::AudioSource>(&tap)] {
-            if (music && tap) tap->SetMute(music->mute());
-        });
+    // The upgrade store, the characters, the statistics and the goals: screens of their own; their
+    // labels that are LocalizationScript's menu fields are handed to it as they are made.
+    menuscreens::BuildMenuScreens({&menu, &sound, &canvas.transform(), &words}, openers);
 }

@@ -13,6 +13,8 @@
 #include "engine/anim/Animation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Render.h"
+#include "game/profile/WearsChosenDresses.h"
+#include "game/ui/DemoPlayerPose.h"
 #include "game/ui/MyButtonScript.h"
 
 using eng::GameObject;
@@ -48,26 +50,6 @@ const std::vector<eng::AnimationClipPtr>& MenuClips() {
     };
     return clips;
 }
-
-// Keeps the character idling, and waves when tapped (through MyButtonScript's call by name).
-class DemoPlayerPose : public eng::Behaviour {
-public:
-    static constexpr eng::CallName<DemoPlayerPose> kWave{"Wave"};
-    DemoPlayerPose() { Expose(kWave, &DemoPlayerPose::Wave); }
-    void OnEnable() override { Idle(); }
-    void Update() override {
-        auto* anim = GetComponent<eng::Animation>();
-        if (anim && anim->current() == "wave" && !anim->IsPlaying("wave")) Idle();
-    }
-    void Wave() {
-        if (auto* anim = GetComponent<eng::Animation>()) anim->Play("wave");
-    }
-
-private:
-    void Idle() {
-        if (auto* anim = GetComponent<eng::Animation>()) anim->Play("idle");
-    }
-};
 
 // The ground: a wide meadow with the sandy path leading away from the character.
 void Ground(GameObject& root) {
@@ -144,11 +126,15 @@ std::vector<GameObject*> BuildMainMenuBackdrop(eng::AudioSource* tapSound) {
     stage.transform().SetLocalPosition({0, 0, -2});
     stage.transform().SetLocalEulerAngles({0, 180, 0});
     std::vector<GameObject*> players;
-    WearChosenDresses();
+    // Each in the dress it last chose, put on again at the menu's start.
+    auto& wear = stage.AddComponent<WearsChosenDresses>();
+    wear.dressesPerCharacter = kDressesPerCharacter;
+    for (int d = 0; d < kDressCount; ++d) wear.dress.push_back(DressTextures(d));
+    for (int c = 0; c < kRunnerCharacters; ++c) wear.playerMaterials.push_back(CharacterDressMaterials(c));
     for (int i = 0; i < 2; ++i) {
         GameObject& c = model::Node(stage, i == 0 ? "DemoGirl" : "DemoFairy");
         AddRunnerLimbs(c);
-        BuildRunnerCharacter(c, i); // in the dress the character wears now
+        BuildRunnerCharacter(c, i);
         auto& anim = c.AddComponent<eng::Animation>();
         for (const auto& clip : MenuClips()) anim.AddClip(clip);
         c.AddComponent<DemoPlayerPose>();

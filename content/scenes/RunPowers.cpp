@@ -6,6 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/KinematicBody.h"
 #include "game/core/PlayerScript.h"
+#include "game/core/RiderLegs.h"
 #include "game/track/PlatformManager.h"
 #include "game/track/OnDisableComponents.h"
 #include "game/track/PowerUpGenerator.h"
@@ -18,24 +19,6 @@ using eng::Vec3;
 using eng::Vec4;
 
 namespace {
-
-// The runner's body parts that hide on the unicorn are the legs of whichever character the
-// profile selected, which is known only once the run director has switched it on (in its
-// creation step, so every start step sees it).
-class RiderLegs : public eng::Behaviour {
-public:
-    void Start() override {
-        PlayerScript* runner = GetComponent<PlayerScript>();
-        GameObject* fbx = runner ? runner->playerFBX.Get() : nullptr;
-        if (!fbx) return;
-        for (eng::Transform* c : fbx->transform().children()) {
-            if (!c->IsAlive() || !c->gameObject().activeSelf()) continue;
-            if (eng::Transform* l = c->Find("LegL")) runner->playerBody1 = &l->gameObject();
-            if (eng::Transform* r = c->Find("LegR")) runner->playerBody2 = &r->gameObject();
-            return;
-        }
-    }
-};
 
 // Under the magnet a coin that touches this volume flies in whatever its distance: it reaches
 // across all three lanes and well ahead, so the magnet sweeps the track rather than one lane. It

@@ -1,11 +1,14 @@
 #include "content/scenes/RunProgress.h"
 
 #include "content/scenes/DailyWordPanel.h"
+#include "content/scenes/Palette.h"
 #include "engine/ui/UiBuild.h"
 #include "engine/object/GameObject.h"
 #include "game/track/AlphabetPlacer.h"
 #include "game/ui/GamePlayGUI.h"
 #include "game/ui/LocalizedText.h"
+#include "game/ui/ShownWith.h"
+#include "game/profile/DailyWordRunCue.h"
 #include "game/profile/MissionProgress.h"
 #include "game/profile/Missions.h"
 #include "game/profile/_DailyChallengeManager.h"
@@ -17,33 +20,14 @@ using eng::Vec2;
 using eng::Vec4;
 
 namespace {
-constexpr Vec4 kWhite{1.0f}, kGold{1.0f, 0.85f, 0.2f, 1.0f}, kBox{0.0f, 0.0f, 0.0f, 0.45f};
+using palette::kGold;
+using palette::kWhite;
+using palette::run::kBox;
 
 // Every text of these panels that is not a value, in one place for the phrase table.
 struct Texts {
     static constexpr const char* kObjectives = "OBJECTIVES";
     static constexpr const char* kMissions = "MISSIONS";
-};
-
-// The panel is shown exactly while `with` is: the missions come up with the game-over screen.
-class ShowWith : public eng::Behaviour {
-public:
-    eng::Ref<GameObject> panel, with;
-    void LateUpdate() override {
-        GameObject* p = panel.Get();
-        if (!p) return;
-        const GameObject* w = with.Get();
-        const bool on = w && w->activeInHierarchy();
-        if (p->activeSelf() != on) p->SetActive(on);
-    }
-};
-
-// At the run's start the daily word panel becomes the bare letter row, parked above the screen.
-class DailyWordRunCue : public eng::Behaviour {
-public:
-    void Start() override {
-        if (daily_challenge_check* check = daily_challenge_check::instance.Get()) check->CallStart();
-    }
 };
 
 // A label of `width` that shrinks its text to fit; `phrase` (if any) shown in the player's language.
@@ -107,7 +91,7 @@ void BuildMissions(GamePlayGUI& gui) {
     missions.MissionToggle.assign(Missions::kMissionCount, &activeBox);
     missions.currentMissionActive = 0; // until the profile keeps another
     panel.SetActive(false);
-    auto& show = root.AddComponent<ShowWith>();
+    auto& show = root.AddComponent<ShownWith>(); // the missions come up with the game-over screen
     show.panel = &panel;
     show.with = gui.gameOverScreenPrefab;
 

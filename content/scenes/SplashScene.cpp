@@ -2,7 +2,6 @@
 // progress bar that fills while the game gets ready.
 #include "content/scenes/SplashScene.h"
 
-#include <vector>
 
 #include "engine/ui/UiBuild.h"
 #include "engine/render/BlobShadow.h"
@@ -11,6 +10,7 @@
 #include "game/ui/AndroidScript.h"
 #include "game/ui/LocalizationScript.h"
 #include "game/ui/LocalizedText.h"
+#include "game/ui/RendererWarmUpSteps.h"
 #include "game/ui/SplashScript.h"
 
 using eng::GameObject;
@@ -47,19 +47,7 @@ void Cloud(eng::Transform& parent, const char* name, Vec2 at, float s) {
 // meets it: 70 ms or more at once where the menu first shows its meadow. So the splash draws one of
 // each, in a small cluster in front of its camera, hidden under its own full-screen picture, and
 // the menu's first frame finds the work done. The kinds come in one a frame, so that no frame of
-// the splash compiles more than a few of them either.
-class RendererWarmUpSteps : public eng::Behaviour {
-public:
-    std::vector<eng::Ref<GameObject>> groups; // switched off until their frame comes
-    void Update() override {
-        if (next_ >= groups.size()) return;
-        if (GameObject* g = groups[next_++].Get()) g->SetActive(true);
-    }
-
-private:
-    size_t next_ = 0;
-};
-
+// the splash compiles more than a few of them either (RendererWarmUpSteps).
 void RendererWarmUp() {
     GameObject& root = GameObject::Create("RendererWarmUp");
     root.transform().SetLocalPosition({0, 0, 30});

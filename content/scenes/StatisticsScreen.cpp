@@ -4,14 +4,19 @@
 
 #include <string>
 
+#include "content/scenes/Palette.h"
 #include "engine/ui/UiBuild.h"
+#include "game/ui/MenuScreen.h"
+#include "game/profile/StatisticsRefresh.h"
 #include "game/profile/stats.h"
+#include "game/ui/LocalizationScript.h"
 #include "game/ui/LocalizedText.h"
 
 using eng::GameObject;
-using eng::Ref;
 using eng::Vec4;
 using namespace menuscreens;
+using namespace palette;
+using namespace palette::menu;
 
 namespace {
 
@@ -30,16 +35,8 @@ struct StatisticsTexts {
 constexpr Vec4 kBackdrop{0.12f, 0.20f, 0.36f, 0.96f};
 constexpr float kRowW = 640, kRowH = 104, kRowStep = 120;
 
-// The numbers are read from the store each time the screen opens (a run may have ended since).
-class StatisticsRefresh : public eng::Behaviour {
-public:
-    Ref<stats> source;
-    void OnEnable() override {
-        if (auto* s = source.Get()) s->UpdateStats();
-    }
-};
-
-eng::Text& Row(eng::Transform& screen, const char* name, const char* caption, float y) {
+eng::Text& Row(const MenuScreenContext& ctx, eng::Transform& screen, const char* name, const char* caption,
+               LocalizationScript::MenuText field, float y) {
     eng::Transform& row =
         ui::Shape(screen, std::string(name) + "Row", {0.5f, 1}, {0, y}, {kRowW, kRowH}, "round", kCard).transform();
     eng::Text& label = ui::Label(row, std::string(name) + "Caption", "", {0, 0.5f}, {30, 0}, 36, kInk);
@@ -48,6 +45,7 @@ eng::Text& Row(eng::Transform& screen, const char* name, const char* caption, fl
     lr->pivot = {0, 0.5f};
     lr->sizeDelta = {370, 64};
     Localize(label, caption);
+    MenuText(ctx, field, label);
     eng::Text& value = ui::Label(row, name, "0", {1, 0.5f}, {-30, 0}, 44, {0.70f, 0.28f, 0.0f, 1}); // dark enough to read without a halo
     value.alignment = eng::TextAlign::Right;
     auto* vr = value.gameObject().GetComponent<eng::RectTransform>();
@@ -58,24 +56,25 @@ eng::Text& Row(eng::Transform& screen, const char* name, const char* caption, fl
 
 } // namespace
 
-GameObject& BuildStatisticsScreen(const MenuScreenContext& ctx) {
+MenuScreen& BuildStatisticsScreen(const MenuScreenContext& ctx) {
     const StatisticsTexts t;
-    GameObject& screen = ScreenPanel(ctx, "StatisticsScreen", kBackdrop);
+    MenuScreen& screen = ScreenPanel(ctx, "StatisticsScreen", kBackdrop);
     eng::Transform& s = screen.transform();
     BackButton(ctx, screen);
 
     GameObject& obj = GameObject::Create("stats");
     auto& st = obj.AddComponent<stats>();
-    Title(s, "LifetimeTitle", t.lifetime, -190, kGold);
+    MenuText(ctx, &LocalizationScript::lifeTimeStatsText, Title(s, "LifetimeTitle", t.lifetime, -190, kGold));
     float y = -300;
-    st.totalCoins = &Row(s, "totalCoins", t.totalCoins, y);
-    st.totalGames = &Row(s, "totalGames", t.totalGames, y -= kRowStep);
-    st.totalDistance = &Row(s, "totalDistance", t.totalDistance, y -= kRowStep);
-    Title(s, "BestTitle", t.best, y -= 150, kGold);
+    using L = LocalizationScript;
+    st.totalCoins = &Row(ctx, s, "totalCoins", t.totalCoins, &L::totalCoinsText, y);
+    st.totalGames = &Row(ctx, s, "totalGames", t.totalGames, &L::totalGamesText, y -= kRowStep);
+    st.totalDistance = &Row(ctx, s, "totalDistance", t.totalDistance, &L::totalDistanceText, y -= kRowStep);
+    MenuText(ctx, &L::bestDistanceStatsText, Title(s, "BestTitle", t.best, y -= 150, kGold));
     y -= 110;
-    st.highestScore = &Row(s, "highestScore", t.highestScore, y);
-    st.bestDistance = &Row(s, "bestDistance", t.bestDistance, y -= kRowStep);
-    st.highestCoins = &Row(s, "highestCoins", t.highestCoins, y -= kRowStep);
-    screen.AddComponent<StatisticsRefresh>().source = &st;
+    st.highestScore = &Row(ctx, s, "highestScore", t.highestScore, &L::highestScoreText, y);
+    st.bestDistance = &Row(ctx, s, "bestDistance", t.bestDistance, &L::bestDistanceText, y -= kRowStep);
+    st.highestCoins = &Row(ctx, s, "highestCoins", t.highestCoins, &L::highestCoinsText, y -= kRowStep);
+    screen.gameObject().AddComponent<StatisticsRefresh>().source = &st;
     return screen;
 }

@@ -5,4 +5,4 @@
 /// Builds the screen (off until opened) and the always-on `stats` whose labels it shows, which
 /// creates the six statistics of a new profile when the menu loads. Returns the screen
 /// ("StatisticsScreen").
-eng::GameObject& BuildStatisticsScreen(const menuscreens::MenuScreenContext& ctx);
+MenuScreen& BuildStatisticsScreen(const menuscreens::MenuScreenContext& ctx);

@@ -1,6 +1,5 @@
 #include "content/scenes/TrackSetup.h"
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "game/track/PlatformManager.h"
 #include "game/track/PowerUpGenerator.h"
 #include "game/track/ActiveRandomLine.h"
+#include "game/track/DriftHome.h"
 #include "game/track/rainbow.h"
 
 using eng::GameObject;
@@ -42,16 +42,14 @@ void Pools() {
     auto& manager = managerObj.AddComponent<ObjectPoolingManager>();
     // Pool members are placed in world space: their holders stay at the origin when the world shifts.
     managerObj.AddComponent<eng::OriginGroup>();
-    for (const PoolContent& content : PoolTemplates()) {
-        const ObjectPoolingManager::Field* field = nullptr;
-        for (const auto& f : ObjectPoolingManager::Fields())
-            if (content.field == f.name) field = &f;
-        if (!field) throw std::runtime_error("no pool field named '" + content.field + "'");
-        GameObject& poolObj = GameObject::Create(content.field, &managerObj.transform());
+    const auto& fields = ObjectPoolingManager::Fields();
+    const auto& contents = PoolTemplates(); // in the fields' order
+    for (size_t i = 0; i < fields.size(); ++i) {
+        GameObject& poolObj = GameObject::Create(fields[i].name, &managerObj.transform());
         auto& pool = poolObj.AddComponent<ObjectPooling>();
         poolObj.AddComponent<eng::OriginGroup>();
-        pool.objectToPool = content.templates;
-        manager.*(field->member) = &pool;
+        pool.objectToPool = contents[i].templates;
+        manager.*(fields[i].member) = &pool;
     }
     ReservePoolMembers(manager);
 }
@@ -63,7 +61,7 @@ void Platforms() {
     pm.startPos = {0.0f, 0.0f, -20.0f};
     pm.minNoOfPlatform = kPlatformTemplateCount;
     for (int i = 0; i < kPlatformTemplateCount; ++i) pm.platform.push_back(&PlatformTemplate(i));
-    pm.onRecycle = [rainbows = std::vector<rainbow*>(), drifters = std::vector<scenery::DriftHome*>()](GameObject& temp) mutable {
+    pm.onRecycle = [rainbows = std::vector<rainbow*>(), drifters = std::vector<DriftHome*>()](GameObject& temp) mutable {
         if (temp.transform().root()->gameObject().GetComponent<ActiveRandomLine>())
             if (ActiveRandomLine* rows = ActiveRandomLine::Instance.Get()) rows->ActiveRandom();
         // A platform coming round to the front brings its rainbows up over the horizon. The list
@@ -72,7 +70,7 @@ void Platforms() {
         temp.GetComponentsInChildren(rainbows, true);
         for (rainbow* r : rainbows) r->gameObject().SetActive(true);
         // Its clouds, gone with the wind while it was in view, are back over it.
-        scenery::ReturnDrifters(temp, drifters);
+        DriftHome::ReturnAll(temp, drifters);
     };
 }
 

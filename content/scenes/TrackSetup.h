@@ -1,4 +1,4 @@
-// TrackSetup: the track part of the "Game Play" scene: the eighteen item pools under
+// TrackSetup: the track part of the "Game Play" scene: the item pools (OBJECT_POOLS) under
 // "ObjectPoolingManager", the platform ring's "PlatformManager" and the power-up flag holder. The
 // horizon (far hills, clouds) comes with the platforms, so it travels with the ring.
 #pragma once

@@ -6,19 +6,23 @@
 #include <array>
 #include <string>
 
+#include "content/scenes/ButtonCaption.h"
+#include "content/scenes/Palette.h"
 #include "engine/ui/UiBuild.h"
-#include "engine/anim/Tween.h"
-#include "engine/services/Localization.h"
-#include "game/profile/DataManager.h"
-#include "game/ui/LocalizedText.h"
-#include "game/ui/UserInterface_Manager.h"
+#include "game/profile/UpgradeCards.h"
+#include "game/ui/LocalizationScript.h"
 #include "game/profile/_StoreManagers.h"
+#include "game/ui/LocalizedText.h"
+#include "game/ui/MenuScreen.h"
+#include "game/ui/NoticePop.h"
+#include "game/ui/UserInterface_Manager.h"
 
 using eng::GameObject;
-using eng::Ref;
 using eng::Vec2;
 using eng::Vec4;
 using namespace menuscreens;
+using namespace palette;
+using namespace palette::menu;
 
 namespace {
 
@@ -62,64 +66,6 @@ const std::array<Power, 3> kPowers{{
      &_StoreManagers::_ScoreMultiplier, &_StoreManagers::Valid_Buy_Multiplier_Coins},
 }};
 
-// Keeps each card's duration and button true to the store: a purchase changes the duration, and
-// a full bar reads "MAX" and greys its button. Writes only when a value changed.
-class UpgradeCards : public eng::Behaviour {
-public:
-    struct Card {
-        Ref<LocalizedText> duration;
-        Ref<GameObject> full; // "MAX" on the bar
-        Ref<eng::Image> button;
-        Ref<eng::Text> price;
-        float shownDuration = -1.0f;
-        int shownLook = -1;
-    };
-    Ref<_StoreManagers> store;
-    std::array<Card, 3> cards;
-
-    void OnEnable() override {
-        // The language may have changed since the durations were written (the prices follow it by themselves).
-        for (Card& c : cards) c.shownDuration = -1.0f, c.shownLook = -1;
-        Update();
-    }
-    void Update() override {
-        _StoreManagers* s = store.Get();
-        if (!s) return;
-        for (size_t i = 0; i < cards.size(); ++i) {
-            Card& c = cards[i];
-            const float duration = s->*kPowers[i].duration;
-            if (duration != c.shownDuration) {
-                c.shownDuration = duration;
-                if (auto* d = c.duration.Get()) d->SetArgs({eng::Localization::FormatNumber(static_cast<int64_t>(duration))});
-            }
-            // Full, short of coins, or buyable: the button shows which before it is pressed.
-            const bool full = s->*kPowers[i].level >= 1.0f;
-            const DataManager* data = DataManager::data.Get();
-            const int64_t price = s->*kPowers[i].price;
-            const int look = full ? 1 : (data && data->TotalCoins() < price ? 2 : 0);
-            if (look == c.shownLook) continue;
-            c.shownLook = look;
-            if (auto* g = c.full.Get()) g->SetActive(full);
-            eng::Image* b = c.button.Get();
-            if (!b) continue;
-            if (full) b->color = kGrey;
-            else ShowAfford(*b, c.price.Get(), price, kGreen, kWhite);
-        }
-    }
-};
-
-// The notice pops in rather than blinking on.
-class NoticePop : public eng::Behaviour {
-public:
-    void OnEnable() override {
-        transform().SetLocalScale(eng::Vec3(0.8f, 0.8f, 1.0f));
-        eng::TweenParams pop = eng::TweenParams::ScaleTo(eng::Vec3(1.0f), 0.15f);
-        pop.ease = eng::Ease::EaseOutBack;
-        pop.name = "pop";
-        eng::Tweens::Start(gameObject(), pop);
-    }
-};
-
 // The power's picture, drawn from shapes.
 void Icon(eng::Transform& card, size_t power) {
     eng::Transform& disc =
@@ -146,7 +92,11 @@ void Icon(eng::Transform& card, size_t power) {
 }
 
 // The level bar in fifths: a dark track, the fill image the store drives, four notches.
-eng::Image& LevelBar(eng::Transform& card, const Power& p) {
+struct Bar {
+    eng::Transform& track;
+    eng::Image& fill;
+};
+Bar LevelBar(eng::Transform& card, const Power& p) {
     constexpr float w = 250, h = 30;
     eng::Transform& track = ui::Shape(card, std::string(p.key) + "Track", {0, 0}, {185 + w / 2, 52}, {w, h}, "round",
                                       kBarBack)
@@ -156,7 +106,7 @@ eng::Image& LevelBar(eng::Transform& card, const Power& p) {
     fill.fillAmount = 0.0f;
     for (int i = 1; i < 5; ++i)
         ui::Shape(track, "Notch", {0, 0.5f}, {4 + (w - 8) * i / 5.0f, 0}, {4, h - 8}, "", kBarBack);
-    return fill;
+    return {track, fill};
 }
 
 void PowerCard(const MenuScreenContext& ctx, eng::Transform& screen, _StoreManagers& store, UpgradeCards& view,
@@ -183,13 +133,12 @@ void PowerCard(const MenuScreenContext& ctx, eng::Transform& screen, _StoreManag
     durationRect->pivot = {0, 0.5f};
     durationRect->sizeDelta = {260, 46};
 
-    store.*p.bar = &LevelBar(card, p);
+    const Bar bar = LevelBar(card, p);
+    store.*p.bar = &bar.fill;
 
     eng::Button& buy = ScreenButton(ctx, card, p.button, "", {1, 0.5f}, {-110, 0}, {190, 120}, kGreen, 34);
-    Caption(buy).gameObject().SetActive(false); // the price row below says what the button does
-    buy.AddListener([s = Ref<_StoreManagers>(&store), call = p.buy] {
-        if (auto* st = s.Get()) (st->*call)();
-    });
+    CaptionOf(buy).gameObject().SetActive(false); // the price row below says what the button does
+    ui::OnClick(buy, store, p.buy);
     GameObject& row = ui::Widget(buy.transform(), "PriceRow", {0.5f, 0.5f}, {0, 0}, {170, 100});
     CoinIcon(row.transform(), "Coin", {0, 0.5f}, {26, 0}, 42);
     eng::Text& price = ui::Label(row.transform(), p.textName, "", {0, 0.5f}, {52, 0}, 36, kWhite);
@@ -199,25 +148,28 @@ void PowerCard(const MenuScreenContext& ctx, eng::Transform& screen, _StoreManag
     priceRect->sizeDelta = {112, 56};
     store.*p.priceLabel = &price;
     // A full bar says so on itself; the price stays, as the last one asked.
-    eng::Transform& track = *card.Find(std::string(p.key) + "Track");
-    eng::Image& full = ui::Shape(track, "Full", {0.5f, 0.5f}, {0, 0}, {96, 34}, "round", kInk);
+    eng::Image& full = ui::Shape(bar.track, "Full", {0.5f, 0.5f}, {0, 0}, {96, 34}, "round", kInk);
     eng::Text& fullText = ui::Label(full.transform(), "FullText", "", {0.5f, 0.5f}, {0, 0}, 24, kGold);
     fullText.gameObject().GetComponent<eng::RectTransform>()->sizeDelta = {88, 30};
     Localize(fullText, t.full);
     full.gameObject().SetActive(false);
 
     UpgradeCards::Card& c = view.cards[i];
-    c.duration = &Localize(duration, t.seconds, {"7"});
+    c.level = p.level;
+    c.duration = p.duration;
+    c.price = p.price;
+    c.durationText = &Localize(duration, t.seconds, {"7"});
     c.full = &full.gameObject();
     c.button = buy.GetComponent<eng::Image>();
-    c.price = &price;
+    c.priceText = &price;
 }
 
-GameObject& Notice(eng::Transform& screen, const UpgradeTexts& t) {
+GameObject& Notice(const MenuScreenContext& ctx, eng::Transform& screen, const UpgradeTexts& t) {
     eng::Image& box = ui::Shape(screen, "_Store", {0.5f, 0.5f}, {0, 0}, {560, 140}, "round", {0.12f, 0.10f, 0.08f, 0.92f});
     eng::Text& line = ui::Label(box.transform(), "NotEnoughCoins", "", {0.5f, 0.5f}, {0, 0}, 48, kGold);
     line.gameObject().GetComponent<eng::RectTransform>()->sizeDelta = {520, 100};
     Localize(line, t.notEnoughCoins);
+    MenuText(ctx, &LocalizationScript::notEnoughCoinsText, line);
     box.gameObject().AddComponent<NoticePop>();
     box.gameObject().SetActive(false);
     return box.gameObject();
@@ -225,21 +177,24 @@ GameObject& Notice(eng::Transform& screen, const UpgradeTexts& t) {
 
 } // namespace
 
-GameObject& BuildUpgradeStoreScreen(const MenuScreenContext& ctx) {
+MenuScreen& BuildUpgradeStoreScreen(const MenuScreenContext& ctx) {
     const UpgradeTexts t;
-    GameObject& screen = ScreenPanel(ctx, "UpgradeStore", kBackdrop);
+    MenuScreen& screen = ScreenPanel(ctx, "UpgradeStore", kBackdrop);
     eng::Transform& s = screen.transform();
     BackButton(ctx, screen);
     ctx.menu->Total_Coins_Upgrades = &CoinPill(s, "Total_Coins_Upgrades");
-    Title(s, "UpgradesTitle", t.title, -175, kGold);
+    MenuText(ctx, &LocalizationScript::storeText, Title(s, "UpgradesTitle", t.title, -175, kGold));
 
     // Always on, so a new profile's durations are written when the menu loads.
     GameObject& obj = GameObject::Create("_StoreManagers");
     auto& store = obj.AddComponent<_StoreManagers>();
-    store._UpgradeStore = &screen;
-    auto& view = screen.AddComponent<UpgradeCards>();
+    store._UpgradeStore = &screen.gameObject();
+    auto& view = screen.gameObject().AddComponent<UpgradeCards>();
     view.store = &store;
+    view.cards.resize(kPowers.size());
+    view.look = {kGreen, kWhite, kGrey, kShortPrice};
+    view.fullButton = kGrey;
     for (size_t i = 0; i < kPowers.size(); ++i) PowerCard(ctx, s, store, view, i, t);
-    store._Store = &Notice(s, t); // made last: drawn over the cards
+    store._Store = &Notice(ctx, s, t); // made last: drawn over the cards
     return screen;
 }

@@ -6,4 +6,4 @@
 /// Builds the screen (off until opened) and the always-on `_StoreManagers` it drives, which writes
 /// a new profile's power durations at the menu's load, before any run. Returns the screen
 /// ("UpgradeStore").
-eng::GameObject& BuildUpgradeStoreScreen(const menuscreens::MenuScreenContext& ctx);
+MenuScreen& BuildUpgradeStoreScreen(const menuscreens::MenuScreenContext& ctx);

@@ -27,6 +27,7 @@ struct State {
     uint64_t revision = 1;
     void (*changed)() = nullptr;
     std::set<std::string, std::less<>> reportedPhrases; // each missing phrase is logged once
+    std::vector<std::pair<std::string, Localization::NumberWriting>> numberWritings; // by language
 };
 
 State& S() {
@@ -52,17 +53,19 @@ std::set<int> Placeholders(std::string_view text) {
     return found;
 }
 
-// Room for the longest number written: a sign, 20 digits and 19 separators of up to 2 bytes.
-using NumberBuffer = std::array<char, 64>;
+// Room for the longest number written: a sign, 20 digits and 19 separators of up to 4 bytes.
+constexpr size_t kMostSeparatorBytes = 4;
+using NumberBuffer = std::array<char, 1 + 20 + 19 * kMostSeparatorBytes>;
 
 // Writes `v` grouped into the end of `buf` and returns where it starts: built from the right, so it
 // needs no string and so no allocation (the run's counters are written every frame).
-size_t Group(NumberBuffer& buf, uint64_t v, std::string_view sep, bool indian, int minDigitsToGroup) {
+size_t Group(NumberBuffer& buf, uint64_t v, const Localization::NumberWriting& w) {
     char digits[20];
     int n = 0;
     do digits[n++] = static_cast<char>('0' + v % 10), v /= 10;
     while (v != 0);
-    const bool grouped = n >= minDigitsToGroup;
+    const bool grouped = n >= w.groupFrom;
+    const std::string_view sep = w.separator;
     size_t at = buf.size();
     // From the right: the first group is three digits, later ones three (or two, Indian style).
     int inGroup = 0, groupSize = 3;
@@ -71,7 +74,7 @@ size_t Group(NumberBuffer& buf, uint64_t v, std::string_view sep, bool indian, i
             at -= sep.size();
             std::copy(sep.begin(), sep.end(), buf.begin() + static_cast<std::ptrdiff_t>(at));
             inGroup = 0;
-            if (indian) groupSize = 2;
+            if (w.indianGroups) groupSize = 2;
         }
         buf[--at] = digits[k];
         ++inGroup;
@@ -79,16 +82,17 @@ size_t Group(NumberBuffer& buf, uint64_t v, std::string_view sep, bool indian, i
     return at;
 }
 
+const Localization::NumberWriting& WritingOf(std::string_view language) {
+    static const Localization::NumberWriting kEnglish{};
+    for (const auto& [name, writing] : S().numberWritings)
+        if (name == language) return writing;
+    return kEnglish;
+}
+
 std::string_view WriteNumber(NumberBuffer& buf, int64_t value, std::string_view language) {
     // The magnitude as unsigned, so the most negative value has one too.
     const uint64_t magnitude = value < 0 ? ~static_cast<uint64_t>(value) + 1 : static_cast<uint64_t>(value);
-    constexpr std::string_view kNoBreakSpace = "\u00A0";
-    size_t at = 0;
-    if (language == "German") at = Group(buf, magnitude, ".", false, 4);
-    else if (language == "Spanish") at = Group(buf, magnitude, ".", false, 5); // "1234", "12.345"
-    else if (language == "Russian" || language == "French") at = Group(buf, magnitude, kNoBreakSpace, false, 4);
-    else if (language == "Hindi") at = Group(buf, magnitude, ",", true, 4);
-    else at = Group(buf, magnitude, ",", false, 4);
+    size_t at = Group(buf, magnitude, WritingOf(language));
     if (value < 0) buf[--at] = '-';
     return {buf.data() + at, buf.size() - at};
 }
@@ -231,6 +235,21 @@ std::string Localization::Substitute(std::string_view text, std::span<const std:
         out += text[i];
     }
     return out;
+}
+
+void Localization::SetNumberWriting(std::string_view language, NumberWriting writing) {
+    if (writing.separator.size() > kMostSeparatorBytes) {
+        Log::Warningf("Localization: the digit separator of \"{}\" is longer than one character; numbers stay as in {}",
+                      language, kSourceLanguage);
+        return;
+    }
+    auto& list = S().numberWritings;
+    for (auto& [name, w] : list)
+        if (name == language) {
+            w = std::move(writing);
+            return;
+        }
+    list.emplace_back(std::string(language), std::move(writing));
 }
 
 std::string Localization::FormatNumber(int64_t value, std::string_view language) {

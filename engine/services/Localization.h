@@ -51,9 +51,20 @@ public:
     /// Replaces "{i}" in `text` by args[i]; anything else is kept as written.
     static std::string Substitute(std::string_view text, std::span<const std::string> args);
 
-    /// A whole number as a reader of `language` writes it: Western digits, grouped the language's
-    /// way ("1,234,567"; German "1.234.567"; Russian and French with no-break spaces; Spanish
-    /// groups from five digits; Hindi "12,34,567").
+    /// How a language's readers write a whole number: Western digits in groups of three from the
+    /// right (after the first group, of two: `indianGroups`, "12,34,567"), `separator` between
+    /// groups, and grouped only from `groupFrom` digits on (Spanish writes "1234", "12.345").
+    struct NumberWriting {
+        std::string separator = ",";
+        int groupFrom = 4;
+        bool indianGroups = false;
+    };
+    /// Numbers in `language` are written as `writing` from now on (the game's list of languages
+    /// sets one for each of its own). A language without one writes them as English does
+    /// ("1,234"). Kept across Reset: it belongs to the program, not to a table.
+    static void SetNumberWriting(std::string_view language, NumberWriting writing);
+
+    /// A whole number as a reader of `language` writes it (SetNumberWriting).
     static std::string FormatNumber(int64_t value, std::string_view language);
     /// FormatNumber in the current language.
     static std::string FormatNumber(int64_t value);

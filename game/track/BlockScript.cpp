@@ -24,64 +24,37 @@ void BlockScript::PopulateBlocks() {
     PopulateAColumn(rightLaneItem, 2);
 }
 
-void BlockScript::PopulateAColumn(const std::vector<ItemType>& data, int32_t lanePos) {
-    for (size_t row = 0; row < data.size(); ++row) {
-        const auto i = static_cast<int32_t>(row);
-        switch (data[row]) {
-        case ItemType::Mushroom: CreateMushroom(i, lanePos); break;
-        case ItemType::FlowerArch: CreateFlowerArch(i, lanePos); break;
-        case ItemType::LargeTree: CreateLargeTree(i, lanePos); break;
-        case ItemType::SmallTree: CreateSmallTree(i, lanePos); break;
-        case ItemType::FlowerLarge: CreateLargeFlower(i, lanePos); break;
-        case ItemType::FlowerMedium: CreateMediumFlower(i, lanePos); break;
-        case ItemType::FlowerSmall: CreateSmallFlower(i, lanePos); break;
-        case ItemType::Stairs: CreateStairs(i, lanePos); break;
-        case ItemType::Box: CreateBox(i, lanePos); break;
-        case ItemType::Stone: CreateStone(i, lanePos); break;
-        case ItemType::Nut: CreateNut(i, lanePos); break;
-        case ItemType::None:
-        case ItemType::MediumTree: break; // no item of its own
-        }
-    }
-}
-
 namespace {
-// Where each kind's item comes from. A kind with several looks draws r in [0, outOf) and takes the
-// first choice whose `upTo` is at least r; a kind with one pool draws nothing, so the sequence of
-// random numbers depends only on the kinds that really choose.
 struct Choice {
     int32_t upTo;
-    BlockScript::PoolField pool;
+    PoolId pool;
 };
-struct Pools {
-    int32_t outOf = 1;
+} // namespace
+
+// A kind's row of ITEM_TYPES: the operation that lays it and where its item comes from.
+struct BlockScript::Kind {
+    void (BlockScript::*create)(int32_t i, int32_t lanePos);
+    int32_t outOf;
     std::vector<Choice> choices;
 };
 
-const Pools& PoolsOf(ItemType kind) {
-    static const std::array<Pools, kItemTypeNames.size()> table = [] {
-        std::array<Pools, kItemTypeNames.size()> t{};
-        auto one = [&](ItemType k, BlockScript::PoolField f) { t[static_cast<size_t>(k)] = {1, {{0, f}}}; };
-        // Two red looks and a green one, a third each.
-        t[static_cast<size_t>(ItemType::Mushroom)] = {6, {{1, &M::redMushroomPool1}, {3, &M::redMushroomPool2}, {5, &M::greenMushroomPool}}};
-        one(ItemType::FlowerArch, &M::flowerArchPool);
-        one(ItemType::LargeTree, &M::largePalmTreePool);
-        one(ItemType::SmallTree, &M::smallTreePool);
-        one(ItemType::FlowerLarge, &M::largeFlowerPool);
-        one(ItemType::FlowerMedium, &M::mediumFlowerPool);
-        one(ItemType::FlowerSmall, &M::smallFlowerPool);
-        // A stairway cell is sometimes only a crate (6 in 20), so a lane the player learnt to
-        // leave may turn out to be a jump.
-        t[static_cast<size_t>(ItemType::Stairs)] = {
-            20, {{0, &M::woodBox}, {4, &M::stairsBoth}, {9, &M::stairsLong}, {14, &M::stairsNormal}, {19, &M::woodBox}}};
-        one(ItemType::Box, &M::woodBox);
-        one(ItemType::Stone, &M::stonePool);
-        one(ItemType::Nut, &M::nutPool);
-        return t;
+const BlockScript::Kind& BlockScript::KindOf(ItemType kind) {
+    static const std::array<Kind, kItemTypeCount> kinds = [] {
+        using enum PoolId; // the rows name the pools as the manager's fields
+        return std::array<Kind, kItemTypeCount>{{
+#define MR_KIND_ROW(kind, value, create, passed, outOf, ...) {&BlockScript::create, outOf, {__VA_ARGS__}},
+            ITEM_TYPES(MR_KIND_ROW)
+#undef MR_KIND_ROW
+        }};
     }();
-    return table[static_cast<size_t>(kind)];
+    static const Kind none{&BlockScript::LeaveEmpty, 1, {}};
+    const auto i = static_cast<size_t>(kind);
+    return i < kinds.size() ? kinds[i] : none; // a value outside the list: an empty cell
 }
-} // namespace
+
+void BlockScript::PopulateAColumn(const std::vector<ItemType>& data, int32_t lanePos) {
+    for (size_t row = 0; row < data.size(); ++row) (this->*KindOf(data[row]).create)(static_cast<int32_t>(row), lanePos);
+}
 
 void BlockScript::Place(int32_t i, int32_t lanePos, PoolField pool) {
     const eng::Vec3 at = transform().position() +
@@ -92,12 +65,14 @@ void BlockScript::Place(int32_t i, int32_t lanePos, PoolField pool) {
 }
 
 void BlockScript::PlaceKind(int32_t i, int32_t lanePos, ItemType kind) {
-    const Pools& pools = PoolsOf(kind);
-    if (pools.choices.empty()) return;
-    const int32_t r = pools.outOf > 1 ? eng::Random::Range(0, pools.outOf) : 0;
-    for (const Choice& c : pools.choices)
-        if (r <= c.upTo) return Place(i, lanePos, c.pool);
+    const Kind& k = KindOf(kind);
+    if (k.choices.empty()) return;
+    const int32_t r = k.outOf > 1 ? eng::Random::Range(0, k.outOf) : 0;
+    for (const Choice& c : k.choices)
+        if (r <= c.upTo) return Place(i, lanePos, ObjectPoolingManager::Fields()[static_cast<size_t>(c.pool)].member);
 }
+
+void BlockScript::LeaveEmpty(int32_t, int32_t) {}
 
 void BlockScript::CreateMushroom(int32_t i, int32_t lanePos) { PlaceKind(i, lanePos, ItemType::Mushroom); }
 void BlockScript::CreateFlowerArch(int32_t i, int32_t lanePos) { PlaceKind(i, lanePos, ItemType::FlowerArch); }
@@ -114,7 +89,9 @@ void BlockScript::CreateRainbow(int32_t i, int32_t lanePos) { Place(i, lanePos, 
 
 std::vector<BlockScript::PoolField> BlockScript::PoolsFor(ItemType kind) {
     std::vector<PoolField> out;
-    for (const Choice& c : PoolsOf(kind).choices)
-        if (std::find(out.begin(), out.end(), c.pool) == out.end()) out.push_back(c.pool);
+    for (const Choice& c : KindOf(kind).choices) {
+        const PoolField pool = ObjectPoolingManager::Fields()[static_cast<size_t>(c.pool)].member;
+        if (std::find(out.begin(), out.end(), pool) == out.end()) out.push_back(pool);
+    }
     return out;
 }

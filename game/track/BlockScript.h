@@ -52,8 +52,14 @@ public:
     static std::vector<PoolField> PoolsFor(ItemType kind);
 
 private:
+    struct Kind;
+    /// `kind`'s row of ITEM_TYPES.
+    static const Kind& KindOf(ItemType kind);
+
     bool mirrored_ = false;
     /// Row `i` of lane `lanePos`, from the pool a cell of `kind` draws.
     void PlaceKind(int32_t i, int32_t lanePos, ItemType kind);
+    /// What a cell of None or MediumTree places: nothing.
+    void LeaveEmpty(int32_t i, int32_t lanePos);
     void Place(int32_t i, int32_t lanePos, PoolField pool);
 };

@@ -18,14 +18,10 @@ constexpr int32_t kLastCoinKind = 3;
 
 // Whatever stands in the next cell meets the row's last pick-up (a row reaches 1 unit past that
 // cell's item position), so only a cell the runner can cross untouched may follow a row.
-bool OpenCell(ItemType kind) {
-    return kind == ItemType::None || kind == ItemType::MediumTree || kind == ItemType::FlowerSmall;
-}
+bool OpenCell(ItemType kind) { return PassageOf(kind) == Passage::Through; }
 
 // Items a runner on the ground can neither jump nor roll past: the lane is shut.
-bool ClosesLane(ItemType kind) {
-    return kind == ItemType::LargeTree || kind == ItemType::FlowerLarge || kind == ItemType::Stairs;
-}
+bool ClosesLane(ItemType kind) { return PassageOf(kind) == Passage::Around; }
 
 // Rows ahead of it a stairway's cell shadows.
 constexpr int32_t kStairReachRows = 2;

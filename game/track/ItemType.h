@@ -1,41 +1,93 @@
 // ItemType: what stands in one cell of a block (one lane, one row). The values are stored in the
 // block data by name and must keep their numbers: other layouts index by them.
+//
+// ITEM_TYPES is the list of the kinds, one row each, and everything about a kind comes from it:
+// the enumeration, the names the block data writes, which of BlockScript's placement operations
+// lays a cell of it, how a runner on the ground gets past it (Through: runs through untouched;
+// Over: jumps or rolls; Around: only by changing lanes, the lane is shut), and the pools its item
+// is taken from. A kind with several looks draws r in
+// [0, outOf) and takes the first pool whose upTo is at least r; a kind with one pool (outOf 1)
+// draws nothing, so the sequence of random numbers depends only on the kinds that really choose.
+// The pools are ObjectPoolingManager's fields (OBJECT_POOLS); LeaveEmpty places nothing.
+//
 #pragma once
+
+//       kind          value  placed by            passed   outOf  pools: {upTo, pool}, ...
+#define ITEM_TYPES(X)                                                                                                 \
+    X(None,         0,     LeaveEmpty,          Through, 1)                                                           \
+    X(Mushroom,     1,     CreateMushroom,      Over,    6,     {1, redMushroomPool1}, {3, redMushroomPool2},         \
+                                                                {5, greenMushroomPool}) /* two red looks, a green */  \
+    X(FlowerArch,   2,     CreateFlowerArch,    Over,    1,     {0, flowerArchPool})                                  \
+    X(LargeTree,    3,     CreateLargeTree,     Around,  1,     {0, largePalmTreePool})                               \
+    X(MediumTree,   4,     LeaveEmpty,          Through, 1)     /* no item of its own: the cell stays empty */        \
+    X(SmallTree,    5,     CreateSmallTree,     Over,    1,     {0, smallTreePool})                                   \
+    X(FlowerLarge,  6,     CreateLargeFlower,   Around,  1,     {0, largeFlowerPool})                                 \
+    X(FlowerMedium, 7,     CreateMediumFlower,  Over,    1,     {0, mediumFlowerPool})                                \
+    X(FlowerSmall,  8,     CreateSmallFlower,   Through, 1,     {0, smallFlowerPool})                                 \
+    /* A stairway is sometimes only a crate (6 in 20): a lane the player learnt to leave may be a jump. */            \
+    X(Stairs,       9,     CreateStairs,        Around,  20,    {0, woodBox}, {4, stairsBoth}, {9, stairsLong},       \
+                                                                {14, stairsNormal}, {19, woodBox})                    \
+    X(Box,          10,    CreateBox,           Over,    1,     {0, woodBox})                                         \
+    X(Stone,        11,    CreateStone,         Over,    1,     {0, stonePool})                                       \
+    X(Nut,          12,    CreateNut,           Over,    1,     {0, nutPool})
+
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 enum class ItemType : int32_t {
-    None = 0,         ///< an empty cell
-    Mushroom = 1,     ///< bounce on it from the air; running into it ends the run
-    FlowerArch = 2,   ///< roll under
-    LargeTree = 3,    ///< closes the lane
-    MediumTree = 4,   ///< has no item of its own: the cell stays empty
-    SmallTree = 5,    ///< jump over
-    FlowerLarge = 6,  ///< closes the lane
-    FlowerMedium = 7, ///< jump over
-    FlowerSmall = 8,  ///< decoration, run through
-    Stairs = 9,       ///< closes the lane, also in flight (or comes out as a crate)
-    Box = 10,         ///< jump over
-    Stone = 11,       ///< jump over
-    Nut = 12,         ///< jump over
+#define MR_ITEM_TYPE_VALUE(kind, value, ...) kind = value,
+    ITEM_TYPES(MR_ITEM_TYPE_VALUE)
+#undef MR_ITEM_TYPE_VALUE
 };
 
+/// How a runner on the ground gets past a cell's item.
+enum class Passage : uint8_t { Through, Over, Around };
+
 /// Every kind's name as the block data writes it, indexed by the kind's value.
-inline constexpr std::array<std::string_view, 13> kItemTypeNames = {
-    "None",        "Mushroom",     "FlowerArch",  "LargeTree", "MediumTree", "SmallTree", "FlowerLarge",
-    "FlowerMedium", "FlowerSmall", "Stairs",      "Box",       "Stone",      "Nut"};
+inline constexpr std::array kItemTypeNames = {
+#define MR_ITEM_TYPE_NAME(kind, ...) std::string_view(#kind),
+    ITEM_TYPES(MR_ITEM_TYPE_NAME)
+#undef MR_ITEM_TYPE_NAME
+};
+
+/// How many kinds there are.
+inline constexpr size_t kItemTypeCount = kItemTypeNames.size();
+
+// The names are indexed by value, so the rows must run 0, 1, 2, ... in order.
+static_assert([] {
+    constexpr int32_t values[] = {
+#define MR_ITEM_TYPE_NUMBER(kind, value, ...) value,
+        ITEM_TYPES(MR_ITEM_TYPE_NUMBER)
+#undef MR_ITEM_TYPE_NUMBER
+    };
+    for (size_t i = 0; i < std::size(values); ++i)
+        if (values[i] != static_cast<int32_t>(i)) return false;
+    return true;
+}(), "ITEM_TYPES must list the kinds by value, from 0 without gaps");
+
+/// How a runner gets past `kind`'s item (Through for a value outside the enumeration: nothing stands there).
+constexpr Passage PassageOf(ItemType kind) {
+    constexpr Passage passages[] = {
+#define MR_ITEM_TYPE_PASSAGE(kind, value, create, passed, ...) Passage::passed,
+        ITEM_TYPES(MR_ITEM_TYPE_PASSAGE)
+#undef MR_ITEM_TYPE_PASSAGE
+    };
+    const auto i = static_cast<size_t>(kind);
+    return i < std::size(passages) ? passages[i] : Passage::Through;
+}
 
 /// The kind's name ("Mushroom"), or "?" for a value outside the enumeration.
 constexpr std::string_view ItemTypeName(ItemType kind) {
     const auto i = static_cast<int32_t>(kind);
-    return i >= 0 && i < static_cast<int32_t>(kItemTypeNames.size()) ? kItemTypeNames[static_cast<size_t>(i)] : "?";
+    return i >= 0 && i < static_cast<int32_t>(kItemTypeCount) ? kItemTypeNames[static_cast<size_t>(i)] : "?";
 }
 
 /// The kind written as `name` (exact, case-sensitive), if there is one.
 constexpr std::optional<ItemType> ItemTypeFromName(std::string_view name) {
-    for (size_t i = 0; i < kItemTypeNames.size(); ++i)
+    for (size_t i = 0; i < kItemTypeCount; ++i)
         if (kItemTypeNames[i] == name) return static_cast<ItemType>(i);
     return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "game/track/BlockLibrary.h"
+#include "game/track/ObjectPoolingManager.h"
 
 /// Blocks whose items can be out at once: the ring's four and the one just passed, with one more
 /// for items whose once-a-second reclaim has not come round yet.
@@ -16,8 +17,8 @@ inline constexpr size_t kBlocksOut = 6;
 inline constexpr size_t kMostCoinsInRow = 4;
 
 /// Per pool field of ObjectPoolingManager::Fields(), in that order: the most members out at once
-/// when any of `blocks` (and their mirrors) can be laid on every platform. A cell's item may come
-/// from any pool its kind draws on, so each such pool counts it; a block has at most one coin row
-/// per row, and each row may be coins or gems. The jetpack's coin trail is not counted: it comes
+/// when any of `blocks` (and their mirrors) can be laid on every platform. A pool fed by cells
+/// counts every cell whose kind may draw on it; one fed by coin rows counts a full row of coins
+/// for every row of the block (a block has at most one coin row per row, coins or gems). The jetpack's coin trail is not counted: it comes
 /// on top, during a flight, when far fewer block coins are out than the bound allows.
-std::array<size_t, 18> MostOutAtOnce(std::span<const BlockData> blocks);
+std::array<size_t, kPoolCount> MostOutAtOnce(std::span<const BlockData> blocks);

@@ -77,16 +77,16 @@ void LocalizationScript::Start() {
 }
 
 eng::Ref<eng::Toggle>* LocalizationScript::ToggleFor(std::string_view language) {
-    if (language == "German") return &germmanToggle;
-    if (language == "English") return &englishToggle;
-    if (language == "Russian") return &russianToggle;
-    if (language == "French") return &frenchToggle;
-    if (language == "Chinese") return &chineseToggle;
-    if (language == "Japanese") return &japaneseToggle;
-    if (language == "Hindi") return &hindiToggle;
-    if (language == "Spanish") return &spanishToggle;
-    if (language == "Arabic") return &arabicToggle;
-    return nullptr;
+    const Language* l = FindLanguage(languages, language);
+    if (!l) return nullptr;
+    const auto row = static_cast<size_t>(l - languages.data());
+    if (toggles.size() != languages.size()) toggles.resize(languages.size());
+    return &toggles[row];
+}
+
+void LocalizationScript::UseLanguages(std::span<const Language> list) {
+    languages = list;
+    toggles.assign(list.size(), {});
 }
 
 void LocalizationScript::UpdateCheck(std::string language) {
@@ -101,9 +101,8 @@ void LocalizationScript::UpdateCheck(std::string language) {
 }
 
 void LocalizationScript::SwitchAllTogglesOff() {
-    for (eng::Ref<eng::Toggle>* t : {&arabicToggle, &englishToggle, &russianToggle, &chineseToggle, &frenchToggle,
-                                     &spanishToggle, &germmanToggle, &japaneseToggle, &hindiToggle})
-        if (*t) (*t)->SetIsOnWithoutNotify(false);
+    for (eng::Ref<eng::Toggle>& t : toggles)
+        if (t) t->SetIsOnWithoutNotify(false);
 }
 
 void LocalizationScript::OnValueChanged(std::string language) {
@@ -115,6 +114,18 @@ void LocalizationScript::OnValueChanged(std::string language) {
 void LocalizationScript::ChangeWords() {
     for (const auto& [field, phrase] : kMenuTexts)
         if (const eng::Ref<eng::Text>& text = this->*field) text->text = eng::Localization::Get(phrase);
+}
+
+const char* LocalizationScript::PhraseOf(MenuText field) {
+    for (const auto& [f, phrase] : kMenuTexts)
+        if (f == field) return phrase;
+    return nullptr;
+}
+
+eng::Text& LocalizationScript::Bind(MenuText field, eng::Text& label) {
+    this->*field = &label;
+    if (const char* phrase = PhraseOf(field)) Localize(label, phrase);
+    return label;
 }
 
 void LocalizationScript::GetGamePlayText() {

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/services/Localization.h"
+#include "game/ui/Languages.h"
 
 void LocalizedText::Set(std::string newPhrase, std::vector<std::string> newArgs) {
     phrase = std::move(newPhrase);
@@ -82,6 +83,8 @@ LocalizedText& ShowAmount(eng::Text& text, int64_t value) {
 std::string ShippedPhrasesPath() { return std::string(MR_CONTENT_DIR) + "/data/phrases.json"; }
 
 void EnsurePhraseTable() {
+    // The languages' numbers are the program's own: written their way even without a table.
+    [[maybe_unused]] static const bool numbers = (UseNumberWritings(kLanguages), true);
     static bool refused = false; // a broken file is reported once, not by every label
     if (refused || eng::Localization::Loaded()) return;
     std::string error;

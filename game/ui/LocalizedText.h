@@ -54,7 +54,8 @@ LocalizedText& Localize(eng::Text& text, std::string phrase, std::vector<std::st
 LocalizedText& ShowAmount(eng::Text& text, int64_t value);
 
 /// Loads the shipped phrase table once per process; a refused file logs its one message and the
-/// texts then show their phrase names (the English wording).
+/// texts then show their phrase names (the English wording). The first call also tells the
+/// localization how the game's languages (GAME_LANGUAGES) write numbers.
 void EnsurePhraseTable();
 /// The phrase table the game ships.
 std::string ShippedPhrasesPath();

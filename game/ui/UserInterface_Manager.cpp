@@ -51,12 +51,13 @@ void UserInterface_Manager::Start() {
     else if (Instance.Get() != this) eng::Destroy(&gameObject());
     ShowCharacter();
     eng::Time::SetTimeScale(1.0f);
-    SetActive(MainMenu, true);
+    ShowMainPanel(true);
     UpdateStats();
     if (eng::Prefs::GetInt("GDRPEnable", 0) != 0) {
         // With the ads dialog up, its answer decides; a decline is never overruled here.
         if (auto* ads = AdsProvider::instance.Get(); ads && !Consent::AwaitingAnswer()) ads->InitializeAds();
     } else {
+        SetActive(adsConsentDialog, false);
         SetActive(GDPRPopup, true);
     }
 }
@@ -99,7 +100,7 @@ bool UserInterface_Manager::BackKeyTakenByLayer() {
 void UserInterface_Manager::AdsShow() { AdsUtility::showAd(1); }
 
 void UserInterface_Manager::ShowExitPanel() {
-    SetActive(MainMenu, false);
+    ShowMainPanel(false);
     SetActive(ExitMenu, true);
 }
 
@@ -107,8 +108,10 @@ void UserInterface_Manager::GameExit() { eng::App::Quit(); }
 
 void UserInterface_Manager::ExitNo() {
     SetActive(ExitMenu, false);
-    SetActive(MainMenu, true);
+    ShowMainPanel(true);
 }
+
+void UserInterface_Manager::ShowMainPanel(bool on) { SetActive(MainMenu, on); }
 
 void UserInterface_Manager::GameStart() {
     AdsUtility::showAd(1);

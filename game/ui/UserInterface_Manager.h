@@ -27,6 +27,9 @@ public:
     eng::Ref<eng::GameObject> AfterOk;
     /// One display model per character, all off in the scene.
     std::vector<eng::Ref<eng::GameObject>> DemoPlayer;
+    /// The dialog for personalised ads (Consent), built on: it is its own gate, offered only once
+    /// the age popup has been passed ("GDRPEnable"), so a new player never meets both at once.
+    eng::Ref<eng::GameObject> adsConsentDialog;
 
     /// A layer drawn over the main panel and the button the back key presses while it is the topmost
     /// one open; a layer without one (a consent gate, which wants an answer) keeps the key.
@@ -45,7 +48,8 @@ public:
 
     UserInterface_Manager();
     /// Publishes itself (a second menu manager removes its own object), shows the character, normal
-    /// speed, the main panel and the balances, then the consent gate.
+    /// speed, the main panel and the balances, then the consent gate: the ads, or the age popup
+    /// (and no ads dialog) until it has been passed.
     void Start() override;
     /// The balances, when the balance changed (whoever changed it); the back key: the topmost open
     /// layer's answer, else, while the main panel is up, the interstitial and the exit panel.
@@ -58,6 +62,8 @@ public:
     void GameExit();
     /// The exit panel's no: back to the main panel.
     void ExitNo();
+    /// The main panel shown or hidden: each screen and popup opened from it takes its place.
+    void ShowMainPanel(bool on);
     /// Play: an interstitial, then the run.
     void GameStart();
     /// Every balance label (main panel, characters, store, upgrades), as the language writes numbers.

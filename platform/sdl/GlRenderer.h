@@ -3,7 +3,7 @@
 // Each Render() draws what the main camera (the first active camera tagged "MainCamera") sees into
 // the framebuffer bound at the time: every visible MeshRenderer of an active object, batched by
 // (mesh, material) and drawn instanced; then the sky gradient wherever no mesh was drawn; then the
-// blob shadows; then materials whose colour alpha is below 1. Light: one warm directional light, a
+// blob shadows; then materials whose colour alpha is below 1, farthest first. Light: one warm directional light, a
 // sky/ground ambient and a little rim light; distance fog from the camera; the curved world from
 // each material's "_QOffset" (formula in GlShaders.h). Faces turned away from the camera are not
 // drawn (the procedural meshes are wound one way, see Meshes.cpp; a mirrored instance is drawn with
@@ -19,60 +19,27 @@
 // Needs a current OpenGL 3.3 core or GL ES 3.0 context from Init() to destruction. Once the scene's batches have
 // been seen, a frame allocates nothing on the heap. Batches and mesh copies nobody has drawn for a
 // few seconds are released, so a long run holds only what it shows.
+//
+// The work has two halves: SceneBatches gathers the frame from the scene, DrawPasses draws it; this
+// class sets up the camera, decides whether the frame must be drawn at all and owns both.
 #pragma once
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 
-#include "engine/base/Math.h"
+#include "engine/render/Render.h"
+#include "platform/sdl/RenderSettings.h"
 
 namespace platform {
 
-/// What the last frame cost.
-struct RenderStats {
-    int drawCalls = 0; ///< sky + one per batch + one for all blob shadows
-    int instances = 0; ///< mesh instances drawn
-    int batches = 0;   ///< (mesh copy, material) pairs drawn; a copy: as built, sliced, coarse or tiny
-    int shadows = 0;   ///< blob-shadow discs drawn
-    int culled = 0;    ///< mesh instances left out: off screen or wholly in the fog
-    int triangles = 0; ///< mesh triangles submitted (software GL's cost grows with these)
-    int merged = 0;    ///< of the instances, those drawn merged into one instance (DetailSettings::mergeVertices)
-    bool reused = false; ///< RenderIfChanged found the frame the same as the last and drew nothing
-};
-
-/// Light and colour settings of the pass; read at every Render(), the defaults suit the meadow.
-struct Lighting {
-    eng::Vec3 lightDirection{0.35f, -0.8f, 0.5f}; ///< the way the light travels: down and forward
-    eng::Vec3 lightColor{0.76f, 0.70f, 0.60f};    ///< with the sky ambient, an upward face shows its own colour
-    eng::Vec3 skyAmbient{0.40f, 0.45f, 0.53f};
-    eng::Vec3 groundAmbient{0.30f, 0.27f, 0.22f};
-    eng::Vec3 rimColor{0.22f, 0.22f, 0.20f};
-    eng::Vec3 shadowColor{0.04f, 0.07f, 0.03f};
-    float skyHeight = 0.26f;   ///< sine of the elevation where the sky reaches the camera's clear colour
-    float shadowY = 0.05f;     ///< height of the shadow discs above the ground plane
-    float shadowFadeHeight = 30.0f; ///< a shadow's object this high above the ground casts none
-};
-
-/// Level-of-detail settings; read at every Render().
-struct DetailSettings {
-    /// Meshes of 40 triangles or more whose bounding sphere is smaller on screen than this radius
-    /// (pixels) are drawn from a coarse copy, below a quarter of it from a tiny one; 0 draws
-    /// everything as built.
-    float coarsePixels = 20.0f;
-    /// Shortest cell, in world units, of a sliced copy (a bend of 0.002 strays about 0.01 units from a
-    /// straight 16-unit cell); far objects get longer cells, as long as the bend strays less than
-    /// half a pixel from them.
-    float bendSegment = 16.0f;
-    /// A batch of two or more instances of a mesh with at most this many vertices is drawn as one
-    /// instance of their vertices, moved into view space on the CPU: the browser's software WebGL
-    /// (SwiftShader under ANGLE) runs every instance as a draw of its own, so a frame of 700
-    /// instances cost it more than its triangles. llvmpipe draws instances for little, so the
-    /// desktop keeps instancing (0).
-    int mergeVertices = kMergeVerticesDefault;
-#ifdef __EMSCRIPTEN__
-    static constexpr int kMergeVerticesDefault = 1024;
-#else
-    static constexpr int kMergeVerticesDefault = 0;
-#endif
+/// One batch the last frame drew, read back for a tool that draws the same frame another way (the
+/// frame benchmark's one-draw yardstick).
+struct DrawnBatch {
+    const eng::Mesh* geometry = nullptr;    ///< the triangles of the copy drawn (as built, sliced or coarse)
+    const eng::Material* material = nullptr;
+    bool mirrored = false;                  ///< its instances reflect: their triangles face the other way
+    std::span<const glm::mat4> modelViews;  ///< view * model of every instance
 };
 
 class GlRenderer {
@@ -106,12 +73,11 @@ public:
     /// Frees the GL objects now (before the context goes); Init() may be called again afterwards.
     void Shutdown();
 
-    /// The yardstick of the frame benchmark: bakes the mesh triangles the last Render() drew into one
-    /// static buffer (view space, bent, every instance's triangles in turn), returning their number.
-    int BakeLastFrame();
-    /// Draws the baked triangles in one call with the mesh shader, the last frame's camera and the
-    /// current light: what the mesh pass would cost if batching and state changes were free.
-    void RenderBaked(int width, int height);
+    /// The batches of the last Render() that had a main camera, in the order it gathered them (the
+    /// scene's), and that frame's camera. Valid until the next Render() or Shutdown().
+    size_t lastBatchCount() const;
+    DrawnBatch lastBatch(size_t i) const;
+    const FrameView& lastView() const;
 
     /// Light and colours; change at any time, the next Render() uses them.
     Lighting lighting;

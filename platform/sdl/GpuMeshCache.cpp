@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <glm/gtc/type_ptr.hpp>
 #include "platform/sdl/Gl.h"
 
 #include "platform/sdl/MeshSimplifier.h"
@@ -82,6 +83,23 @@ void PointVertexAttributes() {
     attribute(1, 3, offsetof(eng::Vertex, normal));
     attribute(2, 2, offsetof(eng::Vertex, uv));
 }
+
+void PointIdentityInstance(unsigned buffer) {
+    const glm::mat4 identity(1.0f);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(identity), glm::value_ptr(identity), GL_STATIC_DRAW);
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(GpuMesh::kInstanceLocation + i);
+        glVertexAttribPointer(GpuMesh::kInstanceLocation + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                              reinterpret_cast<void*>(i * sizeof(glm::vec4)));
+        glVertexAttribDivisor(GpuMesh::kInstanceLocation + i, 1);
+    }
+}
+
+ViewSpaceVertex::ViewSpaceVertex(const glm::mat4& modelView)
+    : modelView_(modelView), turn_(modelView),
+      invScale2_(1.0f / std::max(glm::dot(turn_[0], turn_[0]), 1e-12f), 1.0f / std::max(glm::dot(turn_[1], turn_[1]), 1e-12f),
+                 1.0f / std::max(glm::dot(turn_[2], turn_[2]), 1e-12f)) {}
 
 std::unique_ptr<GpuMesh> GpuMeshCache::Upload(const eng::Mesh& m) {
     auto g = std::make_unique<GpuMesh>();

@@ -33,6 +33,24 @@ struct GpuMesh {
 /// Points attributes 0-2 (position, normal, uv) of the bound vertex array at the bound buffer of
 /// eng::Vertex.
 void PointVertexAttributes();
+/// Points the bound vertex array's instance matrix at `buffer`, filled with one identity matrix: for
+/// geometry whose positions are in view space already (merged instances).
+void PointIdentityInstance(unsigned buffer);
+
+/// The mesh vertex shader's sums for one instance (GlShaders.h, kMeshVertex) done on the CPU: drawn
+/// with the identity as model-view, a vertex so moved lands and shades where the instance's would.
+class ViewSpaceVertex {
+public:
+    explicit ViewSpaceVertex(const glm::mat4& modelView);
+    eng::Vertex operator()(const eng::Vertex& v) const {
+        return {glm::vec3(modelView_ * glm::vec4(v.position, 1.0f)), turn_ * (v.normal * invScale2_), v.uv};
+    }
+
+private:
+    glm::mat4 modelView_;
+    glm::mat3 turn_;
+    glm::vec3 invScale2_;
+};
 
 class GpuMeshCache {
 public:

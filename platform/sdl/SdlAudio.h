@@ -1,38 +1,34 @@
-// SdlAudio: the audio backend of the windowed game, mixing with SDL_mixer.
+// SdlAudio: the audio backend of the windowed game. SDL_mixer opens the device; what it plays is
+// the engine's Mixer, hooked in as SDL_mixer's music stream, so the mix is summed in float and
+// limited before it is turned into 16-bit samples (SDL_mixer's own channels would sum in 16 bits
+// and cut off every peak over full scale).
 //
-// Each AudioSource gets a channel of its own from the first 16 (kept while it plays, so Stop and
-// mute reach it); one-shots take any free channel of the other 16. A clip is converted to the
-// device format once and kept for the life of the backend. With no sound card the program falls
-// back to SDL's dummy driver, which mixes in real time and plays nothing, so the game runs the same.
+// The device is asked for 44100 Hz, 16-bit stereo exactly; when the hardware runs at another rate
+// or layout SDL converts behind the scenes. With no sound card the program falls back to SDL's
+// dummy driver, which mixes in real time and plays nothing, so the game runs the same.
 #pragma once
-#include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
-#include "engine/audio/Audio.h"
-
-struct Mix_Chunk;
+#include "engine/audio/Mixer.h"
 
 namespace platform {
 
 class SdlAudio : public eng::AudioBackend {
 public:
-    static constexpr int kChannels = 32;
-    static constexpr int kSourceChannels = 16; // channels 0..15 belong to sources, the rest to one-shots
-    static constexpr int kRate = 44100;
+    static constexpr int kRate = eng::Mixer::kRate;
 
     SdlAudio() = default;
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    /// Opens the device at 44100 Hz (stereo, or what the device takes); without a sound card it
-    /// switches to the dummy driver and logs one line. False with `error` when even that fails.
+    /// Opens the device at 44100 Hz stereo; without a sound card it switches to the dummy driver
+    /// and logs one line. False with `error` when even that fails.
     bool Open(std::string* error);
-    /// Stops every channel, frees the converted clips and closes the device.
+    /// Stops every voice and closes the device.
     void Close();
     bool isOpen() const { return open_; }
     /// The SDL audio driver in use ("pulseaudio", "alsa", "dummy", ...), "" when closed.
@@ -49,35 +45,23 @@ public:
     float lastMixPeak() const { return peak_.load(std::memory_order_relaxed); }
     /// Mixed buffers measured since capture started (lets a test wait for a fresh one).
     uint64_t mixedBuffers() const { return mixed_.load(std::memory_order_relaxed); }
+    /// What the mixer has done since the device opened (read under the mixer's lock).
+    eng::Mixer::Stats mixStats();
 
-    /// The channel a source plays on, or -1 when it has none.
-    int ChannelOf(const eng::AudioSource& source) const;
-    /// Clips converted so far.
-    size_t convertedClips() const { return chunks_.size(); }
+    /// The voice a source plays on, or -1 when it has none.
+    int ChannelOf(const eng::AudioSource& source);
 
 private:
-    struct Converted {
-        eng::AudioClipPtr clip; // held so the key's address is never reused by another clip
-        std::vector<uint8_t> pcm;
-        Mix_Chunk* chunk = nullptr;
-    };
-    struct Owner {
-        eng::Ref<eng::AudioSource> source;
-    };
-
-    Mix_Chunk* ChunkFor(const eng::AudioClipPtr& clip);
-    int TakeSourceChannel(const eng::AudioSource& source);
-    int FreeOneShotChannel();
-    static int VolumeOf(const eng::AudioSource& source, bool muted);
+    static void Fill(void* self, uint8_t* stream, int len);
     static void PostMix(void* self, uint8_t* stream, int len);
 
     bool open_ = false;
-    int rate_ = kRate, channelsOut_ = 2;
-    uint16_t format_ = 0;
+    int channelsOut_ = 2;
     float listener_ = 1.0f;
-    std::unordered_map<const eng::AudioClip*, Converted> chunks_;
-    std::array<Owner, kSourceChannels> owners_{};
-    int nextSteal_ = 0, nextOneShot_ = kSourceChannels;
+    // The audio thread renders while the main thread starts and stops voices.
+    std::mutex mutex_;
+    eng::Mixer mixer_;
+    eng::MixerBackend voices_{mixer_};
     std::atomic<float> peak_{0.0f};
     std::atomic<uint64_t> mixed_{0};
 };

@@ -1,18 +1,10 @@
-// TextRenderer: shaping, the glyph atlas, line breaking and layout of the UI's text.
-//
-// Index
-//   Faces and shaping ........ Init, SetPixelSize, FaceFor, ShapeClean, Shape, MeasureWidth
-//   The glyph atlas .......... EnsureAtlas, ReleaseGl, Pack, ResetAtlas, Upload
-//   Halos and glyphs ......... HaloRadius, BakeHalo (the outline baked beside the coverage), GlyphFor
-//   Line breaking ............ BreakParagraph, CutLongWord (a word wider than its box), BuildBlock
-//   Layout ................... PrepareBlock, PlaceLine, LayoutScrolled, Layout
-//   Fitting .................. InkWidth, Fits, FitSize
-//   Frame end ................ EndFrame (unused blocks let go)
+// TextRenderer: the faces and their shaping, and the layout of the UI's text: paragraphs broken
+// into lines (LineBreaker), each line's glyphs from the atlas (GlyphAtlas) placed in its rectangle,
+// and the largest size at which a text fits its box.
 #include "platform/sdl/TextRenderer.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/sdl/Gl.h"
 
@@ -202,260 +194,22 @@ float TextRenderer::MeasureWidth(std::string_view utf8, float pixelSize) {
     return widest * pixelSize / static_cast<float>(px);
 }
 
-bool TextRenderer::EnsureAtlas() {
-    if (atlas_) return true;
-    GLint maxSize = 0, previous = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    atlasSize_ = std::min(2048, static_cast<int>(maxSize));
-    if (atlasSize_ < 256) return false;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-    glGenTextures(1, &atlas_);
-    glBindTexture(GL_TEXTURE_2D, atlas_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, atlasSize_, atlasSize_, 0, GL_RG, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
-    // A new texture's contents are undefined; quads reach into the padding, which must be empty.
-    const std::vector<uint8_t> zeros(static_cast<size_t>(atlasSize_) * static_cast<size_t>(atlasSize_) * 2, 0);
-    Upload(0, 0, atlasSize_, atlasSize_, zeros.data());
-    return true;
-}
-
-void TextRenderer::ReleaseGl() {
-    if (atlas_) glDeleteTextures(1, &atlas_);
-    atlas_ = 0;
-    glyphs_.clear();
-    shelves_.clear();
-    shelfBottom_ = 0;
-    ++atlasGen_; // every cached layout points into the old texture
-}
-
-bool TextRenderer::Pack(int w, int h, int& x, int& y) {
-    if (w > atlasSize_ || h > atlasSize_) return false;
-    for (Shelf& s : shelves_) {
-        // A shelf takes glyphs up to its height but not much smaller ones, which would waste it.
-        if (h <= s.h && h * 4 >= s.h * 3 && s.x + w <= atlasSize_) {
-            x = s.x;
-            y = s.y;
-            s.x += w;
-            return true;
-        }
-    }
-    if (shelfBottom_ + h > atlasSize_) return false;
-    shelves_.push_back({shelfBottom_, h, w});
-    x = 0;
-    y = shelfBottom_;
-    shelfBottom_ += h;
-    return true;
-}
-
-void TextRenderer::ResetAtlas() {
-    eng::Log::Info("Text: glyph atlas full, starting it again");
-    glyphs_.clear();
-    shelves_.clear();
-    shelfBottom_ = 0;
-    ++atlasGen_;
-    // Old glyphs must not show through the padding that quads reach into.
-    const std::vector<uint8_t> zeros(static_cast<size_t>(atlasSize_) * static_cast<size_t>(atlasSize_) * 2, 0);
-    Upload(0, 0, atlasSize_, atlasSize_, zeros.data());
-}
-
-void TextRenderer::Upload(int x, int y, int w, int h, const uint8_t* pixels) {
-    // The 3D renderer's texture binding and unpack alignment are left as they were.
-    GLint previous = 0, align = 4;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &align);
-    glBindTexture(GL_TEXTURE_2D, atlas_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RG, GL_UNSIGNED_BYTE, pixels);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, align);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
-}
-
-namespace {
-
-/// Coverage at a point of a padded glyph box (x, y in texels, texel centres at half units), read as
-/// the GPU's bilinear filter reads the atlas; nothing outside the box (a neighbour's empty padding).
-float Bilinear(const std::vector<uint8_t>& c, int w, int h, float x, float y) {
-    const float fx = x - 0.5f, fy = y - 0.5f;
-    const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
-    const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
-    auto at = [&](int i, int j) -> float {
-        if (i < 0 || j < 0 || i >= w || j >= h) return 0.0f;
-        return static_cast<float>(c[static_cast<size_t>(j * w + i)]);
-    };
-    const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * tx;
-    const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * tx;
-    return (top + (bottom - top) * ty) / 255.0f;
-}
-
-} // namespace
-
-float TextRenderer::HaloRadius(float rasterPx) {
-    return std::clamp(rasterPx * 0.06f, 1.0f, static_cast<float>(kPadding - 1));
-}
-
-void TextRenderer::BakeHalo(const std::vector<uint8_t>& coverage, int w, int h, float radius, std::vector<uint8_t>& out) {
-    // The halo at each texel centre is the largest coverage on a ring of `radius` texels around it
-    // (eight points) and, a little softer, on the ring of half that (four points): what the halo's
-    // fragment shader once read for every pixel, thirteen texture reads, now read once from green.
-    static constexpr float kRing[8][2] = {{1, 0}, {0.7071f, 0.7071f}, {0, 1}, {-0.7071f, 0.7071f},
-                                          {-1, 0}, {-0.7071f, -0.7071f}, {0, -1}, {0.7071f, -0.7071f}};
-    out.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 2);
-    for (int j = 0; j < h; ++j) {
-        for (int i = 0; i < w; ++i) {
-            const size_t k = static_cast<size_t>(j * w + i);
-            const float cx = static_cast<float>(i) + 0.5f, cy = static_cast<float>(j) + 0.5f;
-            float o = static_cast<float>(coverage[k]) / 255.0f;
-            for (const auto& d : kRing) o = std::max(o, Bilinear(coverage, w, h, cx + d[0] * radius, cy + d[1] * radius));
-            for (int r = 0; r < 8; r += 2)
-                o = std::max(o, 0.8f * Bilinear(coverage, w, h, cx + kRing[r][0] * radius * 0.5f, cy + kRing[r][1] * radius * 0.5f));
-            out[k * 2] = coverage[k];
-            out[k * 2 + 1] = static_cast<uint8_t>(std::lround(std::clamp(o, 0.0f, 1.0f) * 255.0f));
-        }
-    }
-}
-
-const TextRenderer::Glyph& TextRenderer::GlyphFor(int face, uint32_t glyph, int px) {
-    static const Glyph kEmpty{0, 0, 0, 0, 0, 0, 0, 0, true};
-    const uint64_t key = (static_cast<uint64_t>(face) << 56) | (static_cast<uint64_t>(px) << 32) | glyph;
-    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+const GlyphAtlas::Glyph& TextRenderer::GlyphFor(int face, uint32_t glyph, int px) {
+    if (const GlyphAtlas::Glyph* g = atlas_.Find(face, glyph, px)) return *g;
     SetPixelSize(px);
-    FT_Face f = faces_[static_cast<size_t>(face)].face;
-    Glyph g = kEmpty;
-    if (FT_Load_Glyph(f, glyph, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) == 0 &&
-        FT_Render_Glyph(f->glyph, FT_RENDER_MODE_NORMAL) == 0) {
-        const FT_Bitmap& bm = f->glyph->bitmap;
-        const int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
-        if (w > 0 && h > 0 && bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
-            const int W = w + 2 * kPadding, H = h + 2 * kPadding;
-            int x = 0, y = 0;
-            if (!Pack(W, H, x, y)) {
-                ResetAtlas();
-                if (!Pack(W, H, x, y)) return kEmpty; // larger than the whole atlas: not drawn
-            }
-            coverage_.assign(static_cast<size_t>(W) * static_cast<size_t>(H), 0);
-            for (int r = 0; r < h; ++r) {
-                const unsigned char* row = bm.pitch >= 0 ? bm.buffer + r * bm.pitch : bm.buffer + (h - 1 - r) * -bm.pitch;
-                std::memcpy(&coverage_[static_cast<size_t>((r + kPadding) * W + kPadding)], row, static_cast<size_t>(w));
-            }
-            BakeHalo(coverage_, W, H, HaloRadius(static_cast<float>(px)), scratch_);
-            Upload(x, y, W, H, scratch_.data());
-            const float s = 1.0f / static_cast<float>(atlasSize_);
-            // Texture row y holds the bitmap's top row, so the quad's bottom edge maps to y + H.
-            g.x0 = static_cast<float>(f->glyph->bitmap_left - kPadding);
-            g.y1 = static_cast<float>(f->glyph->bitmap_top + kPadding);
-            g.x1 = g.x0 + static_cast<float>(W);
-            g.y0 = g.y1 - static_cast<float>(H);
-            g.u0 = static_cast<float>(x) * s;
-            g.u1 = static_cast<float>(x + W) * s;
-            g.v0 = static_cast<float>(y + H) * s;
-            g.v1 = static_cast<float>(y) * s;
-            g.empty = false;
-        }
-    }
-    return glyphs_.emplace(key, g).first->second;
+    return atlas_.Add(face, faces_[static_cast<size_t>(face)].face, glyph, px);
 }
 
-namespace {
-
-/// Chinese and Japanese are written without spaces: a line may break between any two of their
-/// characters, except where the punctuation rules below forbid it.
-bool IsCjk(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
-           (c >= 0x20000 && c <= 0x2FFFF);
-}
-/// Closing punctuation and small kana never start a line; opening brackets never end one.
-bool NoLineStart(char32_t c) {
-    static constexpr std::u32string_view kSet = U"、。，．！？：；）」』】〉》〕ー々ゝゞぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ・…‥％,.!?:;)]}%";
-    return kSet.find(c) != std::u32string_view::npos;
-}
-bool NoLineEnd(char32_t c) {
-    static constexpr std::u32string_view kSet = U"（「『【〈《〔([{";
-    return kSet.find(c) != std::u32string_view::npos;
-}
-bool IsBreakSpace(char32_t c) { return c == ' ' || c == 0x3000; } // a no-break space holds its neighbours
-
-} // namespace
+struct TextRenderer::ShapedWidth final : LineBreaker::Measure {
+    ShapedWidth(TextRenderer& text, int px) : text(text), px(px) {}
+    float Width(std::string_view piece) override { return text.ShapeClean(piece, px, text.shaped_); }
+    TextRenderer& text;
+    int px;
+};
 
 void TextRenderer::BreakParagraph(std::string_view para, int px, int wrapPx, std::vector<std::string_view>& lines) {
-    if (wrapPx <= 0 || ShapeClean(para, px, shaped_) <= static_cast<float>(wrapPx)) {
-        lines.push_back(para);
-        return;
-    }
-    // Where a line may end, and where the next one then starts (past the spaces it broke at).
-    breaks_.clear();
-    char32_t prev = 0;
-    for (size_t i = 0; i < para.size();) {
-        char32_t cp;
-        const size_t len = Decode(para, i, cp);
-        if (IsBreakSpace(cp)) {
-            size_t j = i + len;
-            for (char32_t next; j < para.size();) {
-                const size_t l = Decode(para, j, next);
-                if (!IsBreakSpace(next)) break;
-                j += l;
-            }
-            if (i > 0 && j < para.size()) breaks_.push_back({i, j});
-            prev = ' ';
-            i = j;
-            continue;
-        }
-        if (i > 0 && prev != ' ' && (IsCjk(cp) || IsCjk(prev)) && !NoLineStart(cp) && !NoLineEnd(prev) &&
-            !IsMarkOrJoiner(cp))
-            breaks_.push_back({i, i});
-        prev = cp;
-        i += len;
-    }
-    breaks_.push_back({para.size(), para.size()});
-    // Greedy: each line takes as much as fits. Lines are shaped whole, so joined scripts and
-    // kerning measure as they will be drawn.
-    size_t lineStart = 0, k = 0;
-    while (lineStart < para.size()) {
-        while (breaks_[k].first <= lineStart) ++k;
-        size_t best = SIZE_MAX;
-        for (; k < breaks_.size(); ++k) {
-            const std::string_view candidate = para.substr(lineStart, breaks_[k].first - lineStart);
-            if (ShapeClean(candidate, px, shaped_) > static_cast<float>(wrapPx)) break;
-            best = k;
-        }
-        if (best == SIZE_MAX) {
-            // One word wider than the box (an address, a long compound): it is cut where it must be.
-            const size_t cut = CutLongWord(para, lineStart, breaks_[k].first, px, wrapPx);
-            lines.push_back(para.substr(lineStart, cut - lineStart));
-            lineStart = cut == breaks_[k].first ? breaks_[k].second : cut;
-            continue;
-        }
-        lines.push_back(para.substr(lineStart, breaks_[best].first - lineStart));
-        lineStart = breaks_[best].second;
-        k = best + 1;
-    }
-}
-
-size_t TextRenderer::CutLongWord(std::string_view para, size_t start, size_t end, int px, int wrapPx) {
-    // The longest piece that fits, ending between two characters (never before a mark or joiner,
-    // which belong to the character before them); in an address, after its last '/', '.', '-',
-    // '_', '?', '&', '=' or '@' within that piece, so that its parts stay readable.
-    size_t fits = 0, afterPunct = 0;
-    for (size_t i = start; i < end;) {
-        char32_t cp;
-        size_t next = i + Decode(para, i, cp);
-        while (next < end) {
-            char32_t mark;
-            const size_t len = Decode(para, next, mark);
-            if (!IsMarkOrJoiner(mark)) break;
-            next += len;
-        }
-        if (fits != 0 && ShapeClean(para.substr(start, next - start), px, shaped_) > static_cast<float>(wrapPx)) break;
-        fits = next;
-        if (std::u32string_view(U"/.-_?&=@").find(cp) != std::u32string_view::npos && next < end) afterPunct = next;
-        i = next;
-    }
-    // A piece cut after punctuation must still fill half the line, or the line looks broken.
-    if (afterPunct > start && (afterPunct - start) * 2 >= fits - start) return afterPunct;
-    return fits; // at least one character, so the text always moves on
+    ShapedWidth measure(*this, px);
+    breaker_.Break(para, wrapPx, measure, lines);
 }
 
 void TextRenderer::BuildBlock(std::string_view utf8, int px, int wrapPx, Block& block) {
@@ -465,7 +219,7 @@ void TextRenderer::BuildBlock(std::string_view utf8, int px, int wrapPx, Block& 
         const auto first = static_cast<uint32_t>(block.quads.size());
         const float width = ShapeClean(line, px, shaped_);
         for (const ShapedGlyph& sg : shaped_) {
-            const Glyph& g = GlyphFor(sg.face, sg.glyph, px);
+            const GlyphAtlas::Glyph& g = GlyphFor(sg.face, sg.glyph, px);
             if (g.empty) continue;
             block.quads.push_back({sg.x + g.x0, sg.y + g.y0, sg.x + g.x1, sg.y + g.y1, g.u0, g.v0, g.u1, g.v1});
         }
@@ -478,7 +232,7 @@ void TextRenderer::BuildBlock(std::string_view utf8, int px, int wrapPx, Block& 
     };
     // At most twice: the second pass starts on an emptied atlas when the first filled it up.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const uint32_t gen = atlasGen_;
+        const uint32_t gen = atlas_.generation();
         block.quads.clear();
         block.lines.clear();
         for (size_t start = 0; start <= all.size();) {
@@ -486,9 +240,9 @@ void TextRenderer::BuildBlock(std::string_view utf8, int px, int wrapPx, Block& 
             addParagraph(all.substr(start, end - start));
             start = end + 1;
         }
-        block.atlasGen = atlasGen_;
+        block.atlasGen = atlas_.generation();
         block.wrapPx = wrapPx;
-        if (gen == atlasGen_) return;
+        if (gen == atlas_.generation()) return;
     }
     // Even an empty atlas cannot hold this text's glyphs at this size: its first glyphs were
     // overwritten by its last. Drawing nothing beats drawing garbage.
@@ -501,7 +255,7 @@ TextRenderer::Block* TextRenderer::PrepareBlock(std::string_view utf8, float siz
                                                float pixelsPerUnit, bool wrap, LineBox& box) {
     if (!std::isfinite(size) || size <= 0.0f || !std::isfinite(pixelsPerUnit) || pixelsPerUnit <= 0.0f) return nullptr;
     const int px = RasterPx(size * pixelsPerUnit);
-    if (px == 0 || faces_.empty() || utf8.empty() || !EnsureAtlas()) return nullptr;
+    if (px == 0 || faces_.empty() || utf8.empty() || !atlas_.Ensure()) return nullptr;
     BlockMap& map = blocks_[px];
     auto it = map.find(utf8);
     if (it == map.end()) {
@@ -511,7 +265,7 @@ TextRenderer::Block* TextRenderer::PrepareBlock(std::string_view utf8, float siz
     Block& b = it->second;
     const float s = size / static_cast<float>(px);
     const int wrapPx = wrap ? std::max(1, static_cast<int>(rect.w / s)) : 0;
-    if (b.atlasGen != atlasGen_ || b.wrapPx != wrapPx) BuildBlock(utf8, px, wrapPx, b);
+    if (b.atlasGen != atlas_.generation() || b.wrapPx != wrapPx) BuildBlock(utf8, px, wrapPx, b);
     b.lastUsed = frame_;
 
     // The first face's metrics set the line box, whatever faces the glyphs came from.
@@ -575,6 +329,8 @@ float TextRenderer::Layout(std::string_view utf8, float size, const eng::Rect& r
     }
     return widest;
 }
+
+void TextRenderer::ReleaseGl() { atlas_.Release(); }
 
 float TextRenderer::InkWidth(std::string_view line, int px) {
     const float pen = ShapeClean(line, px, shaped_);

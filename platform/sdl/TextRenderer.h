@@ -1,7 +1,7 @@
 // TextRenderer: shapes UTF-8 text (with raqm, or our own FriBidi + HarfBuzz shaper) over faces found
-// with fontconfig or read from a folder of bundled fonts, and rasterises the glyphs with FreeType into
-// one RG8 texture atlas for the UI renderer: coverage in red, the glyph's dark halo (its coverage
-// spread over a ring) in green. The build option picks the default shaper and source.
+// with fontconfig or read from a folder of bundled fonts, breaks it into lines (LineBreaker) and lays
+// it out as quads of glyphs from one texture atlas for the UI renderer (GlyphAtlas). The build
+// option picks the default shaper and source.
 //
 // Shaping and measuring need no GL context; Layout() fills the atlas, so it needs the UI's GL
 // context current. Any byte string is accepted: invalid UTF-8 becomes U+FFFD, control characters
@@ -19,6 +19,8 @@
 
 #include "engine/ui/Widgets.h"
 #include "platform/sdl/FontSource.h"
+#include "platform/sdl/GlyphAtlas.h"
+#include "platform/sdl/LineBreaker.h"
 #include "platform/sdl/TextShaper.h"
 
 namespace platform {
@@ -53,13 +55,8 @@ struct TextConfig {
 
 class TextRenderer {
 public:
-    /// Empty border, in atlas texels, around every glyph so an outline can spread into it.
-    static constexpr int kPadding = 4;
-    /// How far, in texels of a glyph rasterised at `rasterPx`, its halo spreads from its ink.
-    static float HaloRadius(float rasterPx);
-    /// A glyph's padded coverage box (`w` x `h`, rows of bytes) as the atlas holds it: pairs of
-    /// coverage and halo bytes, the halo spread `radius` texels around the ink.
-    static void BakeHalo(const std::vector<uint8_t>& coverage, int w, int h, float radius, std::vector<uint8_t>& out);
+    /// Empty border, in atlas texels, around every glyph quad so an outline can spread into it.
+    static constexpr int kPadding = GlyphAtlas::kPadding;
 
     explicit TextRenderer(TextConfig config = {});
     ~TextRenderer();
@@ -102,20 +99,16 @@ public:
                   float pixelsPerUnit);
 
     /// The atlas texture (GL_RG8: coverage in red, halo in green), 0 before the first Layout().
-    unsigned atlasTexture() const { return atlas_; }
-    int atlasSize() const { return atlasSize_; }
+    unsigned atlasTexture() const { return atlas_.texture(); }
+    int atlasSize() const { return atlas_.size(); }
     /// Changes whenever the atlas was emptied to make room; quads laid out before are stale then.
-    uint32_t atlasGeneration() const { return atlasGen_; }
+    uint32_t atlasGeneration() const { return atlas_.generation(); }
     /// Once per drawn frame: forgets layouts not used for a while.
     void EndFrame();
     /// Deletes the atlas texture; call with the GL context current before destroying the context.
     void ReleaseGl();
 
 private:
-    struct Glyph { // in pixels of its raster size, relative to the pen on the baseline
-        float x0, y0, x1, y1, u0, v0, u1, v1;
-        bool empty;
-    };
     struct Line {
         uint32_t first, count;
         float width;
@@ -132,9 +125,6 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     using BlockMap = std::unordered_map<std::string, Block, StringHash, std::equal_to<>>;
-    struct Shelf {
-        int y, h, x;
-    };
 
     struct LineBox { // the first face's line metrics at a block's raster size, in caller units
         float scale = 1, ascender = 0, descender = 0, height = 0;
@@ -158,19 +148,13 @@ private:
         float result = 0;
     };
 
-    /// Breaks one paragraph into lines no wider than `wrapPx` (all of it when `wrapPx` is 0): at
-    /// spaces, and between Chinese and Japanese characters where their punctuation allows.
+    struct ShapedWidth; // a LineBreaker::Measure that shapes at one raster size
+    /// Breaks one paragraph into lines no wider than `wrapPx` (all of it when `wrapPx` is 0).
     void BreakParagraph(std::string_view para, int px, int wrapPx, std::vector<std::string_view>& lines);
-    /// Where a line holding the start of the overlong word para[start, end) ends.
-    size_t CutLongWord(std::string_view para, size_t start, size_t end, int px, int wrapPx);
     float InkWidth(std::string_view line, int px);
     bool Fits(std::string_view clean, float size, const eng::Rect& rect, bool wrap, float pixelsPerUnit);
     void BuildBlock(std::string_view utf8, int px, int wrapPx, Block& block);
-    const Glyph& GlyphFor(int face, uint32_t glyph, int px);
-    bool EnsureAtlas();
-    bool Pack(int w, int h, int& x, int& y);
-    void ResetAtlas();
-    void Upload(int x, int y, int w, int h, const uint8_t* pixels);
+    const GlyphAtlas::Glyph& GlyphFor(int face, uint32_t glyph, int px);
 
     TextConfig config_;
     std::unique_ptr<TextShaper> shaper_;
@@ -180,20 +164,14 @@ private:
     std::vector<FaceRun> faceRuns_; // reused while shaping
     int currentPx_ = 0;
 
-    unsigned atlas_ = 0;
-    int atlasSize_ = 0;
-    uint32_t atlasGen_ = 1;
-    std::vector<Shelf> shelves_;
-    int shelfBottom_ = 0;
-    std::unordered_map<uint64_t, Glyph> glyphs_;
-    std::vector<uint8_t> coverage_, scratch_;
+    GlyphAtlas atlas_;
+    LineBreaker breaker_;
 
     std::unordered_map<int, BlockMap> blocks_; // by raster size in pixels
     size_t blockCount_ = 0;
     uint64_t frame_ = 0;
     std::string clean_;                 // reused while building
     std::vector<ShapedGlyph> shaped_;   // reused while building
-    std::vector<std::pair<size_t, size_t>> breaks_; // line break opportunities, reused
     std::vector<std::string_view> lineViews_, fitLines_;
     std::unordered_map<std::string, std::vector<Fit>, StringHash, std::equal_to<>> fits_;
     std::string fitText_;

@@ -279,7 +279,7 @@ void UiRenderer::EmitGlyphs(float fontSize, const eng::Vec4& c, float pixelsPerU
     // Light text gets a dark halo, slightly dropped like a shadow; dark text reads without one.
     // The halos of all glyphs go first, so a halo never darkens a neighbouring (joined) glyph.
     if (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b >= 0.35f) {
-        const float drop = TextRenderer::HaloRadius(fontSize * pixelsPerUnit) * 0.5f / pixelsPerUnit;
+        const float drop = GlyphAtlas::HaloRadius(fontSize * pixelsPerUnit) * 0.5f / pixelsPerUnit;
         const eng::Vec4 halo{0.04f, 0.04f, 0.1f, 0.7f * c.a};
         for (GlyphQuad g : glyphs_)
             if (ClipY(g, bottom, top))

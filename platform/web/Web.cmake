@@ -97,7 +97,8 @@ function(mr_web_page target)
     set(fonts ${CMAKE_BINARY_DIR}/fonts)
   endif()
   # scripts/web-fonts writes the subset fonts and fonts.json the bundled font source reads.
-  file(GLOB font_inputs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/data/*.json ${CMAKE_SOURCE_DIR}/content/scenes/*.cpp)
+  file(GLOB font_inputs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/data/*.json ${CMAKE_SOURCE_DIR}/content/scenes/*.cpp
+       ${CMAKE_SOURCE_DIR}/game/ui/Languages.h) # the languages' own names
   add_custom_command(OUTPUT ${fonts}/fonts.json
                      COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-fonts ${fonts}
                      DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web-fonts ${font_inputs}

@@ -148,7 +148,7 @@ TEST_F(PhraseRender, PicturesOfTheHardScriptsAndOfTheLanguagesPanel) {
     ui::BuildLanguagesPanel(menu.transform(), script).SetActive(true);
     eng::Prefs::SetString("CurrentLang", "Arabic");
     eng::Engine::Frame(1.0 / 60.0);
-    EXPECT_TRUE(script.arabicToggle->isOn());
+    EXPECT_TRUE(script.arabicToggle()->isOn());
     Save("/tmp/meadow_languages.png");
 }
 

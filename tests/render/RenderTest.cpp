@@ -1,6 +1,6 @@
 // The 3D pass drawn into an offscreen target with Mesa or a GPU: where things land on the picture,
-// the sky, the curved world, blob shadows, textures and batching. Colours are checked with margins
-// wide enough for drivers to differ in rounding.
+// the sky, the curved world, blob shadows, textures, batching and the order see-through parts blend
+// in. Colours are checked with margins wide enough for drivers to differ in rounding.
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -279,6 +279,39 @@ TEST_F(RenderTest, DrawCallsFollowMeshMaterialPairsNotObjects) {
     EXPECT_EQ(stats_.instances, 59);
 }
 
+// What a tool that redraws the frame another way reads back: the batches and camera of the last
+// frame that had a camera, never an older frame's.
+TEST_F(RenderTest, TheLastFramesBatchesAndCameraReadBackAsDrawn) {
+    TestScene s = BuildScene();
+    renderer_.detail.coarsePixels = 0;
+    Draw();
+    ASSERT_EQ(renderer_.lastBatchCount(), static_cast<size_t>(stats_.batches));
+    int instances = 0;
+    bool runnerSeen = false;
+    for (size_t i = 0; i < renderer_.lastBatchCount(); ++i) {
+        const platform::DrawnBatch b = renderer_.lastBatch(i);
+        ASSERT_NE(b.geometry, nullptr);
+        instances += static_cast<int>(b.modelViews.size());
+        if (b.material == s.runner->GetComponent<MeshRenderer>()->sharedMaterial.get()) {
+            runnerSeen = true;
+            // The runner stands at the origin, 26 ahead of the camera along its tilted view.
+            const glm::vec4 at = b.modelViews[0] * glm::vec4(0, 0, 0, 1);
+            EXPECT_LT(at.z, -20.0f);
+            EXPECT_NEAR(at.x, 0.0f, 0.01f);
+        }
+    }
+    EXPECT_TRUE(runnerSeen);
+    EXPECT_EQ(instances, stats_.instances);
+    EXPECT_EQ(renderer_.lastView().fogColor, Vec3(s.camera->fogColor));
+
+    s.runner->SetActive(false);
+    Draw();
+    EXPECT_EQ(renderer_.lastBatchCount(), static_cast<size_t>(stats_.batches));
+    s.camera->gameObject().tag = "Untagged";
+    Draw();
+    EXPECT_EQ(renderer_.lastBatchCount(), 0u);
+}
+
 TEST_F(RenderTest, WithoutAMainCameraTheTargetIsClearedToBlack) {
     TestScene s = BuildScene();
     s.camera->gameObject().tag = "Untagged";
@@ -473,4 +506,40 @@ TEST_F(RenderTest, InstancesMergedOnTheCpuDrawTheSamePictureAsInstancing) {
     renderer_.detail.mergeVertices = 8;
     Draw();
     EXPECT_EQ(stats_.merged, 0);
+}
+
+TEST_F(RenderTest, SeeThroughPanesBlendFarthestFirstWhateverTheSceneOrder) {
+    GameObject& cam = GameObject::Create("Main Camera");
+    cam.tag = "MainCamera";
+    cam.AddComponent<Camera>();
+    Part(meshes::Box({1, 1, 1}), std::make_shared<Material>("Backdrop", Vec4(0.05f, 0.05f, 0.05f, 1.0f)), {0, 0, 40},
+         {60, 60, 1});
+    const auto red = std::make_shared<Material>("Red glass", Vec4(1.0f, 0.1f, 0.1f, 0.5f));
+    const auto blue = std::make_shared<Material>("Blue glass", Vec4(0.1f, 0.1f, 1.0f, 0.5f));
+    // Two half see-through panes over the middle of the view, in scene order; the one drawn last
+    // gives the middle pixel most of its colour.
+    struct Case {
+        const char* what;
+        MaterialPtr first;
+        float firstZ;
+        MaterialPtr second;
+        float secondZ;
+        MaterialPtr onTop;
+    };
+    const Case cases[] = {
+        {"the far pane later in the scene", red, 10, blue, 20, red},
+        {"the far pane later in the scene, colours swapped", blue, 10, red, 20, blue},
+        {"the far pane first in the scene", blue, 20, red, 10, red},
+        {"both at one depth: scene order", red, 15, blue, 15, blue},
+    };
+    for (const Case& c : cases) {
+        GameObject& a = Part(meshes::Box({6, 6, 0.2f}), c.first, {0, 0, c.firstZ}, Vec3(1));
+        GameObject& b = Part(meshes::Box({6, 6, 0.2f}), c.second, {0, 0, c.secondZ}, Vec3(1));
+        const Picture p = Draw();
+        const Vec3 middle = p.Mean(kWidth / 2 - 4, kHeight / 2 - 4, kWidth / 2 + 4, kHeight / 2 + 4);
+        const float topOverUnder = c.onTop == red ? middle.r - middle.b : middle.b - middle.r;
+        EXPECT_GT(topOverUnder, 0.08f) << c.what << ": " << middle.r << " " << middle.g << " " << middle.b;
+        a.SetActive(false);
+        b.SetActive(false);
+    }
 }

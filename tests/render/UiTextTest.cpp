@@ -29,6 +29,7 @@ using eng::Vec3;
 using eng::Vec4;
 using platform::FontRole;
 using platform::ShapedLine;
+using platform::GlyphAtlas;
 using platform::TextRenderer;
 
 constexpr const char* kPicturePath = "/tmp/meadow_ui_text.png";
@@ -356,7 +357,7 @@ TEST(UiTextHalo, TheAtlasHaloIsTheCoverageSpreadOverTwoRingsAndNoFurther) {
     constexpr int kW = 13, kMid = 6;
     std::vector<uint8_t> coverage(kW * kW, 0), out;
     coverage[kMid * kW + kMid] = 255;
-    TextRenderer::BakeHalo(coverage, kW, kW, 2.0f, out);
+    GlyphAtlas::BakeHalo(coverage, kW, kW, 2.0f, out);
     ASSERT_EQ(out.size(), coverage.size() * 2);
     auto halo = [&](int x, int y) { return static_cast<int>(out[static_cast<size_t>((y * kW + x) * 2 + 1)]); };
     for (size_t i = 0; i < coverage.size(); ++i) ASSERT_EQ(out[i * 2], coverage[i]) << "red keeps the coverage, texel " << i;
@@ -374,9 +375,9 @@ TEST(UiTextHalo, TheAtlasHaloIsTheCoverageSpreadOverTwoRingsAndNoFurther) {
     EXPECT_GT(halo(kMid + 1, kMid + 1), 0);
     EXPECT_LT(halo(kMid + 1, kMid + 1), 255);
     // The radius follows the raster size, within the padding the halo spreads into.
-    EXPECT_FLOAT_EQ(TextRenderer::HaloRadius(4.0f), 1.0f);
-    EXPECT_FLOAT_EQ(TextRenderer::HaloRadius(40.0f), 2.4f);
-    EXPECT_FLOAT_EQ(TextRenderer::HaloRadius(200.0f), TextRenderer::kPadding - 1.0f);
+    EXPECT_FLOAT_EQ(GlyphAtlas::HaloRadius(4.0f), 1.0f);
+    EXPECT_FLOAT_EQ(GlyphAtlas::HaloRadius(40.0f), 2.4f);
+    EXPECT_FLOAT_EQ(GlyphAtlas::HaloRadius(200.0f), TextRenderer::kPadding - 1.0f);
 }
 
 TEST_F(UiTextRender, ATranslucentRoundedPanelBlendsOnceEverywhere) {

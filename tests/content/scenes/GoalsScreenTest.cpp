@@ -43,7 +43,6 @@ TEST_F(GoalsScreenTest, MissionsAndTheBadgeOpenItAndBackOrTheBackKeyReturnToTheM
             EXPECT_TRUE(Shown("GoalsScreen"));
             EXPECT_TRUE(Shown("GoalsMissions")) << "the missions come up with the screen";
             EXPECT_FALSE(Shown("MainMenu"));
-            EXPECT_FALSE(Shown("ComingSoonPanel"));
             if (backKey) {
                 eng::Input::QueueKeyDown(eng::Key::Back);
                 Frames(2);

@@ -10,6 +10,7 @@
 #include "engine/services/Settings.h"
 #include "engine/services/Web.h"
 #include "game/ui/LocalizationScript.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/UserInterface_Manager.h"
 #include "tests/game/ui/MenuFixture.h"
 
@@ -34,7 +35,6 @@ TEST_F(MainMenuSceneTest, TheLanguagesButtonOpensTheTogglesAndAChoiceRewritesThe
     Click("Languages");
     EXPECT_TRUE(Shown("LanguagesPanel"));
     EXPECT_FALSE(Shown("MainMenu"));
-    EXPECT_FALSE(Shown("ComingSoonPanel"));
     EXPECT_TRUE(Widget("englishToggle").GetComponent<eng::Toggle>()->isOn());
     Click("hindiToggle");
     EXPECT_EQ(eng::Prefs::GetString("CurrentLang", ""), "Hindi");
@@ -145,7 +145,14 @@ TEST_F(MainMenuSceneTest, EveryMenuPhraseOfTheLanguageScriptIsOnScreenAndTheStor
         {"highestCoinsText", &LocalizationScript::highestCoinsText},
         {"languagesText", &LocalizationScript::languagesText},
     };
-    for (const auto& [name, field] : fields) EXPECT_TRUE(words.*field) << name << " is on no label";
+    for (const auto& [name, field] : fields) {
+        ASSERT_TRUE(words.*field) << name << " is on no label";
+        // The label's own phrase is the one the script writes into it: two phrases on one label
+        // would take turns, one at every change of language, the other whenever its screen opens.
+        const auto* own = (words.*field)->GetComponent<LocalizedText>();
+        ASSERT_NE(own, nullptr) << name << " has no phrase of its own";
+        EXPECT_EQ(own->phrase, LocalizationScript::PhraseOf(field)) << name;
+    }
 
     for (const std::string& language : eng::Localization::Languages()) {
         eng::Localization::SetCurrentLanguage(language);

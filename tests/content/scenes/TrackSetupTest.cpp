@@ -39,6 +39,10 @@ TEST_F(TrackSetupTest, EveryPoolFieldIsFilledWithItsTemplates) {
         EXPECT_EQ(pool->transform().parent(), &m.transform());
         EXPECT_EQ(pool->objectToPool, PoolTemplates()[i].templates);
     }
+    // One pool object per row of the list, and none the manager does not hold.
+    std::vector<ObjectPooling*> built;
+    m.gameObject().GetComponentsInChildren(built, true);
+    EXPECT_EQ(built.size(), fields.size());
 }
 
 // Built at load to what the shipped blocks can have out at once, and all of it free.

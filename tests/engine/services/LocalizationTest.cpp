@@ -105,7 +105,14 @@ TEST(LocalizationText, PlaceholdersTakeTheirValuesAndOddBracesStay) {
     EXPECT_EQ(Localization::Substitute("{0}", {}), "{0}");
 }
 
-TEST(LocalizationText, NumbersAreGroupedAsEachLanguageWritesThem) {
+TEST(LocalizationText, NumbersAreGroupedAsTheirLanguageIsSetToWriteThem) {
+    Localization::SetNumberWriting("Dotted", {".", 4});
+    Localization::SetNumberWriting("LateDotted", {".", 5});
+    Localization::SetNumberWriting("Spaced", {"\u00A0", 4});
+    Localization::SetNumberWriting("Indian", {",", 4, true});
+    Localization::SetNumberWriting("Thin", {"\u202F", 4}); // three bytes
+    Localization::SetNumberWriting("Changed", {".", 4});
+    Localization::SetNumberWriting("Changed", {"'", 4}); // the later writing stands
     struct Case {
         const char* language;
         int64_t value;
@@ -116,21 +123,25 @@ TEST(LocalizationText, NumbersAreGroupedAsEachLanguageWritesThem) {
         {"English", 999, "999"},
         {"English", 1234567, "1,234,567"},
         {"English", -1234, "-1,234"},
-        {"German", 1234567, "1.234.567"},
-        {"Spanish", 1234, "1234"},
-        {"Spanish", 12345, "12.345"},
-        {"Russian", 1234567, "1\u00A0234\u00A0567"},
-        {"French", 2500, "2\u00A0500"},
-        {"Hindi", 1234567, "12,34,567"},
-        {"Hindi", 123456789, "12,34,56,789"},
-        {"Hindi", 1000, "1,000"},
-        {"Chinese", 10000, "10,000"},
-        {"Japanese", 10000, "10,000"},
-        {"Arabic", 1500, "1,500"},
-        {"Klingon", 1500, "1,500"},
+        {"Dotted", 1234567, "1.234.567"},
+        {"LateDotted", 1234, "1234"},
+        {"LateDotted", 12345, "12.345"},
+        {"Spaced", 1234567, "1\u00A0234\u00A0567"},
+        {"Indian", 1234567, "12,34,567"},
+        {"Indian", 123456789, "12,34,56,789"},
+        {"Indian", 1000, "1,000"},
+        {"Thin", INT64_MIN, "-9\u202F223\u202F372\u202F036\u202F854\u202F775\u202F808"},
+        {"Changed", 1500, "1'500"},
+        {"Klingon", 1500, "1,500"}, // no writing set: as English writes it
         {"English", INT64_MIN, "-9,223,372,036,854,775,808"},
     };
     for (const Case& c : cases) EXPECT_EQ(Localization::FormatNumber(c.value, c.language), c.text) << c.language;
+}
+
+TEST(LocalizationText, ASeparatorLongerThanOneCharacterIsRefusedWithALine) {
+    Localization::SetNumberWriting("Wordy", {" and ", 4});
+    EXPECT_TRUE(eng::Log::Contains("the digit separator of \"Wordy\" is longer than one character"));
+    EXPECT_EQ(Localization::FormatNumber(1234, "Wordy"), "1,234");
 }
 
 TEST(LocalizationText, TheCountdownReadsHoursThenTwoDigitMinutesAndSeconds) {

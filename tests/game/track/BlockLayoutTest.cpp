@@ -251,6 +251,21 @@ TEST_F(BlockLayoutTest, VariantCellsDrawTheirPoolsAtTheirOdds) {
     }
 }
 
+// Every row of the kinds' list, whatever number it draws, lays one item per cell: a row whose
+// odds leave a draw without a pool would leave holes in the track at random.
+TEST_F(BlockLayoutTest, EveryKindThatHasPoolsLaysEveryCellWhateverItDraws) {
+    eng::Random::Seed(5);
+    for (size_t k = 0; k < kItemTypeCount; ++k) {
+        const auto kind = static_cast<ItemType>(k);
+        const size_t perCell = BlockScript::PoolsFor(kind).empty() ? 0 : 1;
+        const std::string name(kItemTypeNames[k]);
+        const std::string lane = "[\"" + name + "\", \"" + name + "\"]";
+        const BlockLibrary lib = Library(lane, lane, lane);
+        for (int i = 0; i < 60; ++i)
+            ASSERT_EQ(Lay(lib.firstPrefab(), {0, 0, 200.0f * static_cast<float>(i)}).items, 6 * perCell) << name;
+    }
+}
+
 TEST_F(BlockLayoutTest, RainbowIsPlacedLikeAnyItemFromItsOwnPool) {
     const BlockLibrary lib = Library(R"(["None", "None"])", R"(["None", "None"])", R"(["None", "None"])");
     GameObject& block = eng::Instantiate(lib.firstPrefab(), {0, 0, 600});

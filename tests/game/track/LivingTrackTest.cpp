@@ -7,6 +7,7 @@
 
 #include "content/models/ItemModels.h"
 #include "content/models/SceneryModels.h"
+#include "game/track/DriftHome.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/PlayerPowerManager.h"
@@ -105,7 +106,7 @@ TEST_F(LivingTrackTest, CloudsSailOnTheWindWhileInViewAndAreBackWhenTheirPlatfor
     LoadRun();
     GameObject* platform = GameObject::Find("Path # 0");
     ASSERT_NE(platform, nullptr);
-    std::vector<scenery::DriftHome*> clouds;
+    std::vector<DriftHome*> clouds;
     platform->GetComponentsInChildren(clouds, true);
     ASSERT_EQ(clouds.size(), 2u) << "one cloud on each side of the horizon";
     const eng::Vec3 home = clouds[0]->transform().localPosition();
@@ -116,7 +117,7 @@ TEST_F(LivingTrackTest, CloudsSailOnTheWindWhileInViewAndAreBackWhenTheirPlatfor
     EXPECT_EQ(moved.y, 0.0f);
     EXPECT_EQ(moved.z, 0.0f);
     PlatformManager::instance->RePosition(*platform);
-    for (const scenery::DriftHome* c : clouds) EXPECT_EQ(c->transform().localPosition(), c->home);
+    for (const DriftHome* c : clouds) EXPECT_EQ(c->transform().localPosition(), c->home);
     eng::Log::Clear();
 }
 

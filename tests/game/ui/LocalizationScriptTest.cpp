@@ -2,8 +2,14 @@
 // re-applied at every start, and written into the menu's and the run's labels.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <fstream>
+#include <span>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "content/scenes/LanguagesPanel.h"
 #include "engine/input/Input.h"
@@ -12,6 +18,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/GameStatics.h"
 #include "game/ui/GamePlayLocaltext.h"
+#include "game/ui/Languages.h"
 #include "game/ui/LocalizationScript.h"
 #include "game/ui/LocalizedText.h"
 #include "tests/EngineFixture.h"
@@ -39,8 +46,8 @@ protected:
         ResetGameStatics();
     }
 
-    /// A menu: a canvas, the languages panel shown, and the nineteen menu labels.
-    LocalizationScript& BuildMenu() {
+    /// A menu: a canvas, the languages panel shown (offering `languages`), and the nineteen menu labels.
+    LocalizationScript& BuildMenu(std::span<const Language> languages = kLanguages) {
         GameObject& root = GameObject::Create("Menu");
         root.AddComponent<eng::Canvas>();
         auto& full = root.AddComponent<eng::RectTransform>();
@@ -52,6 +59,7 @@ protected:
         under.AddComponent<eng::RectTransform>().sizeDelta = {720, 1280};
         under.AddComponent<eng::Button>().AddListener([this] { ++beneathClicks_; });
         auto& script = GameObject::Create("Localization", &root.transform()).AddComponent<LocalizationScript>();
+        script.UseLanguages(languages);
         ui::BuildLanguagesPanel(root.transform(), script).SetActive(true);
         for (eng::Ref<eng::Text>* f : MenuFields(script)) *f = &GameObject::Create("Label", &root.transform()).AddComponent<eng::Text>();
         menu_ = &root;
@@ -170,6 +178,73 @@ TEST_F(LocalizationScriptTest, ShowingTheChoiceOnTheTogglesNeverChangesTheLangua
     EXPECT_EQ(Prefs::GetString("CurrentLang"), "English");
     s.SwitchAllTogglesOff();
     EXPECT_TRUE(On().empty());
+}
+
+// A tenth language is its phrases and one row: the panel makes room for its row on screen, and
+// choosing it works as for the nine.
+TEST_F(LocalizationScriptTest, ATenthLanguagesRowFitsOnTheScreenAndCanBeChosen) {
+    std::array<Language, kLanguages.size() + 1> ten{};
+    std::copy(kLanguages.begin(), kLanguages.end(), ten.begin());
+    ten.back() = {"Italian", "Italiano", "italianToggle", ".", 4, false};
+    UseNumberWritings(ten);
+    // The shipped table with an Italian text for every phrase.
+    std::ifstream in(ShippedPhrasesPath());
+    std::stringstream file;
+    file << in.rdbuf();
+    nlohmann::ordered_json table = nlohmann::ordered_json::parse(file.str());
+    table["languages"].push_back("Italian");
+    for (auto& [phrase, texts] : table["phrases"].items()) texts["Italian"] = "[it] " + texts["English"].get<std::string>();
+    std::string error;
+    ASSERT_TRUE(Localization::LoadText(table.dump(), "ten.json", error)) << error;
+
+    // Every row on the screen, under the title, none over another.
+    const auto expectAllOnScreen = [](std::span<const Language> rows) {
+        float above = eng::UIRouter::FindWidget("LanguagesTitle")->GetComponent<eng::RectTransform>()->CanvasRect().y;
+        for (const Language& l : rows) {
+            GameObject* row = eng::UIRouter::FindWidget(std::string(l.toggle));
+            ASSERT_NE(row, nullptr) << l.toggle;
+            const eng::Rect r = row->GetComponent<eng::RectTransform>()->CanvasRect();
+            EXPECT_GE(r.x, 0.0f) << l.toggle;
+            EXPECT_LE(r.x + r.w, eng::Canvas::kWidth) << l.toggle;
+            EXPECT_GE(r.y, 0.0f) << l.toggle << " is below the screen";
+            EXPECT_LE(r.y + r.h, above) << l.toggle << " overlaps what is above it";
+            above = r.y;
+            const auto* mark = row->GetComponent<eng::Toggle>()->graphic->GetComponent<eng::RectTransform>();
+            const eng::Rect m = mark->CanvasRect();
+            EXPECT_TRUE(r.Contains({m.x, m.y}) && r.Contains({m.x + m.w, m.y + m.h})) << l.toggle;
+        }
+    };
+    // Far more than the screen holds at the full step still fit.
+    std::array<Language, 16> many{};
+    const std::array<std::string, 16> manyToggles = [] {
+        std::array<std::string, 16> t;
+        for (size_t i = 0; i < t.size(); ++i) t[i] = "toggle" + std::to_string(i);
+        return t;
+    }();
+    for (size_t i = 0; i < many.size(); ++i) many[i] = {manyToggles[i], "Lingua", manyToggles[i], ",", 4, false};
+    BuildMenu(many);
+    expectAllOnScreen(many);
+    DropMenu();
+
+    LocalizationScript& s = BuildMenu(ten);
+    Frames(1);
+    expectAllOnScreen(ten);
+
+    Click("italianToggle");
+    EXPECT_EQ(Localization::CurrentLanguage(), "Italian");
+    EXPECT_EQ(Prefs::GetString("CurrentLang"), "Italian");
+    EXPECT_TRUE(s.ToggleFor("Italian")->Get()->isOn());
+    for (const char* n : kNames) EXPECT_FALSE(eng::UIRouter::FindWidget(n)->GetComponent<eng::Toggle>()->isOn()) << n;
+    EXPECT_EQ(s.yesText->text, "[it] YES");
+    EXPECT_EQ(Localization::FormatNumber(1234567), "1.234.567");
+
+    // The next start shows it chosen.
+    DropMenu();
+    ResetGameStatics();
+    BuildMenu(ten);
+    Frames(1);
+    EXPECT_TRUE(eng::UIRouter::FindWidget("italianToggle")->GetComponent<eng::Toggle>()->isOn());
+    Localization::Reset(); // the shipped table again for the tests after this one
 }
 
 TEST_F(LocalizationScriptTest, TheRunsLabelsAreWrittenTwoSecondsAfterTheyAreTaken) {

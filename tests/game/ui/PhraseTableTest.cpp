@@ -75,7 +75,7 @@ TEST_F(PhraseTableTest, HoldsTheNineLanguagesAndEveryPhraseTheScreensAskFor) {
         "Save Me?", "SCORE", "GEMS", "COINS", "DISTANCE", "GAME OVER", "PAUSE MENU",
         // what other screens show
         "TAP TO START", "Play", "Upgrades", "Characters", "Missions", "Statistics", "Languages", "Settings",
-        "Free coins", "Rate us", "More games", "Privacy policy", "Sound on", "Sound off", "Coming soon", "Resume",
+        "Free coins", "Rate us", "More games", "Privacy policy", "Sound on", "Sound off", "Resume",
         "Restart", "Main menu", "Double coins", "Total coins", "Best", "Turn your phone upright to play", "Your age", "Accept", "OK", "Decline",
         "Consent Required!", "Hello, runner!", "How old are you?", "ACCEPT", "I ACCEPT", "NO, THANKS",
         "Loading the privacy text…", "Advertisement", "Close", "Reward in {0} s", "Level {0}", "{0} coins",

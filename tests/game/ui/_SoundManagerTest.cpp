@@ -100,7 +100,7 @@ TEST_F(SoundManagerTest, EveryMenuButtonClicksAndAMutedMenuClicksSilently) {
                                                 "Languages", "Settings", "FreeCoins_Video", "GameExit", "ExitNo",
                                                 "RateUs", "MoreApps", "PrivacyPolicyBtnCallBack", "Mute_Resume_Music",
                                                 "OnWithdrawButtonClicked", "OnSettingsYesClicked",
-                                                "OnSettingsNoClicked", "SettingsClose", "ComingSoonClose"}));
+                                                "OnSettingsNoClicked", "SettingsClose"}));
     for (bool muted : {false, true}) {
         for (const std::string& name : names) {
             PrefsEncoding::SetBool("Music", muted);
