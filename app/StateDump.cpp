@@ -28,7 +28,7 @@
 #include "game/core/MyGame.h"
 #include "game/core/PlayerPowerManager.h"
 #include "game/core/PlayerScript.h"
-#include "game/ui/GamePlayGUI.h"
+#include "game/core/RunState.h"
 
 using nlohmann::ordered_json;
 
@@ -55,7 +55,8 @@ ordered_json Runner() {
 
 ordered_json Hud() {
     ordered_json h;
-    const GamePlayGUI* g = GamePlayGUI::instance.Get();
+    // The counters the HUD shows, from the run that keeps them.
+    const RunState* g = RunState::instance.Get();
     h["score"] = g ? ordered_json(g->score) : ordered_json(nullptr);
     h["coins"] = g ? ordered_json(g->coinsCollected) : ordered_json(nullptr);
     h["gems"] = g ? ordered_json(g->gemsCollected) : ordered_json(nullptr);

@@ -27,17 +27,10 @@ namespace fs = std::filesystem;
 using Sources = std::map<std::string, std::string>; // path from the source root -> text
 using Graph = std::map<std::string, std::set<std::string>>;
 
-// Known violations, being removed on a branch of its own: the run's circle through the HUD, and the
-// run's includes of the HUD. Each line must still occur: the test fails on a line that no longer
-// does, so this list only ever shrinks.
-const std::set<std::string> kKnownViolations = {
-    "component circle: game/core/GameManager game/core/PlayerAnimationController game/core/PlayerPowerManager "
-    "game/core/PlayerScript game/track/PowerUpGenerator game/track/UpperCoinsScript game/ui/GamePlayGUI",
-    "layer: game/core/GameManager.cpp includes game/ui/GamePlayGUI.h",
-    "layer: game/core/PlayerCollisionDetector.cpp includes game/ui/GamePlayGUI.h",
-    "layer: game/core/PlayerPowerManager.cpp includes game/ui/GamePlayGUI.h",
-    "layer: game/track/BlockManager.cpp includes game/ui/GamePlayGUI.h",
-};
+// Violations being taken apart on a branch of their own, each as the line this test prints for it.
+// Each must still occur: the test fails on a line that no longer does, so the list only shrinks.
+// Empty now: the tree keeps every rule.
+const std::set<std::string> kKnownViolations = {};
 
 struct LayerRule {
     std::string from;

@@ -27,6 +27,7 @@
 #include "game/core/PlayerAnimationController.h"
 #include "game/core/PlayerPowerManager.h"
 #include "game/core/PlayerScript.h"
+#include "game/core/RunState.h"
 #include "game/core/SwipeControl.h"
 #include "game/profile/DataManager.h"
 #include "game/profile/DataPresistance.h"
@@ -166,6 +167,7 @@ void BuildGamePlayScene(eng::Scene& scene) {
 
     GameObject& managerObj = GameObject::Create("GameManager");
     auto& gm = managerObj.AddComponent<GameManager>();
+    managerObj.AddComponent<RunState>(); // the run's counters, beside its director
     gm.lanePositions = {-8.0f, 0.0f, 8.0f};
     gm.platformCurveAmount = {-0.0012f, -0.0016f, 0.0f, 0.0f}; // a gentle bend to the left and over the horizon
     GameObject& girl = Character(fbx, "Girl");

@@ -7,11 +7,11 @@
 #include "engine/time/Time.h"
 #include "game/ads/AdsUtility.h"
 #include "game/core/MyGame.h"
-#include "game/core/PlayerAnimationController.h"
+#include "game/core/RunEvents.h"
 #include "game/core/RunSounds.h"
+#include "game/core/RunState.h"
 #include "game/profile/DataManager.h"
 #include "game/profile/stats.h"
-#include "game/ui/GamePlayGUI.h"
 
 using eng::Log;
 using eng::Prefs;
@@ -52,24 +52,24 @@ void GameManager::Start() {
 void GameManager::StartGame() {
     if (MyGame::gameState == GS::Playing) return;
     MyGame::gameState = GS::Playing;
-    if (auto* gui = GamePlayGUI::instance.Get()) gui->OnGameStart();
+    RunEvents::Raise(RunEvent::Of(RunEvent::Kind::Started));
 }
 
 void GameManager::GameIsOver() {
     if (MyGame::gameState == GS::GameOver) return;
     eng::Time::SetTimeScale(0.0f);
     if (auto* p = rewadedVideoPanel.Get()) p->SetActive(true);
+    RunEvents::Raise(RunEvent::Of(RunEvent::Kind::FatalHit));
 }
 
 void GameManager::Over() {
-    GamePlayGUI& gui = *GamePlayGUI::instance;
-    const int32_t score = gui.score, coins = gui.coinsCollected, gems = gui.gemsCollected;
+    const RunState& run = *RunState::instance;
+    const int32_t score = run.score, coins = run.coinsCollected, gems = run.gemsCollected;
 
     if (stats* st = stats::Current()) {
         st->UpdateBestDistance(score);
         st->UpdateHighestCoins(coins);
-        st->UpdateHighestScore(static_cast<int32_t>(static_cast<uint32_t>(score) + static_cast<uint32_t>(coins) * 10u +
-                                                    static_cast<uint32_t>(gems) * 20u));
+        st->UpdateHighestScore(RunState::FinalScore(score, coins, gems));
         st->AddTotalCoins(coins);
         st->AddTotalDistance(score);
         st->AddTotalGames();
@@ -78,13 +78,12 @@ void GameManager::Over() {
     }
 
     RunSounds::Play(RunSound::RunOver);
-    if (auto* pac = PlayerAnimationController::instance.Get())
-        if (auto* anim = pac->_animation.Get()) anim->Play("die_new");
 
     MyGame::gameState = GS::GameOver;
     MyGame::bestScore = std::max(score, MyGame::bestScore);
     MyGame::SaveGameSettings();
-    gui.Invoke(GamePlayGUI::kShowGameOverPopup, 1.0f);
+    // The runner's clips play the death; the HUD brings the game-over screen a second later.
+    RunEvents::Raise(RunEvent::Of(RunEvent::Kind::Ended));
     GameOver();
 }
 

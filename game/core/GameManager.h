@@ -1,5 +1,6 @@
 // GameManager: the run director of "Game Play". Holds every tuning value of the runner, starts the
-// run on the first touch, freezes it on a fatal hit (save-me panel) and runs the game-over sequence.
+// run on the first touch, freezes it on a fatal hit (save-me panel) and runs the game-over sequence;
+// each of these is told to the run's listeners (RunEvents).
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -40,11 +41,13 @@ public:
     void Awake() override;
     void Start() override;
 
-    /// First touch: Start -> Playing and the HUD switches to its running layout.
+    /// First touch: Start -> Playing, told to the run's listeners (the HUD shows its running layout).
     void StartGame();
-    /// A fatal hit: time stops and the save-me panel opens (the state stays Playing).
+    /// A fatal hit: time stops, the save-me panel opens (the state stays Playing) and the run's
+    /// listeners hear of it.
     void GameIsOver();
-    /// The player declined the revive: statistics, sounds, death clip, bests, game-over popup.
+    /// The player declined the revive: statistics from the run's counters, sounds, bests, then the
+    /// run's end is told (the runner's clips play the death, the HUD brings the game-over popup).
     void Over();
     /// Last step of Over(): asks for an interstitial.
     void GameOver();

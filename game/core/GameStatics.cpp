@@ -9,6 +9,7 @@
 #include "game/ads/RemoteSettings.h"
 #include "game/core/GameManager.h"
 #include "game/core/MyGame.h"
+#include "game/core/RunEvents.h"
 
 void ResetGameStatics() {
     MyGame::gameState = MyGame::GameState::None;
@@ -25,4 +26,5 @@ void ResetGameStatics() {
     AdsProvider::ResetInterstitialClock();
     RemoteSettings::ResetForTests();
     Consent::firstRunOnly = true;
+    RunEvents::ForgetAll();
 }

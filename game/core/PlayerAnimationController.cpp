@@ -1,8 +1,7 @@
 #include "game/core/PlayerAnimationController.h"
 
 #include "game/core/MyGame.h"
-#include "game/core/PlayerPowerManager.h"
-#include "game/core/PlayerScript.h"
+#include "game/core/PowerFlags.h"
 
 PlayerAnimationController::PlayerAnimationController() {
     Expose(kPlayRunAnimation, &PlayerAnimationController::PlayRunAnimation);
@@ -12,14 +11,20 @@ PlayerAnimationController::PlayerAnimationController() {
 void PlayerAnimationController::Awake() {
     instance = this;
     _animation = GetComponent<eng::Animation>();
+    RunEvents::Listen(*this, *this);
+}
+
+void PlayerAnimationController::OnRunEvent(const RunEvent& event) {
+    if (event.kind != RunEvent::Kind::Ended) return;
+    if (auto* anim = _animation.Get()) anim->Play("die_new");
 }
 
 void PlayerAnimationController::PlayRunAnimation() {
-    PlayerScript::instance->isRolling = false;
+    if (onBackToRunning) onBackToRunning();
     if (MyGame::gameState != MyGame::GameState::Playing) return;
-    const PlayerPowerManager& power = *PlayerPowerManager::instance;
-    if (power.isMagnetEnabled) _animation->Play("magnet_run_new");
-    else if (power.isJetpackEnabled) return; // the flight clip stays
+    const PowerFlags* power = PowerFlags::Current();
+    if (power && power->isMagnetEnabled) _animation->Play("magnet_run_new");
+    else if (power && power->isJetpackEnabled) return; // the flight clip stays
     else _animation->Play("run_new");
 }
 

@@ -6,11 +6,10 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayerAnimationController.h"
 #include "game/core/PlayerScript.h"
-#include "game/profile/DataManager.h"
+#include "game/core/RunEvents.h"
+#include "game/core/RunState.h"
 #include "game/track/PowerUpGenerator.h"
 #include "game/track/UpperCoinsScript.h"
-#include "game/ui/GamePlayGUI.h"
-#include "game/profile/_DailyChallengeManager.h"
 
 namespace {
 // A flight's end lets the run clip come back once the runner has had a moment to fall.
@@ -32,18 +31,39 @@ void PlayOnModel(const char* clip) {
     if (auto* a = ModelAnimation()) a->Play(clip);
 }
 
-void FillBar(eng::Ref<eng::Image> GamePlayGUI::*bar, float amount) {
-    if (auto* gui = GamePlayGUI::instance.Get())
-        if (auto* image = (gui->*bar).Get()) image->fillAmount = amount;
+RunState::Bar* BarOf(PowerBar which) {
+    RunState* run = RunState::instance.Get();
+    return run ? &run->bar(which) : nullptr;
 }
 
-// The HUD hides a bar and clears the runner's power-up flag on the first call that finds it run
-// out. A power that ends early, or before its bar had a frame to drain (a duration of 0), would
-// leave it standing: run it out and make that call now.
-void PutBarAway(eng::Ref<eng::Image> GamePlayGUI::*bar, void (GamePlayGUI::*drain)(float)) {
-    FillBar(bar, 0.0f);
-    if (auto* gui = GamePlayGUI::instance.Get()) (gui->*drain)(0.0f);
+// A bar full and up as its power starts.
+void StartBar(PowerBar which) {
+    if (RunState::Bar* bar = BarOf(which)) *bar = {1.0f, true};
 }
+
+// One frame of a bar: up and less by `step`, or, once at or below a hundredth, put away; the magnet's
+// and the flight's running out also end the runner's power-up pose.
+void DrainBar(PowerBar which, float step) {
+    RunState::Bar* bar = BarOf(which);
+    if (!bar) return;
+    if (bar->share <= 0.01f) {
+        if (which != PowerBar::DoubleCoins) Runner().inPowerup = false;
+        bar->shown = false;
+        return;
+    }
+    bar->shown = true;
+    bar->share -= step;
+}
+
+// A bar runs out on the first frame that finds it at or below a hundredth. A power that ends
+// early, or before its bar had a frame to drain (a duration of 0), would leave it standing: run it
+// out and put it away now.
+void PutBarAway(PowerBar which) {
+    if (RunState::Bar* bar = BarOf(which)) bar->share = 0.0f;
+    DrainBar(which, 0.0f);
+}
+
+void Tell(RunEvent::Kind onOrOff, RunPower power) { RunEvents::Raise(RunEvent::Power(onOrOff, power)); }
 
 float BarStep(float duration) {
     // A power bought for 0 seconds is over at once; its bar must not wait for a division by zero.
@@ -62,24 +82,16 @@ PlayerPowerManager::PlayerPowerManager() {
 
 void PlayerPowerManager::Update() {
     const GameManager* gm = GameManager::instance.Get();
-    GamePlayGUI* gui = GamePlayGUI::instance.Get();
-    if (!gm || !gui) return;
+    if (!gm) return;
     // The ride shares the flight bar and lasts as long as a flight, so it drains it the same way.
     if (isJetpackEnabled || unicornOn_) ShowButterflyPowerBar(gm->JetPackPowerDuration);
     if (isMagnetEnabled) ShowMagnetPowerBar(gm->MagnetpowerDuration);
     if (isScoreMultiplierEnabled) Show2XPowerBar(gm->MultiplierDuration);
-    gui->Show2xPower(isScoreMultiplierEnabled);
 }
 
-void PlayerPowerManager::ShowMagnetPowerBar(float duration) {
-    if (auto* gui = GamePlayGUI::instance.Get()) gui->ShowMagnetPowerUpBar(BarStep(duration));
-}
-void PlayerPowerManager::Show2XPowerBar(float duration) {
-    if (auto* gui = GamePlayGUI::instance.Get()) gui->Show2XPowerUpBar(BarStep(duration));
-}
-void PlayerPowerManager::ShowButterflyPowerBar(float duration) {
-    if (auto* gui = GamePlayGUI::instance.Get()) gui->ShowButterflyPowerUpBar(BarStep(duration));
-}
+void PlayerPowerManager::ShowMagnetPowerBar(float duration) { DrainBar(PowerBar::Magnet, BarStep(duration)); }
+void PlayerPowerManager::Show2XPowerBar(float duration) { DrainBar(PowerBar::DoubleCoins, BarStep(duration)); }
+void PlayerPowerManager::ShowButterflyPowerBar(float duration) { DrainBar(PowerBar::Flight, BarStep(duration)); }
 
 void PlayerPowerManager::ClearPowerOnScreen() {
     if (auto* gen = PowerUpGenerator::instance.Get()) gen->isPowerOnScreen = false;
@@ -98,8 +110,10 @@ void PlayerPowerManager::EnableMagnet() {
     PlayOnModel("magnet_run_new");
     Show(Runner().magnetObject, true);
     isMagnetEnabled = true;
+    StartBar(PowerBar::Magnet);
     CancelInvoke(kDisableMagnet);
     Invoke(kDisableMagnet, Tuning().MagnetpowerDuration);
+    Tell(RunEvent::Kind::PowerOn, RunPower::Magnet);
 }
 
 void PlayerPowerManager::DisableMagnet() {
@@ -107,8 +121,10 @@ void PlayerPowerManager::DisableMagnet() {
     ClearPowerOnScreen();
     Show(Runner().magnetObject, false);
     if (auto* pac = PlayerAnimationController::instance.Get()) pac->OnMagnetDisable();
+    const bool wasOn = isMagnetEnabled;
     isMagnetEnabled = false;
-    PutBarAway(&GamePlayGUI::FillBarMagnet, &GamePlayGUI::ShowMagnetPowerUpBar);
+    PutBarAway(PowerBar::Magnet);
+    if (wasOn) Tell(RunEvent::Kind::PowerOff, RunPower::Magnet);
 }
 
 // --- Flights ---
@@ -119,7 +135,7 @@ void PlayerPowerManager::StartFlight(eng::CallName<> endName) {
     PlayOnModel("flying_new");
     p.speedBoostDueToJetPack = Tuning().speedBoostDueToJetPack;
     p.isJetPackActive = 1;
-    FillBar(&GamePlayGUI::FillBarButterfly, 1.0f);
+    StartBar(PowerBar::Flight);
     isJetpackEnabled = true;
     CancelInvoke(endName);
     if (auto* pac = PlayerAnimationController::instance.Get()) pac->CancelInvoke(PlayerAnimationController::kPlayRunAnimation);
@@ -132,31 +148,37 @@ void PlayerPowerManager::EnableJetPack() {
     Show(Runner().jetPackObject, true);
     jetPackOn_ = true;
     StartFlight(kDisableJetPack);
+    Tell(RunEvent::Kind::PowerOn, RunPower::Wings);
 }
 
 void PlayerPowerManager::EnableBoomStick() {
     Show(Runner().boomStickObject, true);
     boomStickOn_ = true;
     StartFlight(kDisableBoomStick);
+    Tell(RunEvent::Kind::PowerOn, RunPower::BoomStick);
 }
 
 void PlayerPowerManager::DisableJetPack() {
     CancelInvoke(kDisableJetPack);
+    const bool wasOn = jetPackOn_;
     jetPackOn_ = false;
     Show(Runner().jetPackObject, false);
     ClearPowerOnScreen();
-    if (boomStickOn_) return; // the boom stick carries the runner on
-    Land();
+    if (!boomStickOn_) Land(); // else the boom stick carries the runner on
+    if (wasOn) Tell(RunEvent::Kind::PowerOff, RunPower::Wings);
 }
 
 void PlayerPowerManager::DisableBoomStick() {
     CancelInvoke(kDisableBoomStick);
+    const bool wasOn = boomStickOn_;
     boomStickOn_ = false;
     Show(Runner().boomStickObject, false);
     ClearPowerOnScreen();
-    if (jetPackOn_) return; // the wings carry the runner on
-    Land();
-    if (!unicornOn_) ShowBodies(true);
+    if (!jetPackOn_) { // else the wings carry the runner on
+        Land();
+        if (!unicornOn_) ShowBodies(true);
+    }
+    if (wasOn) Tell(RunEvent::Kind::PowerOff, RunPower::BoomStick);
 }
 
 void PlayerPowerManager::Land() {
@@ -167,7 +189,7 @@ void PlayerPowerManager::Land() {
     isJetpackEnabled = false;
     p.isJetPackActive = 0;
     if (auto* pac = PlayerAnimationController::instance.Get()) pac->Invoke(PlayerAnimationController::kPlayRunAnimation, kRunClipAfterLanding);
-    if (!unicornOn_) PutBarAway(&GamePlayGUI::FillBarButterfly, &GamePlayGUI::ShowButterflyPowerUpBar);
+    if (!unicornOn_) PutBarAway(PowerBar::Flight);
 }
 
 // --- Unicorn ---
@@ -181,8 +203,10 @@ void PlayerPowerManager::EnableUnicorn() {
     Show(p.unicorn, true);
     ShowBodies(false);
     unicornOn_ = true;
+    StartBar(PowerBar::Flight);
     CancelInvoke(kDisableUnicron);
     Invoke(kDisableUnicron, Tuning().JetPackPowerDuration);
+    Tell(RunEvent::Kind::PowerOn, RunPower::Unicorn);
 }
 
 void PlayerPowerManager::DisableUnicron() {
@@ -197,32 +221,31 @@ void PlayerPowerManager::DisableUnicron() {
     Show(p.unicorn, false);
     ShowBodies(true);
     ClearPowerOnScreen();
-    if (isJetpackEnabled) {
-        PlayOnModel("flying_new"); // off the unicorn, still in the air
-        return;
-    }
-    Land();
+    if (isJetpackEnabled) PlayOnModel("flying_new"); // off the unicorn, still in the air
+    else Land();
+    Tell(RunEvent::Kind::PowerOff, RunPower::Unicorn);
 }
 
 // --- Multiplier ---
 
 void PlayerPowerManager::Enable_Multiplier() {
     isScoreMultiplierEnabled = true;
+    StartBar(PowerBar::DoubleCoins);
     CancelInvoke(kDisable_Multiplier);
     Invoke(kDisable_Multiplier, Tuning().MultiplierDuration);
+    Tell(RunEvent::Kind::PowerOn, RunPower::Multiplier);
 }
 
 void PlayerPowerManager::Disable_Multiplier() {
     CancelInvoke(kDisable_Multiplier);
+    const bool wasOn = isScoreMultiplierEnabled;
     isScoreMultiplierEnabled = false;
-    PutBarAway(&GamePlayGUI::FillBar2X, &GamePlayGUI::Show2XPowerUpBar);
+    PutBarAway(PowerBar::DoubleCoins);
+    if (wasOn) Tell(RunEvent::Kind::PowerOff, RunPower::Multiplier);
 }
 
 // --- Letters and clips ---
 
-void PlayerPowerManager::OnAlphabetPick(int index) {
-    if (_DailyChallengeManager* challenge = _DailyChallengeManager::Instance.Get()) challenge->UpdateIndexValue(index);
-    else eng::Log::Warningf("letter {} picked with no daily word in the scene; not recorded", index);
-}
+void PlayerPowerManager::OnAlphabetPick(int index) { RunEvents::Raise(RunEvent::Picked(PickUpKind::Letter, index)); }
 
 void PlayerPowerManager::resetRunAnim() { PlayerAnimationController::instance->PlayRunAnimation(); }

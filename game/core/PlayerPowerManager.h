@@ -1,8 +1,9 @@
 // PlayerPowerManager: the runner's timed powers — the coin magnet, the jetpack (butterfly wings)
 // and boom stick flights, the unicorn ride and the 2x coin multiplier. A pick-up switches a power
 // on; the power changes the runner's flags and looks, schedules its own end by name after the
-// duration bought in the store, and drains its HUD bar every frame. All clocks are scaled time, so
-// pause and the save-me freeze hold them.
+// duration bought in the store, and drains its bar (RunState) every frame, which the HUD shows. Each
+// start and end is told to the run's listeners (RunEvents). All clocks are scaled time, so pause
+// and the save-me freeze hold them.
 //
 // Overlaps: the flights and the ride share the runner's flight flags and speed factor. A flight
 // outlives the end of any other power (the last flight to end lands the runner), and a power that
@@ -10,17 +11,14 @@
 // its HUD bar with it, so that end cannot drop the runner out of a later flight.
 #pragma once
 #include "engine/object/Behaviour.h"
+#include "game/core/PowerFlags.h"
 
-class PlayerPowerManager : public eng::Behaviour {
+/// Its flags (isMagnetEnabled, isJetpackEnabled, isScoreMultiplierEnabled, isJetPackJustTurnedOff)
+/// are the PowerFlags it publishes.
+class PlayerPowerManager : public eng::Behaviour, public PowerFlags {
 public:
     static inline eng::Ref<PlayerPowerManager> instance;
 
-    bool isMagnetEnabled = false;
-    /// A flight (jetpack or boom stick) is on: no gravity, obstacles survived, camera follows height.
-    bool isJetpackEnabled = false;
-    bool isScoreMultiplierEnabled = false;
-    /// Set when a flight or ride ends; cleared when the runner lands.
-    bool isJetPackJustTurnedOff = false;
     // The names its methods can be called by (Invoke, CallByName).
     static constexpr eng::CallName<PlayerPowerManager> kDisableMagnet{"DisableMagnet"};
     static constexpr eng::CallName<PlayerPowerManager> kDisableJetPack{"DisableJetPack"};
@@ -28,10 +26,12 @@ public:
     static constexpr eng::CallName<PlayerPowerManager> kDisableUnicron{"DisableUnicron"};
     static constexpr eng::CallName<PlayerPowerManager> kDisable_Multiplier{"Disable_Multiplier"};
     static constexpr eng::CallName<PlayerPowerManager> kresetRunAnim{"resetRunAnim"};
-
     PlayerPowerManager();
-    void Awake() override { instance = this; }
-    /// The bar step: drains the running powers' HUD bars and shows the 2x badge exactly while on.
+    void Awake() override {
+        instance = this;
+        Publish(*this);
+    }
+    /// The bar step: drains the running powers' bars.
     void Update() override;
 
     void EnableMagnet();
@@ -44,7 +44,7 @@ public:
     void DisableUnicron();
     void Enable_Multiplier();
     void Disable_Multiplier();
-    /// The letter at `index` of the day's word was picked up.
+    /// The letter at `index` of the day's word was picked up: told to the run's listeners.
     void OnAlphabetPick(int index);
     /// Back to the running clip at once.
     void resetRunAnim();
@@ -54,7 +54,8 @@ public:
     /// The unicorn ride is on.
     bool unicornOn() const { return unicornOn_; }
 
-    /// Each hands frame time / duration to the matching HUD bar (a duration of 0 empties it at once).
+    /// Each drains the matching bar by frame time / duration (a duration of 0 empties it at once);
+    /// the magnet's and the flight's bar running out clear the runner's `inPowerup`.
     void ShowMagnetPowerBar(float duration);
     void Show2XPowerBar(float duration);
     void ShowButterflyPowerBar(float duration);

@@ -10,8 +10,9 @@
 #include "game/core/GameManager.h"
 #include "game/core/MyGame.h"
 #include "game/core/PlayerAnimationController.h"
-#include "game/core/PlayerPowerManager.h"
+#include "game/core/PowerFlags.h"
 #include "game/core/RunSounds.h"
+#include "game/core/RunState.h"
 
 using eng::Input;
 using eng::Key;
@@ -19,6 +20,16 @@ using eng::Vec3;
 using GS = MyGame::GameState;
 
 namespace {
+// In a scene without powers none is on.
+bool Flying() {
+    const PowerFlags* power = PowerFlags::Current();
+    return power && power->isJetpackEnabled;
+}
+bool DownFromAFlight() {
+    const PowerFlags* power = PowerFlags::Current();
+    return power && power->isJetPackJustTurnedOff;
+}
+
 // Share of the forward speed that lifts the runner when a flight starts: with the flight's boost
 // of 2 at speed 50 it climbs at 40 units per second and meets the ceiling in under a second.
 constexpr float kFlightLiftShare = 0.4f;
@@ -41,6 +52,11 @@ void PlayerScript::Awake() {
 }
 
 void PlayerScript::Start() {
+    // Every way back to the running clip ends a roll.
+    if (auto* pac = PlayerAnimationController::instance.Get())
+        pac->onBackToRunning = [runner = eng::Ref<PlayerScript>(this)] {
+            if (PlayerScript* r = runner.Get()) r->isRolling = false;
+        };
     inCart = false;
     if (auto* g = magnetObject.Get()) g->SetActive(false);
     if (auto* g = jetPackObject.Get()) g->SetActive(false);
@@ -58,25 +74,31 @@ void PlayerScript::Start() {
 }
 
 void PlayerScript::Update() {
+    Run();
+    // Also before the run and after it: the distance is where she stands.
+    if (RunState* run = RunState::instance.Get()) run->score = RunState::DistanceFor(TrackZ());
+}
+
+void PlayerScript::Run() {
     if (speed <= maxSpeed && MyGame::gameState == GS::Playing) speed += kSpeedGrowthPerFrame;
     KeyCommands();
     // A key may just have started the run; it moves from the next frame, as after a touch.
     if (MyGame::gameState != GS::Playing) return;
     const GameManager& gm = *GameManager::instance;
-    const PlayerPowerManager& power = *PlayerPowerManager::instance;
+    const bool flying = Flying();
     eng::CharacterController& cc = *controller;
     eng::Transform& t = transform();
     const float dt = eng::Time::deltaTime();
 
     isGrounded = cc.isGrounded;
-    if (cc.isGrounded || power.isJetpackEnabled) baseHeight = t.position().y;
+    if (cc.isGrounded || flying) baseHeight = t.position().y;
     if (cc.isGrounded && !jumpJustPressed) {
         const Vec3 local(0.0f, speedBoostDueToJetPack * static_cast<float>(isJetPackActive) * kFlightLiftShare,
                          speedBoostDueToJetPack);
         moveDirection = t.TransformDirection(local) * speed;
     }
     jumpJustPressed = false;
-    if (!power.isJetpackEnabled) moveDirection.y -= gravity * dt;
+    if (!flying) moveDirection.y -= gravity * dt;
     moveDirection.y = std::max(kMaxFallSpeed, moveDirection.y);
     yPos = moveDirection.y;
     cc.Move(moveDirection * dt);
@@ -89,10 +111,10 @@ void PlayerScript::Update() {
 
     // A ride ends on the ground with no jump pending, yet it sets the flag that refuses rolls until a
     // landing: being on the ground with that flag set is that landing, or she could never roll again.
-    if ((hasJumpedFromGround || power.isJetPackJustTurnedOff) && cc.isGrounded) {
+    if ((hasJumpedFromGround || DownFromAFlight()) && cc.isGrounded) {
         hasJumpedFromGround = false;
         if (gravity == gm.gravity) PlayerAnimationController::instance->PlayRunAnimation();
-        PlayerPowerManager::instance->isJetPackJustTurnedOff = false;
+        if (PowerFlags* power = PowerFlags::Current()) power->isJetPackJustTurnedOff = false;
         gravity = gm.gravity;
     }
 }
@@ -147,7 +169,7 @@ void PlayerScript::UpSwiped() {
 }
 
 void PlayerScript::DownSwiped() {
-    if (ModelPlays("flying_new") || PlayerPowerManager::instance->isJetPackJustTurnedOff) return;
+    if (ModelPlays("flying_new") || DownFromAFlight()) return;
     PlayOnModel("roll_new_2");
     isRolling = true;
     PlayJumpSound();
@@ -199,7 +221,7 @@ void PlayerScript::positionChange() {
     cc.height = standingHeight_;
     cc.center = standingCenter_;
     // She gets up from the hit: the death clip would stay on the model until her next command.
-    if (PlayerPowerManager::instance->isJetpackEnabled) PlayOnModel("flying_new");
+    if (Flying()) PlayOnModel("flying_new");
     else PlayerAnimationController::instance->PlayRunAnimation();
 }
 

@@ -49,6 +49,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    /// Moves her (while the run is live), then, in every state, writes the run's distance from
+    /// where she now stands (RunState).
     void Update() override;
 
     void UpSwiped();
@@ -68,6 +70,7 @@ public:
     void OriginShifted(double dz) { zCarriedBack += dz; }
 
 private:
+    void Run();
     void KeyCommands();
     void PlayOnModel(const char* clip);
     bool ModelPlays(const char* clip) const;

@@ -1,9 +1,9 @@
 #include "game/profile/MissionProgress.h"
 
 #include "engine/object/GameObject.h"
-#include "game/core/PlayerCollisionDetector.h"
 #include "game/core/PlayerPowerManager.h"
 #include "game/core/PlayerScript.h"
+#include "game/core/RunState.h"
 #include "game/ui/GamePlayGUI.h"
 #include "game/profile/Missions.h"
 
@@ -16,10 +16,19 @@ void Count(int32_t& seen, int32_t count, const char* value, const char* powerUp)
 }
 } // namespace
 
+void MissionProgress::Awake() { RunEvents::Listen(*this, *this); }
+
+void MissionProgress::OnRunEvent(const RunEvent& event) {
+    if (event.kind != RunEvent::Kind::PickedUp) return;
+    if (event.pickUp == PickUpKind::Magnet) magnetsTaken_ = event.count;
+    else if (event.pickUp == PickUpKind::Multiplier) boostersTaken_ = event.count;
+}
+
 void MissionProgress::Update() {
     const PlayerScript* runner = PlayerScript::instance.Get();
     const GamePlayGUI* gui = GamePlayGUI::instance.Get();
-    if (!runner || !gui) return;
+    const RunState* run = RunState::instance.Get();
+    if (!runner || !gui || !run) return;
 
     int32_t j = jumps, s = slides, f = flights;
     if (wasGrounded_ && !runner->isGrounded && runner->moveDirection.y > 0.0f) ++j;
@@ -31,18 +40,16 @@ void MissionProgress::Update() {
     wasRolling_ = runner->isRolling;
     wasFlying_ = flying;
 
-    Count(coins, gui->coinsCollected, "Coins", "Collect");
+    Count(coins, run->coinsCollected, "Coins", "Collect");
     Count(jumps, j, "Times", "Jump");
     Count(slides, s, "Times", "Slide");
     Count(flights, f, "JetPack", "Pick Up");
-    if (const auto* hits = runner->gameObject().GetComponent<PlayerCollisionDetector>()) {
-        Count(magnets, hits->_Magnets, "Coin Magnets", "Pick Up");
-        Count(boosters, hits->_BoostPower, "2x", "Pick Up");
-    }
+    Count(magnets, magnetsTaken_, "Coin Magnets", "Pick Up");
+    Count(boosters, boostersTaken_, "2x", "Pick Up");
     // The final score exists once the game-over screen is up (the HUD computes it as it opens it).
     const eng::GameObject* over = gui->gameOverScreenPrefab.Get();
     if (!scoreReported && over && over->activeInHierarchy()) {
         scoreReported = true;
-        if (Missions* m = Missions::Instance.Get()) m->ReportCount("Points", "Score", gui->score);
+        if (Missions* m = Missions::Instance.Get()) m->ReportCount("Points", "Score", run->score);
     }
 }

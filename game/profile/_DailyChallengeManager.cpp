@@ -29,7 +29,15 @@ void Show(const eng::Ref<eng::GameObject>& g, bool on) {
 }
 } // namespace
 
-void _DailyChallengeManager::Awake() { Instance = this; }
+void _DailyChallengeManager::Awake() {
+    Instance = this;
+    Supply(*this);
+    RunEvents::Listen(*this, *this);
+}
+
+void _DailyChallengeManager::OnRunEvent(const RunEvent& event) {
+    if (event.kind == RunEvent::Kind::PickedUp && event.pickUp == PickUpKind::Letter) UpdateIndexValue(event.count);
+}
 
 void _DailyChallengeManager::Start() {
     DataManager* data = Profile();
@@ -195,15 +203,19 @@ eng::GameObject* _DailyChallengeManager::GetAlphabet() {
 }
 
 void _DailyChallengeManager::HandBackLetter(eng::GameObject& letter) {
-    if (_DailyChallengeManager* m = Instance.Get())
-        for (size_t i = 0; i < m->out_.size(); ++i) {
-            if (m->out_[i].letter.Get() != &letter) continue;
-            letter.SetActive(false);
-            m->spare_.push_back(m->out_[i]);
-            m->out_[i] = m->out_.back();
-            m->out_.pop_back();
-            return;
-        }
+    if (_DailyChallengeManager* m = Instance.Get()) m->TakeBack(letter);
+    else eng::Destroy(&letter);
+}
+
+void _DailyChallengeManager::TakeBack(eng::GameObject& letter) {
+    for (size_t i = 0; i < out_.size(); ++i) {
+        if (out_[i].letter.Get() != &letter) continue;
+        letter.SetActive(false);
+        spare_.push_back(out_[i]);
+        out_[i] = out_.back();
+        out_.pop_back();
+        return;
+    }
     eng::Destroy(&letter);
 }
 

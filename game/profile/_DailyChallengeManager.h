@@ -17,9 +17,12 @@
 #include "engine/services/Clock.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Widgets.h"
+#include "game/core/RunEvents.h"
 #include "game/profile/Words.h"
+#include "game/track/LetterSupply.h"
 
-class _DailyChallengeManager : public eng::Behaviour {
+/// It supplies the track's letters and hears the run's letter pick-ups.
+class _DailyChallengeManager : public eng::Behaviour, public LetterSupply, public RunListener {
 public:
     static inline eng::Ref<_DailyChallengeManager> Instance;
 
@@ -47,6 +50,7 @@ public:
     /// are on its track; the next scene takes up the new day.
     bool newWordAtMidnight = false;
 
+    /// Publishes itself, supplies the scene's letters and listens to the run.
     void Awake() override;
     /// The start sequence: stored state, panel choice, day check, word data, row margins.
     void Start() override;
@@ -61,7 +65,12 @@ public:
     /// templates is switched off and kept for that letter's next turn; anything else is destroyed.
     /// A run thus makes each letter's object once, not once per appearance.
     static void HandBackLetter(eng::GameObject& letter);
-    /// Records that the letter at `index` was picked, stores it, completes the word when it was
+    /// The track's letters come from GetAlphabet and go back through HandBackLetter.
+    eng::GameObject* NextLetter() override { return GetAlphabet(); }
+    void TakeBack(eng::GameObject& letter) override;
+    /// A letter picked up in the run: UpdateIndexValue with its place in the word.
+    void OnRunEvent(const RunEvent& event) override;
+    /// Records that the letter at `index` was picked (a letter pick-up in the run), stores it, completes the word when it was
     /// the last one (paying the reward once) and refreshes the row.
     void UpdateIndexValue(int index);
 

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/Log.h"
+#include "game/core/RunState.h"
 #include "game/profile/DataPresistance.h"
 #include "game/ui/GoalText.h"
 
@@ -18,7 +19,14 @@ constexpr std::array<const char*, _ObjectiveManager::kCount> kTextAfter = {
     " Coins In Single Run.",   " Gems In Single Run.",      " Meters In Single Run.",         " Points In Single Run.",
     " Magnets In Single Run.", " BoomStick In Single Run.", " Score Boosters In Single Run."};
 
-bool IsPickUpKind(int32_t position) { return position >= 4; }
+bool IsPickUpKind(int32_t position) { return position >= _ObjectiveManager::kMagnets; }
+
+// A kind's word as a caller may write it: surrounding spaces are no part of it.
+std::string_view Trimmed(std::string_view word) {
+    while (!word.empty() && word.front() == ' ') word.remove_prefix(1);
+    while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
+    return word;
+}
 
 // Doubling a target that long play has grown past half the int range would wrap it negative,
 // and a negative target is met by every report: it stops at the largest int instead.
@@ -29,7 +37,32 @@ int32_t Grown(int32_t target, bool pickUp) {
 }
 } // namespace
 
-void _ObjectiveManager::Awake() { Instance = this; }
+void _ObjectiveManager::Awake() {
+    Instance = this;
+    RunEvents::Listen(*this, *this);
+}
+
+void _ObjectiveManager::Update() {
+    // "Run N Meters" counts the distance run, nothing else: less ten per coin and gem would have a
+    // player who collects well run farther than the objective says.
+    if (const RunState* run = RunState::instance.Get()) IsObjectiveComplete(run->score, kWords[kMeters]);
+}
+
+void _ObjectiveManager::OnRunEvent(const RunEvent& event) {
+    if (event.kind != RunEvent::Kind::PickedUp) return;
+    Position kind;
+    switch (event.pickUp) {
+    case PickUpKind::Coin: kind = kCoins; break;
+    case PickUpKind::Gem:
+    case PickUpKind::Candy: kind = kGems; break;
+    case PickUpKind::Magnet: kind = kMagnets; break;
+    case PickUpKind::BoomStick: kind = kBoomSticks; break;
+    case PickUpKind::Multiplier: kind = kScoreBoosters; break;
+    default: return;
+    }
+    const std::string_view word = kWords[static_cast<size_t>(kind)];
+    if (GetCurrentObjective(word)) IsObjectiveComplete(event.count, word);
+}
 
 void _ObjectiveManager::Start() {
     Instance = this;
@@ -136,11 +169,12 @@ void _ObjectiveManager::SetDataToPrefs() {
 
 bool _ObjectiveManager::GetCurrentObjective(std::string_view word) const {
     if (currentIndex < 0 || static_cast<size_t>(currentIndex) >= _objectivesList.size()) return false;
-    return _objectivesList[static_cast<size_t>(currentIndex)].find(word) != std::string::npos;
+    return _objectivesList[static_cast<size_t>(currentIndex)].find(Trimmed(word)) != std::string::npos;
 }
 
 void _ObjectiveManager::IsObjectiveComplete(int32_t value, std::string_view word) {
     if (IsComplete) return;
+    word = Trimmed(word);
     int32_t kind = -1;
     for (int32_t p = 0; p < kCount; ++p)
         if (kWords[static_cast<size_t>(p)] == word) kind = p;

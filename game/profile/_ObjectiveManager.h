@@ -4,8 +4,9 @@
 // in the profile through DataPresistance; the three labels show the current objective and the two
 // after it, numbered by their place in the cycle.
 //
-// It sits in "Game Play" (the run reports to it from the HUD and collision dispatch) and, built
-// the same way, on the main menu's panel: every copy reads the same stored state when it starts.
+// It sits in "Game Play", where it hears the run's pick-ups (RunEvents), reads its distance every
+// frame (RunState) and is given the final score by the HUD, and, built the same way, on the main
+// menu's panel: every copy reads the same stored state when it starts.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -15,8 +16,9 @@
 
 #include "engine/object/Behaviour.h"
 #include "engine/ui/Widgets.h"
+#include "game/core/RunEvents.h"
 
-class _ObjectiveManager : public eng::Behaviour {
+class _ObjectiveManager : public eng::Behaviour, public RunListener {
 public:
     static inline eng::Ref<_ObjectiveManager> Instance;
 
@@ -36,12 +38,21 @@ public:
 
     /// Number of objectives in the cycle.
     static constexpr int32_t kCount = 7;
-    /// The word that names each objective kind, by position ("Score Boosters " ends with a space).
-    static constexpr std::array<std::string_view, kCount> kWords = {"Coins",   "Gems",      "Meters",         "Points",
-                                                                     "Magnets", "BoomStick", "Score Boosters "};
+    /// The word that names each objective kind, by position; each is found in its own objective's
+    /// text and in no other. Nothing stores them: a word with spaces around it (the score boosters'
+    /// was once written "Score Boosters ") names the same kind.
+    static constexpr std::array<std::string_view, kCount> kWords = {"Coins",   "Gems",      "Meters",        "Points",
+                                                                     "Magnets", "BoomStick", "Score Boosters"};
+    /// Positions of the kinds in the cycle.
+    enum Position : int32_t { kCoins, kGems, kMeters, kPoints, kMagnets, kBoomSticks, kScoreBoosters };
 
-    /// Published here as well as in Start: the HUD's start step may run first and reaches for it.
+    /// Published here as well as in Start (the HUD's start step may run first and reaches for it);
+    /// listens to the run.
     void Awake() override;
+    /// The run's distance, every frame, for "Meters".
+    void Update() override;
+    /// Coins, gems and the pick-ups of magnets, boom sticks and score boosters, as the run counts them.
+    void OnRunEvent(const RunEvent& event) override;
     /// Instance, then GetDataFromPrefs, InitObjectives, UpdateUI.
     void Start() override;
 
@@ -56,7 +67,7 @@ public:
     void UpdateUI();
     /// Writes the seven targets and the position to the profile.
     void SetDataToPrefs();
-    /// True when the current objective's text contains `word`.
+    /// True when the current objective's text contains `word` (spaces around it aside).
     bool GetCurrentObjective(std::string_view word) const;
     /// The run's running total `value` for the kind named `word`: completes the current objective
     /// when it is of that kind and `value` has reached its target.

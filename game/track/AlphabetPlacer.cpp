@@ -13,9 +13,9 @@
 #include "game/core/PlayerScript.h"
 #include "game/track/BehindCamera.h"
 #include "game/track/HammerMovement.h"
+#include "game/track/LetterSupply.h"
 #include "game/track/SimpleTranslation.h"
 #include "game/track/TranslationScript.h"
-#include "game/profile/_DailyChallengeManager.h"
 
 namespace {
 // The ground the track lies on: what every letter stands on, never in its way.
@@ -105,7 +105,7 @@ void AlphabetPlacer::DropPassed() {
             ++i;
             continue;
         }
-        if (g && g->activeSelf()) _DailyChallengeManager::HandBackLetter(*g);
+        if (g && g->activeSelf()) LetterSupply::HandBack(*g);
         letters_[i] = letters_.back();
         letters_.pop_back();
     }
@@ -122,8 +122,8 @@ void AlphabetPlacer::Update() {
 
     eng::GameObject* letter = waiting_.Get();
     if (!letter) {
-        _DailyChallengeManager* word = _DailyChallengeManager::Instance.Get();
-        letter = word ? word->GetAlphabet() : nullptr;
+        LetterSupply* word = LetterSupply::Current();
+        letter = word ? word->NextLetter() : nullptr;
         if (!letter) { // nothing to offer at this place (a picked letter's turn, or the word is whole)
             nextZ_ += spacing;
             return;
@@ -142,7 +142,7 @@ void AlphabetPlacer::Update() {
     }
     nextZ_ += retryStep;
     if (++tries_ >= maxTries) {
-        _DailyChallengeManager::HandBackLetter(*letter);
+        LetterSupply::HandBack(*letter);
         waiting_ = {};
         nextZ_ += spacing;
     }

@@ -7,7 +7,8 @@
 // sits where the runner must be to take it. Anything that moves sideways (swinging mallets, drifting
 // or sliding items) counts as filling every lane along its length. The centre lane is tried first,
 // then left, then right; when none is clear the place moves on by `retryStep` and is tried again.
-// Letters the camera has passed go back to the word (HandBackLetter), to be stood again later.
+// Letters come from the scene's LetterSupply (the day's word); those the camera has passed go back
+// to it, to be stood again later.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -5,7 +5,7 @@
 
 #include "engine/base/Random.h"
 #include "engine/object/GameObject.h"
-#include "game/ui/GamePlayGUI.h"
+#include "game/core/RunState.h"
 
 // Added after the template's own components, so it starts after all of them: by then the block is
 // laid out and only waits to be chosen again.
@@ -46,7 +46,7 @@ const eng::Prefab& BlockManager::Choose() {
         return *firstBlock;
     }
     if (blockPrefabs.empty()) throw std::runtime_error("BlockManager has no block templates to choose from");
-    const auto [from, to] = RangeForScore(GamePlayGUI::instance->score, static_cast<int32_t>(blockPrefabs.size()));
+    const auto [from, to] = RangeForScore(RunState::instance->score, static_cast<int32_t>(blockPrefabs.size()));
     // An empty range (fewer than three templates) yields its lower bound.
     const int32_t index = eng::Random::Range(from, to);
     const eng::Prefab* chosen = blockPrefabs[static_cast<size_t>(index)];

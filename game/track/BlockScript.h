@@ -46,6 +46,8 @@ public:
     void CreateNut(int32_t i, int32_t lanePos);
     /// No cell kind asks for a rainbow; kept for layouts that place one by hand.
     void CreateRainbow(int32_t i, int32_t lanePos);
+    /// A kind added after the first thirteen needs no operation of its own: its row names this one.
+    template <ItemType Kind> void PlaceOwnKind(int32_t i, int32_t lanePos) { PlaceKind(i, lanePos, Kind); }
 
     /// Every pool a cell of `kind` may take its item from (none for None and MediumTree), so that
     /// tools can see all the shapes a cell may come out as.

@@ -1,41 +1,24 @@
 // ItemType: what stands in one cell of a block (one lane, one row). The values are stored in the
 // block data by name and must keep their numbers: other layouts index by them.
 //
-// ITEM_TYPES is the list of the kinds, one row each, and everything about a kind comes from it:
+// ITEM_TYPES (game/track/TrackTables.h) is the list of the kinds, one row each, and everything
+// about a kind comes from it:
 // the enumeration, the names the block data writes, which of BlockScript's placement operations
 // lays a cell of it, how a runner on the ground gets past it (Through: runs through untouched;
 // Over: jumps or rolls; Around: only by changing lanes, the lane is shut), and the pools its item
 // is taken from. A kind with several looks draws r in
 // [0, outOf) and takes the first pool whose upTo is at least r; a kind with one pool (outOf 1)
 // draws nothing, so the sequence of random numbers depends only on the kinds that really choose.
-// The pools are ObjectPoolingManager's fields (OBJECT_POOLS); LeaveEmpty places nothing.
-//
+// The pools are ObjectPoolingManager's fields (OBJECT_POOLS); LeaveEmpty places nothing. A kind
+// added later needs no placement operation of its own: its row names PlaceOwnKind<ItemType::Kind>.
 #pragma once
-
-//       kind          value  placed by            passed   outOf  pools: {upTo, pool}, ...
-#define ITEM_TYPES(X)                                                                                                 \
-    X(None,         0,     LeaveEmpty,          Through, 1)                                                           \
-    X(Mushroom,     1,     CreateMushroom,      Over,    6,     {1, redMushroomPool1}, {3, redMushroomPool2},         \
-                                                                {5, greenMushroomPool}) /* two red looks, a green */  \
-    X(FlowerArch,   2,     CreateFlowerArch,    Over,    1,     {0, flowerArchPool})                                  \
-    X(LargeTree,    3,     CreateLargeTree,     Around,  1,     {0, largePalmTreePool})                               \
-    X(MediumTree,   4,     LeaveEmpty,          Through, 1)     /* no item of its own: the cell stays empty */        \
-    X(SmallTree,    5,     CreateSmallTree,     Over,    1,     {0, smallTreePool})                                   \
-    X(FlowerLarge,  6,     CreateLargeFlower,   Around,  1,     {0, largeFlowerPool})                                 \
-    X(FlowerMedium, 7,     CreateMediumFlower,  Over,    1,     {0, mediumFlowerPool})                                \
-    X(FlowerSmall,  8,     CreateSmallFlower,   Through, 1,     {0, smallFlowerPool})                                 \
-    /* A stairway is sometimes only a crate (6 in 20): a lane the player learnt to leave may be a jump. */            \
-    X(Stairs,       9,     CreateStairs,        Around,  20,    {0, woodBox}, {4, stairsBoth}, {9, stairsLong},       \
-                                                                {14, stairsNormal}, {19, woodBox})                    \
-    X(Box,          10,    CreateBox,           Over,    1,     {0, woodBox})                                         \
-    X(Stone,        11,    CreateStone,         Over,    1,     {0, stonePool})                                       \
-    X(Nut,          12,    CreateNut,           Over,    1,     {0, nutPool})
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include "game/track/TrackTables.h"
 
 enum class ItemType : int32_t {
 #define MR_ITEM_TYPE_VALUE(kind, value, ...) kind = value,

@@ -1,9 +1,9 @@
 // ObjectPoolingManager: the one place the layouts reach the run scene's pools through.
 //
-// OBJECT_POOLS is the list of those pools, one row each, in declaration order: the field and
-// what fills the pool on the track. The fields, Fields(), the scene's pool templates and the
-// bounds the scene fills the pools to are all made from it, so a new pool is one row here and its
-// templates (content/models/ItemModels.cpp, which the compiler holds to every row).
+// OBJECT_POOLS (game/track/TrackTables.h) is the list of those pools, one row each, in declaration
+// order: the field and what fills the pool on the track. The fields, Fields(), the scene's pool
+// templates and the bounds the scene fills the pools to are all made from it, so a new pool is one
+// row there and its templates (content/models/ItemModels.cpp, which the compiler holds to every row).
 #pragma once
 #include <array>
 #include <cstddef>
@@ -11,32 +11,12 @@
 
 #include "engine/object/Behaviour.h"
 #include "game/track/ObjectPooling.h"
+#include "game/track/TrackTables.h"
 
 /// What takes a pool's members, which is what bounds how many are out at once:
 /// coin rows of blocks (coins or, row for row, gems), or cells of blocks by their kind
 /// (ItemType's pools; a pool no kind draws on, the rainbows, is laid by hand only).
 enum class PoolFeed : uint8_t { CoinRows, Cells };
-
-//             field              fed by
-#define OBJECT_POOLS(X)                   \
-    X(coinPool,          CoinRows)        \
-    X(gemPool,           CoinRows)        \
-    X(rainbowPool,       Cells)           \
-    X(flowerArchPool,    Cells)           \
-    X(redMushroomPool1,  Cells)           \
-    X(redMushroomPool2,  Cells)           \
-    X(greenMushroomPool, Cells)           \
-    X(largePalmTreePool, Cells)           \
-    X(smallTreePool,     Cells)           \
-    X(largeFlowerPool,   Cells)           \
-    X(mediumFlowerPool,  Cells)           \
-    X(smallFlowerPool,   Cells)           \
-    X(woodBox,           Cells)           \
-    X(stairsNormal,      Cells)           \
-    X(stairsBoth,        Cells)           \
-    X(stairsLong,        Cells)           \
-    X(stonePool,         Cells)           \
-    X(nutPool,           Cells)
 
 /// A pool by its place in OBJECT_POOLS, named as its field.
 enum class PoolId : uint8_t {

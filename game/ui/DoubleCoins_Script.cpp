@@ -2,6 +2,7 @@
 
 #include "game/ads/AdsProvider.h"
 #include "game/profile/DataManager.h"
+#include "game/core/RunState.h"
 #include "game/profile/stats.h"
 #include "game/ui/GamePlayGUI.h"
 
@@ -21,11 +22,12 @@ void DoubleCoins_Script::Update() {
 
 void DoubleCoins_Script::RewardedVideoComplete() {
     GamePlayGUI* gui = GamePlayGUI::instance.Get();
-    if (!gui) return;
-    gui->coinsCollected = stats::WrappingSum(gui->coinsCollected, gui->coinsCollected);
+    RunState* run = RunState::instance.Get();
+    if (!gui || !run) return;
+    run->coinsCollected = stats::WrappingSum(run->coinsCollected, run->coinsCollected);
     if (eng::GameObject* hud = eng::GameObject::FindWithTag("GamePlayGUI"))
         if (auto* g = hud->GetComponent<GamePlayGUI>()) g->GetRewardAfter2XCoins();
-    if (DataManager* data = DataManager::data.Get()) data->AddCoins(gui->coinsCollected / 2);
+    if (DataManager* data = DataManager::data.Get()) data->AddCoins(run->coinsCollected / 2);
     // The balance on the screen follows the credit, or it would show one payment of two.
     gui->ShowTotalCoins();
     gameObject().SetActive(false);

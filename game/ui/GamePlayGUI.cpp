@@ -1,19 +1,33 @@
 #include "game/ui/GamePlayGUI.h"
 
-#include <cmath>
-
 #include "engine/object/SceneManager.h"
 #include "engine/services/Localization.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPowerManager.h"
-#include "game/core/PlayerScript.h"
 #include "game/profile/DataManager.h"
 #include "game/profile/stats.h"
 #include "game/profile/_ObjectiveManager.h"
 
 GamePlayGUI::GamePlayGUI() { Expose(kShowGameOverPopup, &GamePlayGUI::ShowGameOverPopup); }
 
-void GamePlayGUI::Awake() { instance = this; }
+void GamePlayGUI::Awake() {
+    instance = this;
+    RunEvents::Listen(*this, *this);
+}
+
+void GamePlayGUI::OnRunEvent(const RunEvent& event) {
+    switch (event.kind) {
+    case RunEvent::Kind::Started: OnGameStart(); return;
+    case RunEvent::Kind::PickedUp:
+        if (event.pickUp == PickUpKind::Coin) OnCoinCollected();
+        else if (event.pickUp == PickUpKind::Gem || event.pickUp == PickUpKind::Candy) OnGemCollected();
+        return;
+    case RunEvent::Kind::PowerOn:
+    case RunEvent::Kind::PowerOff: ShowPowerBars(); return;
+    case RunEvent::Kind::Ended: Invoke(kShowGameOverPopup, 1.0f); return;
+    case RunEvent::Kind::FatalHit: return; // the save-me panel is the director's
+    }
+}
 
 void GamePlayGUI::Start() {
     TotalCoins = DataManager::data->TotalCoins();
@@ -25,15 +39,6 @@ void GamePlayGUI::Start() {
     if (auto* objectives = _ObjectiveManager::Instance.Get()) objectives->GetDataFromPrefs();
 }
 
-int32_t GamePlayGUI::DistanceFor(double z) {
-    const double d = std::trunc(z - 2.0);
-    return d <= 0.0 ? 0 : d >= 2147483647.0 ? INT32_MAX : static_cast<int32_t>(d);
-}
-
-int32_t GamePlayGUI::FinalScore(int32_t distance, int32_t coins, int32_t gems) {
-    return static_cast<int32_t>(static_cast<uint32_t>(distance) + static_cast<uint32_t>(coins) * 10u + static_cast<uint32_t>(gems) * 20u);
-}
-
 void GamePlayGUI::ShowNumber(const eng::Ref<eng::Text>& label, int32_t value) {
     auto* t = label.Get();
     if (!t) return;
@@ -43,11 +48,10 @@ void GamePlayGUI::ShowNumber(const eng::Ref<eng::Text>& label, int32_t value) {
 }
 
 void GamePlayGUI::Update() {
-    if (auto* runner = PlayerScript::instance.Get()) score = DistanceFor(runner->TrackZ());
-    ShowNumber(scoreText, score);
-    // "Run N Meters" counts the distance run, nothing else: less ten per coin and gem would have a
-    // player who collects well run farther than the objective says.
-    if (auto* objectives = _ObjectiveManager::Instance.Get()) objectives->IsObjectiveComplete(score, "Meters");
+    const RunState* run = RunState::instance.Get();
+    ShowNumber(scoreText, run ? run->score : 0);
+    ShowPowerBars();
+    if (const auto* power = PlayerPowerManager::instance.Get()) Show2xPower(power->isScoreMultiplierEnabled);
 }
 
 void GamePlayGUI::OnGameStart() {
@@ -57,18 +61,11 @@ void GamePlayGUI::OnGameStart() {
 }
 
 void GamePlayGUI::OnCoinCollected() {
-    const auto* power = PlayerPowerManager::instance.Get();
-    coinsCollected += power && power->isScoreMultiplierEnabled ? 2 : 1;
-    ShowNumber(coinText, coinsCollected);
-    if (auto* objectives = _ObjectiveManager::Instance.Get(); objectives && objectives->GetCurrentObjective("Coins"))
-        objectives->IsObjectiveComplete(coinsCollected, "Coins");
+    if (const RunState* run = RunState::instance.Get()) ShowNumber(coinText, run->coinsCollected);
 }
 
 void GamePlayGUI::OnGemCollected() {
-    ++gemsCollected;
-    ShowNumber(gemText, gemsCollected);
-    if (auto* objectives = _ObjectiveManager::Instance.Get(); objectives && objectives->GetCurrentObjective("Gems"))
-        objectives->IsObjectiveComplete(gemsCollected, "Gems");
+    if (const RunState* run = RunState::instance.Get()) ShowNumber(gemText, run->gemsCollected);
 }
 
 void GamePlayGUI::ShowGameOverPopup() {
@@ -80,7 +77,10 @@ void GamePlayGUI::ShowGameOverPopup() {
 }
 
 void GamePlayGUI::ShowScore() {
-    score = FinalScore(score, coinsCollected, gemsCollected);
+    RunState& run = *RunState::instance;
+    int32_t& score = run.score;
+    const int32_t coinsCollected = run.coinsCollected, gemsCollected = run.gemsCollected;
+    score = RunState::FinalScore(score, coinsCollected, gemsCollected);
     if (auto* objectives = _ObjectiveManager::Instance.Get()) objectives->IsObjectiveComplete(score, "Points");
     CheckBestCoins();
     CheckBestScore();
@@ -97,28 +97,37 @@ void GamePlayGUI::ShowScore() {
 
 void GamePlayGUI::CheckBestCoins() {
     DataManager& data = *DataManager::data;
+    const int32_t coinsCollected = RunState::instance->coinsCollected;
     if (data.HighestCoins() < coinsCollected) data.HighestCoins(coinsCollected);
 }
 
 void GamePlayGUI::CheckBestScore() {
     DataManager& data = *DataManager::data;
+    const int32_t score = RunState::instance->score;
     if (data.BestScore() < score) data.BestScore(score);
 }
 
-void GamePlayGUI::DrainBar(const eng::Ref<eng::Image>& fill, const eng::Ref<eng::GameObject>& container, float step, bool clearsPowerup) {
-    eng::Image& image = *fill;
-    if (image.fillAmount <= 0.01f) {
-        if (clearsPowerup) PlayerScript::instance->inPowerup = false;
-        if (auto* c = container.Get()) c->SetActive(false);
+void GamePlayGUI::ShowBar(const RunState::Bar& bar, const eng::Ref<eng::Image>& fill, const eng::Ref<eng::GameObject>& container) {
+    eng::Image* image = fill.Get();
+    eng::GameObject* box = container.Get();
+    if (bar.shown) {
+        if (box && !box->activeSelf()) box->SetActive(true);
+        if (image) image->fillAmount = bar.share;
         return;
     }
-    if (auto* c = container.Get(); c && !c->activeSelf()) c->SetActive(true);
-    image.fillAmount -= step;
+    // Put away, the bar is left as it stood: the scene's bars fill up again while hidden.
+    if (!box || !box->activeSelf()) return;
+    if (image) image->fillAmount = bar.share;
+    box->SetActive(false);
 }
 
-void GamePlayGUI::ShowMagnetPowerUpBar(float step) { DrainBar(FillBarMagnet, powerUpMagnet, step, true); }
-void GamePlayGUI::ShowButterflyPowerUpBar(float step) { DrainBar(FillBarButterfly, powerUpButterfly, step, true); }
-void GamePlayGUI::Show2XPowerUpBar(float step) { DrainBar(FillBar2X, powerUp2X, step, false); }
+void GamePlayGUI::ShowPowerBars() {
+    const RunState* run = RunState::instance.Get();
+    if (!run) return;
+    ShowBar(run->bar(PowerBar::Magnet), FillBarMagnet, powerUpMagnet);
+    ShowBar(run->bar(PowerBar::Flight), FillBarButterfly, powerUpButterfly);
+    ShowBar(run->bar(PowerBar::DoubleCoins), FillBar2X, powerUp2X);
+}
 
 void GamePlayGUI::Show2xPower(bool on) {
     if (auto* g = Power_2x.Get()) g->SetActive(on);
@@ -135,9 +144,10 @@ void GamePlayGUI::RewardedVideoComplete() {
     // Only on the game-over screen, once its credit is made, and once: the offer goes away with it.
     const auto* offer = Coin_2x.Get();
     if (!offer || !offer->activeInHierarchy()) return;
-    coinsCollected = stats::WrappingSum(coinsCollected, coinsCollected);
+    RunState& run = *RunState::instance;
+    run.coinsCollected = stats::WrappingSum(run.coinsCollected, run.coinsCollected);
     GetRewardAfter2XCoins();
-    if (DataManager* data = DataManager::data.Get()) data->AddCoins(coinsCollected / 2);
+    if (DataManager* data = DataManager::data.Get()) data->AddCoins(run.coinsCollected / 2);
     ShowTotalCoins();
 }
 
@@ -148,5 +158,5 @@ void GamePlayGUI::ShowTotalCoins() {
 
 void GamePlayGUI::GetRewardAfter2XCoins() {
     if (auto* g = Coin_2x.Get()) g->SetActive(false);
-    ShowNumber(_Current_Coins_Text, coinsCollected);
+    if (const RunState* run = RunState::instance.Get()) ShowNumber(_Current_Coins_Text, run->coinsCollected);
 }

@@ -1,19 +1,19 @@
-// GamePlayGUI: the in-run HUD and keeper of the run's counters — distance (the final score at the
-// end), coins and gems. At game over it computes the final score, updates the bests and the coin
-// balance in the profile and shows the game-over screen.
+// GamePlayGUI: the in-run HUD. It shows the run's counters (distance, coins, gems; RunState keeps
+// them) and its power bars as the run tells of its pick-ups and powers (RunEvents), and at game over
+// computes the final score, updates the bests and the coin balance in the profile and shows the
+// game-over screen.
 #pragma once
 #include <cstdint>
 
 #include "engine/object/Behaviour.h"
 #include "engine/ui/Widgets.h"
+#include "game/core/RunEvents.h"
+#include "game/core/RunState.h"
 
-class GamePlayGUI : public eng::Behaviour {
+class GamePlayGUI : public eng::Behaviour, public RunListener {
 public:
     static inline eng::Ref<GamePlayGUI> instance;
 
-    int32_t score = 0;
-    int32_t coinsCollected = 0;
-    int32_t gemsCollected = 0;
     int32_t TotalCoins = 0;
 
     eng::Ref<eng::GameObject> gameOverScreenPrefab;
@@ -34,21 +34,26 @@ public:
     static constexpr eng::CallName<GamePlayGUI> kShowGameOverPopup{"ShowGameOverPopup"};
 
     GamePlayGUI();
+    /// Publishes itself and listens to the run.
     void Awake() override;
     void Start() override;
-    /// Every frame, in every state: the distance from the runner's depth along the whole track.
+    /// Every frame, in every state: the distance, the power bars and the 2x badge as they stand.
     void Update() override;
+    /// The run's start shows the running layout, its pick-ups their counts, its powers their bars,
+    /// and its end the game-over screen a second later.
+    void OnRunEvent(const RunEvent& event) override;
 
     void OnGameStart();
+    /// The run's coin count, as it stands.
     void OnCoinCollected();
+    /// The run's gem count, as it stands.
     void OnGemCollected();
     void ShowGameOverPopup();
     void ShowScore();
     void CheckBestCoins();
     void CheckBestScore();
-    void ShowMagnetPowerUpBar(float step);
-    void ShowButterflyPowerUpBar(float step);
-    void Show2XPowerUpBar(float step);
+    /// The three bars as the run's powers have them: up and filled to their share, or put away.
+    void ShowPowerBars();
     void Show2xPower(bool on);
     void RestartButtonClicked();
     void MainMenuButtonClicked();
@@ -64,13 +69,7 @@ public:
     /// TotalCoins and the game-over balance text from the stored balance (after a reward credited it).
     void ShowTotalCoins();
 
-    /// Distance shown for a runner at depth z along the whole track: whole units past z = 2, never
-    /// negative.
-    static int32_t DistanceFor(double z);
-    /// distance + 10 per coin + 20 per gem, in wrapping 32-bit arithmetic.
-    static int32_t FinalScore(int32_t distance, int32_t coins, int32_t gems);
-
 private:
     static void ShowNumber(const eng::Ref<eng::Text>& label, int32_t value);
-    void DrainBar(const eng::Ref<eng::Image>& fill, const eng::Ref<eng::GameObject>& container, float step, bool clearsPowerup);
+    static void ShowBar(const RunState::Bar& bar, const eng::Ref<eng::Image>& fill, const eng::Ref<eng::GameObject>& container);
 };

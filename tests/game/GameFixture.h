@@ -6,6 +6,10 @@
 #include "engine/input/Input.h"
 #include "engine/object/Prefab.h"
 #include "engine/object/SceneManager.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/core/PlayerCollisionDetector.h"
+#include "game/core/PlayerScript.h"
+#include "game/core/RunState.h"
 #include "game/core/GameStatics.h"
 #include "game/core/MyGame.h"
 #include "game/track/BlockManager.h"
@@ -69,4 +73,22 @@ protected:
         return n;
     }
     static bool Playing() { return MyGame::gameState == MyGame::GameState::Playing; }
+    /// The run's counters.
+    static RunState& Run() { return *RunState::instance; }
+    /// The runner takes an item tagged `tag` `times` times, through her own collision dispatch, as
+    /// if she had run into it: one item far off the track, switched on again for every take (a
+    /// pick-up that is destroyed when taken is taken once).
+    static void Take(const std::string& tag, int times = 1) {
+        eng::GameObject& made = eng::GameObject::Create("taken " + tag);
+        made.tag = tag;
+        made.transform().SetLocalPosition({0, 0, -500});
+        eng::Ref<eng::BoxCollider> box = &made.AddComponent<eng::BoxCollider>();
+        box->isTrigger = true;
+        eng::Ref<eng::GameObject> item = &made;
+        auto& detector = *PlayerScript::instance->gameObject().GetComponent<PlayerCollisionDetector>();
+        for (int i = 0; i < times && item; ++i) {
+            item->SetActive(true);
+            detector.OnTriggerEnter(*box);
+        }
+    }
 };

@@ -44,7 +44,7 @@ TEST_F(DayLongRunTest, EveryHourOfADayAndMoreRunsTheSameDistanceNearTheOrigin) {
         EXPECT_NEAR(z - before, 50.0 * 3600.0, 1.0);
         EXPECT_LT(std::fabs(runner.transform().position().z), 8192.0f);
         EXPECT_GT(ring.spawnPoint.z, runner.transform().position().z + 300.0f);
-        EXPECT_EQ(GamePlayGUI::instance->score, GamePlayGUI::DistanceFor(z));
+        EXPECT_EQ(RunState::instance->score, RunState::DistanceFor(z));
         EXPECT_EQ(eng::SceneManager::LiveObjectCount(), objects);
         before = z;
     }

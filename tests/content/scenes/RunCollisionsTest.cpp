@@ -23,7 +23,7 @@ protected:
     static void MakeTrack() {
         GameObject::Create("Player").AddComponent<PlayerScript>().SetEnabled(false);
         GameObject::Create("GameManager").AddComponent<GameManager>().SetEnabled(false); // its lanes
-        GameObject::Create("GamePlayGUI").AddComponent<GamePlayGUI>().SetEnabled(false); // its score
+        GameObject::Create("RunState").AddComponent<RunState>(); // its score
         BuildTrack(*eng::SceneManager::ActiveScene());
     }
     // Track items out of their pools.

@@ -46,10 +46,10 @@ TEST_F(StatisticsScreenTest, ANewProfileShowsSixZerosAndAFinishedRunShowsItsValu
 
     LoadRun();
     Tap();
-    GamePlayGUI& gui = *GamePlayGUI::instance;
-    gui.score = 1234;
-    gui.coinsCollected = 56;
-    gui.gemsCollected = 2;
+    RunState& run = *RunState::instance;
+    run.score = 1234;
+    run.coinsCollected = 56;
+    run.gemsCollected = 2;
     eng::Time::SetTimeScale(1.0f);
     GameManager::instance->Over();
     Frames(1);

@@ -94,11 +94,11 @@ TEST_F(GameManagerTest, OverRecordsStatisticsPlaysTheEndAndShowsTheScoreOneSecon
     LoadRun();
     Tap();
     RunFor(2.0);
-    Gui().coinsCollected = 30;
-    Gui().gemsCollected = 4;
+    Run().coinsCollected = 30;
+    Run().gemsCollected = 4;
     GM().GameIsOver();
     Decline();
-    const int distance = Gui().score;
+    const int distance = Run().score;
     EXPECT_GT(distance, 90);
     EXPECT_EQ(MyGame::gameState, MyGame::GameState::GameOver);
     EXPECT_EQ(PlayerAnimationController::instance->_animation->current(), "die_new");
@@ -146,7 +146,7 @@ TEST_F(GameManagerTest, RunWithoutCoinsOrGemsScoresItsDistance) {
     RunFor(1.0);
     GM().GameIsOver();
     Decline();
-    const int distance = Gui().score;
+    const int distance = Run().score;
     EXPECT_EQ(Prefs::GetInt("HIGHEST SCORE"), distance);
     EXPECT_EQ(Prefs::GetInt("TOTAL DISTANCE"), distance);
 }
@@ -168,7 +168,7 @@ TEST(GamePlayGuiRules, DistanceAndFinalScore) {
         int distance;
     };
     for (Case c : {Case{1.5f, 0}, Case{-40.0f, 0}, Case{2.0f, 0}, Case{3.99f, 1}, Case{502.7f, 500}})
-        EXPECT_EQ(GamePlayGUI::DistanceFor(c.z), c.distance) << c.z;
-    EXPECT_EQ(GamePlayGUI::FinalScore(500, 30, 4), 880);
-    EXPECT_EQ(GamePlayGUI::FinalScore(120, 0, 0), 120);
+        EXPECT_EQ(RunState::DistanceFor(c.z), c.distance) << c.z;
+    EXPECT_EQ(RunState::FinalScore(500, 30, 4), 880);
+    EXPECT_EQ(RunState::FinalScore(120, 0, 0), 120);
 }

@@ -133,12 +133,12 @@ TEST_F(PlayerCollisionDetectorTest, CoinsGemsAndCandiesCountWithTheirSoundsAndGo
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.tag);
-        const int coins = Gui().coinsCollected, gems = Gui().gemsCollected;
+        const int coins = Run().coinsCollected, gems = Run().gemsCollected;
         eng::Audio::Recorder()->events.clear();
         GameObject& item = Item(row.tag);
         Enter(item);
-        EXPECT_EQ(Gui().coinsCollected - coins, row.coins);
-        EXPECT_EQ(Gui().gemsCollected - gems, row.gems);
+        EXPECT_EQ(Run().coinsCollected - coins, row.coins);
+        EXPECT_EQ(Run().gemsCollected - gems, row.gems);
         EXPECT_EQ(Plays(row.sound), 1);
         EXPECT_FALSE(item.activeSelf()) << "switched off, so its pool may hand it out again";
         EXPECT_EQ(Runner().collidedObject.Get(), &item);
@@ -149,7 +149,7 @@ TEST_F(PlayerCollisionDetectorTest, CoinsGemsAndCandiesCountWithTheirSoundsAndGo
 TEST_F(PlayerCollisionDetectorTest, AStairCoinComesBackTwoSecondsOfGameTimeLater) {
     GameObject& coin = Item("StairCoin");
     Enter(coin);
-    EXPECT_EQ(Gui().coinsCollected, 1);
+    EXPECT_EQ(Run().coinsCollected, 1);
     EXPECT_EQ(Plays("sfx_coin"), 1);
     EXPECT_TRUE(eng::Log::Contains("stair coin"));
     EXPECT_FALSE(coin.activeSelf());
@@ -329,7 +329,7 @@ TEST_F(PlayerCollisionDetectorTest, AtOneHundredUnitsASecondNothingInThePathIsMi
             coins[i]->SetActive(true);
         }
         Advance(1.5, dt);
-        EXPECT_EQ(Gui().coinsCollected, kCoins);
+        EXPECT_EQ(Run().coinsCollected, kCoins);
         for (int i = 0; i < kCoins; ++i) EXPECT_FALSE(coins[i]->activeSelf()) << "coin " << i;
 
         for (const Hazard& h : hazards) {

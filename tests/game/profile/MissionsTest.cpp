@@ -140,11 +140,10 @@ TEST_F(MissionsRunTest, OnePanelAcrossRunsAndTheRunsCountsReachIt) {
     EXPECT_EQ(counts.jumps, 3);
     EXPECT_EQ(counts.slides, 1);
 
-    GamePlayGUI& gui = *GamePlayGUI::instance;
-    for (int i = 0; i < 199; ++i) gui.OnCoinCollected();
+    Take("Coin", 199);
     Frames(1);
     EXPECT_FALSE(m.MissionToggle[0]->isOn());
-    gui.OnCoinCollected();
+    Take("Coin");
     Frames(1);
     const auto box = [](const char* name) { // the panel is down until the game-over screen
         int found = 0;

@@ -143,11 +143,10 @@ TEST_F(ObjectiveTest, AStoredStateNoRunWritesStartsSaneWithOneLine) {
 TEST_F(ObjectiveRunTest, TheRunReportsEachKindFromWhereItIsCounted) {
     LoadRun();
     _ObjectiveManager& m = *_ObjectiveManager::Instance;
-    GamePlayGUI& gui = *GamePlayGUI::instance;
     ASSERT_EQ(m.currentIndex, 1);
-    for (int i = 0; i < 99; ++i) gui.OnGemCollected();
+    Take("Gem", 99);
     EXPECT_EQ(m.currentIndex, 1);
-    gui.OnGemCollected();
+    Take("Gem");
     EXPECT_EQ(m.currentIndex, 2);
 
     // Distance: a new run opens the next chance; "Run 500 Meters" is met at 500 meters run, however
@@ -156,7 +155,7 @@ TEST_F(ObjectiveRunTest, TheRunReportsEachKindFromWhereItIsCounted) {
     _ObjectiveManager& run2 = *_ObjectiveManager::Instance;
     ASSERT_EQ(run2.currentIndex, 2);
     Tap();
-    GamePlayGUI& hud = *GamePlayGUI::instance;
+    RunState& hud = Run();
     hud.coinsCollected = 10;
     hud.gemsCollected = 3;
     while (hud.score < 499 && Playing()) Frames(1);
@@ -170,7 +169,7 @@ TEST_F(ObjectiveRunTest, TheRunReportsEachKindFromWhereItIsCounted) {
     _ObjectiveManager& run3 = *_ObjectiveManager::Instance;
     GamePlayGUI& gui3 = *GamePlayGUI::instance;
     Tap();
-    for (int i = 0; i < 60; ++i) gui3.OnCoinCollected(); // 600 points at the end, none before
+    Take("Coin", 60); // 600 points at the end, none before
     Frames(10);
     EXPECT_EQ(run3.currentIndex, 3);
     gui3.ShowScore();
@@ -178,12 +177,38 @@ TEST_F(ObjectiveRunTest, TheRunReportsEachKindFromWhereItIsCounted) {
 
     // Magnets: the pick-up count from collision dispatch.
     LoadRun();
-    auto& hits = *PlayerScript::instance->gameObject().GetComponent<PlayerCollisionDetector>();
-    hits._Magnets = 1;
-    hits.ObjectiveCheck();
+    Take("MagnetPower");
     EXPECT_EQ(_ObjectiveManager::Instance->currentIndex, 4);
-    hits._Magnets = 2;
-    hits.ObjectiveCheck();
+    Take("MagnetPower");
     EXPECT_EQ(_ObjectiveManager::Instance->currentIndex, 5);
     EXPECT_EQ(eng::Prefs::GetInt("Obj_MagnetPicks", 0), 4);
+}
+
+// Pick-up objectives hear the run's pick-ups: only the current kind's count completes, at its
+// target; the score boosters' word is found with or without the space it was once written with.
+TEST_F(ObjectiveRunTest, PickUpObjectivesCompleteFromTheRunsOwnPickUpCounts) {
+    struct Row {
+        int32_t position;
+        const char* other; // a pick-up of another kind: counts for nothing here
+        const char* tag;
+        const char* storedTarget;
+    };
+    for (const Row& row : {Row{5, "MagnetPower", "BoomStick", "Obj_JetPackPick"}, Row{6, "BoomStick", "BoostPower", "Obj_Score_Booster"}}) {
+        SCOPED_TRACE(row.tag);
+        eng::Prefs::SetInt("Obj_CurrentIndex", row.position);
+        LoadRun();
+        _ObjectiveManager& m = *_ObjectiveManager::Instance;
+        Take(row.other);
+        Take(row.other);
+        Take(row.tag);
+        EXPECT_EQ(m.currentIndex, row.position);
+        Take(row.tag);
+        EXPECT_EQ(m.currentIndex, (row.position + 1) % _ObjectiveManager::kCount);
+        EXPECT_EQ(eng::Prefs::GetInt(row.storedTarget, 0), 4);
+    }
+    LoadRun();
+    _ObjectiveManager& m = *_ObjectiveManager::Instance;
+    m.currentIndex = 6;
+    EXPECT_TRUE(m.GetCurrentObjective("Score Boosters"));
+    EXPECT_TRUE(m.GetCurrentObjective("Score Boosters "));
 }

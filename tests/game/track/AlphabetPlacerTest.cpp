@@ -99,6 +99,6 @@ TEST_F(AlphabetPlacerTest, AFewLettersARunAndTheRunnerInTheirLaneTakesThem) {
     // The reward is still in the balance the game-over screen shows.
     GamePlayGUI& gui = *GamePlayGUI::instance;
     gui.ShowScore();
-    EXPECT_EQ(gui.TotalCoins, 500 + gui.coinsCollected);
-    EXPECT_EQ(DataManager::data->TotalCoins(), 500 + gui.coinsCollected);
+    EXPECT_EQ(gui.TotalCoins, 500 + Run().coinsCollected);
+    EXPECT_EQ(DataManager::data->TotalCoins(), 500 + Run().coinsCollected);
 }

@@ -26,8 +26,7 @@ class BlockChoiceTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        auto& gui = GameObject::Create("GamePlayGUI").AddComponent<GamePlayGUI>();
-        gui.SetEnabled(false); // only its score is read here
+        GameObject::Create("RunState").AddComponent<RunState>(); // only its score is read here
         manager_ = &GameObject::Create("BlockManager").AddComponent<BlockManager>();
         platform_ = &GameObject::Create("Path # 0");
         first_ = {"First", true, nullptr};
@@ -41,7 +40,7 @@ protected:
     }
     // Lays one block at `score` and answers which template it copied.
     std::string Next(int32_t score) {
-        GamePlayGUI::instance->score = score;
+        RunState::instance->score = score;
         manager_->GenerateBlock(*platform_);
         return manager_->blockContainer->transform().children().back()->gameObject().name;
     }

@@ -64,7 +64,7 @@ TEST_F(CoinMagnetTest, TheMagnetTakesCoinsWithinFifteenUnitsOfTheRunnersBody) {
     // Pulled at 75 units a second, straight to the runner, which collects it.
     Advance(0.5);
     EXPECT_FALSE(at15.activeSelf());
-    EXPECT_EQ(GamePlayGUI::instance->coinsCollected, 1);
+    EXPECT_EQ(RunState::instance->coinsCollected, 1);
 }
 
 TEST_F(CoinMagnetTest, TheCollectorLatchesCoinsOnlyUnderTheMagnetAndOnlyUntilTheyAreSwitchedOff) {

@@ -157,18 +157,18 @@ TEST_F(LivingTrackTest, APowerBarPutAwayIsFullAgainASecondLater) {
     struct Bar {
         eng::Image* fill;
         GameObject* box;
-        void (GamePlayGUI::*drain)(float);
+        PowerBar which;
     };
-    for (const Bar& b : {Bar{gui.FillBarMagnet.Get(), gui.powerUpMagnet.Get(), &GamePlayGUI::ShowMagnetPowerUpBar},
-                         Bar{gui.FillBarButterfly.Get(), gui.powerUpButterfly.Get(), &GamePlayGUI::ShowButterflyPowerUpBar},
-                         Bar{gui.FillBar2X.Get(), gui.powerUp2X.Get(), &GamePlayGUI::Show2XPowerUpBar}}) {
+    for (const Bar& b : {Bar{gui.FillBarMagnet.Get(), gui.powerUpMagnet.Get(), PowerBar::Magnet},
+                         Bar{gui.FillBarButterfly.Get(), gui.powerUpButterfly.Get(), PowerBar::Flight},
+                         Bar{gui.FillBar2X.Get(), gui.powerUp2X.Get(), PowerBar::DoubleCoins}}) {
         ASSERT_NE(b.fill, nullptr);
         ASSERT_NE(b.box, nullptr);
-        b.fill->fillAmount = 0.5f;
-        (gui.*b.drain)(0.1f); // shown and draining
+        Run().bar(b.which) = {0.5f, true};
+        Frames(1); // shown and draining
         ASSERT_TRUE(b.box->activeInHierarchy());
-        b.fill->fillAmount = 0.0f;
-        (gui.*b.drain)(0.1f); // run out: put away
+        Run().bar(b.which) = {0.0f, false};
+        Frames(1); // run out: put away
         EXPECT_FALSE(b.box->activeSelf());
         Advance(0.9);
         EXPECT_EQ(b.fill->fillAmount, 0.0f);

@@ -19,7 +19,7 @@ protected:
     void ReachGameOver(int coins, int balance = 1000) {
         StartRun();
         DataManager::data->TotalCoins(balance);
-        for (int i = 0; i < coins; ++i) Gui().OnCoinCollected();
+        Take("Coin", coins);
         GM().GameIsOver();
         Click("CancelBtn");
         Advance(1.1);
@@ -54,7 +54,7 @@ TEST_F(GameOverRewardsTest, TheRunsCountersAndCardWriteAmountsAsTheLanguageWrite
     eng::Localization::SetCurrentLanguage("German");
     StartRun();
     DataManager::data->TotalCoins(5000);
-    for (int i = 0; i < 1234; ++i) Gui().OnCoinCollected();
+    Take("Coin", 1234);
     EXPECT_EQ(Shown(Gui().coinText), "1.234");
     GM().GameIsOver();
     Click("CancelBtn");
@@ -76,10 +76,10 @@ TEST_F(GameOverRewardsTest, ADoubleCoinsVideoClosedEarlyGrantsNothingAndTheOffer
 
 TEST_F(GameOverRewardsTest, TheModePathDoublesOnceAndTheBalanceAgreesWithTheScreen) {
     StartRun();
-    for (int i = 0; i < 5; ++i) Gui().OnCoinCollected();
+    Take("Coin", 5);
     Gui().Show2xCoinsRewardedVideoBtn();
     Gui().RewardedVideoComplete();
-    EXPECT_EQ(Gui().coinsCollected, 5) << "no doubling before the game-over screen has credited the run";
+    EXPECT_EQ(Run().coinsCollected, 5) << "no doubling before the game-over screen has credited the run";
 
     ReachGameOver(25);
     GameManager::CURRMODE = -1;
@@ -88,7 +88,7 @@ TEST_F(GameOverRewardsTest, TheModePathDoublesOnceAndTheBalanceAgreesWithTheScre
     Gui().Show2xCoinsRewardedVideoBtn();
     Gui().RewardedVideoComplete();
     Gui().RewardedVideoComplete();
-    EXPECT_EQ(Gui().coinsCollected, 50);
+    EXPECT_EQ(Run().coinsCollected, 50);
     EXPECT_EQ(Shown(Gui()._Current_Coins_Text), "50");
     EXPECT_EQ(Balance(), 1050);
     EXPECT_FALSE(Gui().Coin_2x->activeSelf());
@@ -119,8 +119,8 @@ TEST_F(GameOverRewardsTest, TheScoreStageStandsAtItsPlaceWhereverTheSceneHadIt) 
     auto popups = eng::GameObject::FindObjectsOfType<GameOverPopupScript>(true);
     ASSERT_EQ(popups.size(), 1u);
     popups[0]->transform().SetLocalPosition({12, 34, 56});
-    for (int i = 0; i < 3; ++i) Gui().OnCoinCollected();
-    Gui().OnGemCollected();
+    Take("Coin", 3);
+    Take("Gem");
     GM().GameIsOver();
     Click("CancelBtn");
     Advance(1.1);
@@ -130,7 +130,7 @@ TEST_F(GameOverRewardsTest, TheScoreStageStandsAtItsPlaceWhereverTheSceneHadIt) 
     EXPECT_EQ(at, eng::Vec3(-50, 0, 0));
     EXPECT_EQ(popup.displayPosition, eng::Vec3(-50, 0, 0));
     EXPECT_EQ(popup.scoreText->text, "Score\n" + Shown(Gui()._Current_Score_Text)) << "the final score";
-    EXPECT_EQ(Shown(Gui()._Current_Score_Text), std::to_string(Gui().gemsCollected * 20 + 30 + std::stoi(Shown(Gui().distanceText))));
+    EXPECT_EQ(Shown(Gui()._Current_Score_Text), std::to_string(Run().gemsCollected * 20 + 30 + std::stoi(Shown(Gui().distanceText))));
     // The stage's camera has the view now: the run's camera looks along the track, far from it.
     ASSERT_NE(eng::Camera::main(), nullptr);
     EXPECT_EQ(&eng::Camera::main()->gameObject(), popup.stageCamera.Get());

@@ -144,7 +144,7 @@ TEST_F(PauseScreenTest, APauseIsOnlyTakenWhileTheRunIsLiveAndFree) {
 TEST_F(PauseScreenTest, TheMenuFromPauseStoresNothingOfTheRun) {
     StartRun();
     DataManager::data->TotalCoins(300);
-    for (int i = 0; i < 7; ++i) Gui().OnCoinCollected();
+    Take("Coin", 7);
     Click("GamePause");
     Click("BackToMainMenu");
     Frames(1);
@@ -164,7 +164,7 @@ TEST_F(PauseScreenTest, RestartFromPauseStartsANewRunAtNormalSpeed) {
     EXPECT_EQ(MyGame::gameState, MyGame::GameState::Start);
     EXPECT_EQ(Scale(), 1.0f);
     EXPECT_FALSE(Paused());
-    EXPECT_EQ(Gui().score, 0);
+    EXPECT_EQ(Run().score, 0);
 }
 
 TEST_F(PauseScreenTest, FailingBannerCallsNeverStopTheStepThatFollows) {

@@ -15,13 +15,13 @@ protected:
 
 TEST_F(SaveMeTest, ARevivePutsTheRunnerAheadAndTheRunGoesOnWithItsCounters) {
     StartRun();
-    for (int i = 0; i < 3; ++i) Gui().OnCoinCollected();
-    for (int i = 0; i < 2; ++i) Gui().OnGemCollected();
+    Take("Coin", 3);
+    Take("Gem", 2);
     GM().GameIsOver();
     Frames(1);
     EXPECT_FALSE(Gui().hudPanel->activeSelf()) << "the panel hides the HUD";
     const double z = RunnerZ();
-    const int distance = Gui().score;
+    const int distance = Run().score;
 
     Click("SaveMe_Video");
     EXPECT_EQ(GameManager::CURRMODE, GameManager::CONTINIOUS);
@@ -35,9 +35,9 @@ TEST_F(SaveMeTest, ARevivePutsTheRunnerAheadAndTheRunGoesOnWithItsCounters) {
     EXPECT_EQ(sdk_->bannerHides, 1);
 
     Advance(1.0);
-    EXPECT_GT(Gui().score, distance + 40);
-    EXPECT_EQ(Gui().coinsCollected, 3);
-    EXPECT_EQ(Gui().gemsCollected, 2);
+    EXPECT_GT(Run().score, distance + 40);
+    EXPECT_EQ(Run().coinsCollected, 3);
+    EXPECT_EQ(Run().gemsCollected, 2);
 }
 
 TEST_F(SaveMeTest, TheRunStaysFrozenUnderAnEarnedVideoAndGoesOnWhenItCloses) {
@@ -46,13 +46,13 @@ TEST_F(SaveMeTest, TheRunStaysFrozenUnderAnEarnedVideoAndGoesOnWhenItCloses) {
     Frames(1);
     sdk_->closeAtOnce = false; // the player leaves the card up after its reward
     const double z = RunnerZ();
-    const int score = Gui().score;
+    const int score = Run().score;
     Click("SaveMe_Video");
     Advance(4.0);
     EXPECT_TRUE(SaveMeUp());
     EXPECT_EQ(Scale(), 0.0f);
     EXPECT_EQ(RunnerZ(), z);
-    EXPECT_EQ(Gui().score, score);
+    EXPECT_EQ(Run().score, score);
 
     sdk_->CloseVideo();
     Frames(1);
@@ -130,7 +130,7 @@ TEST_F(SaveMeTest, DecliningShowsTheGameOverScreenOneScaledSecondLater) {
 TEST_F(SaveMeTest, ASecondDeclineDoesNotEndTheRunTwice) {
     StartRun();
     DataManager::data->TotalCoins(100);
-    for (int i = 0; i < 4; ++i) Gui().OnCoinCollected();
+    Take("Coin", 4);
     GM().GameIsOver();
     Buttons().CancelBtn();
     Buttons().CancelBtn();
