@@ -8,6 +8,7 @@
 #include "engine/object/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/services/App.h"
 #include "engine/services/Clock.h"
 #include "engine/time/Scheduler.h"
 #include "engine/time/Time.h"
@@ -17,7 +18,6 @@ namespace eng {
 namespace {
 struct Hooks {
     std::function<void()> render, input;
-    bool quit = false;
     bool focused = true;
 };
 Hooks& H() {
@@ -67,8 +67,9 @@ void Engine::SetApplicationFocus(bool focused) {
 
 bool Engine::applicationFocused() { return H().focused; }
 
-void Engine::RequestQuit() { H().quit = true; }
-bool Engine::QuitRequested() { return H().quit; }
+// The request is the application's (App::Quit); the frame loop only reads it.
+void Engine::RequestQuit() { App::Quit(); }
+bool Engine::QuitRequested() { return App::QuitRequested(); }
 
 void Engine::Shutdown() {
     SceneManager::ForEachObject([](GameObject& g) {
@@ -94,6 +95,7 @@ void Engine::ResetForTests() {
     // track and input routing would depend on which tests ran before it in the same process.
     Random::Reset();
     H() = Hooks{};
+    App::ResetQuitRequest();
 }
 
 } // namespace eng

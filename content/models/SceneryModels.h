@@ -4,6 +4,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 
 namespace scenery {

@@ -4,6 +4,7 @@
 
 #include "content/scenes/Palette.h"
 
+#include "engine/anim/Animation.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiBuild.h"
 #include "engine/prefs/Prefs.h"
@@ -11,6 +12,7 @@
 #include "game/ads/Consent.h"
 #include "game/ads/GDRPPopupCallbacks.h"
 #include "game/ui/LocalizedText.h"
+#include "game/ui/PopupAnimationController.h"
 #include "game/ui/SoundFxManager.h"
 
 using eng::GameObject;
@@ -160,6 +162,12 @@ GdprPopupRefs BuildGdprPopup(eng::Transform& canvas) {
     eng::Button& ok = RoundButton(card, "OkButton", kText.ok, 770, {380, 100}, kBlue);
     GameObject& oked = CheckMark(card, "AfterOk", 770);
 
+    // The popup closes with the clip every popup closes with; the callbacks switch the popup off
+    // first, and its controller then puts its pose back for the next opening.
+    popup.AddComponent<eng::CanvasGroup>();
+    popup.AddComponent<eng::Animation>().AddClip(PopupAnimationController::PopupCloseClip());
+    auto& closer = popup.AddComponent<PopupAnimationController>();
+
     auto& cb = popup.AddComponent<GDRPPopupCallbacks>();
     cb.URL_PrivacyPolicy = eng::Settings::Get("privacyPolicyUrl");
     cb.AccetptButton = &accept.gameObject();
@@ -167,6 +175,7 @@ GdprPopupRefs BuildGdprPopup(eng::Transform& canvas) {
     cb.OkButton = &ok.gameObject();
     cb.AfterOk = &oked;
     cb.slider = &slider;
+    cb.PAC = &closer;
 
     // The slider opens at the stored age (3 for a new player), and the number beside it follows it.
     const Ref<GDRPPopupCallbacks> callbacks = &cb;

@@ -11,7 +11,7 @@ struct GdprPopupRefs {
     eng::Ref<eng::GameObject> root;      // a full-canvas holder, always active
     eng::Ref<eng::GameObject> GDPRPopup; // the popup (dimmed backdrop and card), built switched off
     eng::Ref<eng::GameObject> AccetptButton, AfterAccetpt, OkButton, AfterOk;
-    eng::Ref<GDRPPopupCallbacks> callbacks; // on GDPRPopup; its PAC is left empty
+    eng::Ref<GDRPPopupCallbacks> callbacks; // on GDPRPopup, its PAC the popup's own closer
     eng::Ref<eng::Slider> slider;           // the age, 0 to 99
     eng::Ref<eng::Text> ageValue;           // the age shown beside the slider
 };

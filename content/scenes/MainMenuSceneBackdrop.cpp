@@ -145,7 +145,7 @@ std::vector<GameObject*> BuildMainMenuBackdrop(eng::AudioSource* tapSound) {
         box.size = {3.5f, 7.5f, 2.5f};
         auto& button = c.AddComponent<MyButtonScript>();
         button.scriptToCall = c.GetComponent<DemoPlayerPose>();
-        button.methodToInvoke = "Wave";
+        button.methodToInvoke = DemoPlayerPose::kWave;
         button.soundOnClick = tapSound;
         c.SetActive(false);
         players.push_back(&c);

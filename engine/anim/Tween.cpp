@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/time/Time.h"
 
@@ -213,7 +214,7 @@ void Tweens::Step() {
             if (tw.p.onComplete.method.empty()) continue;
             // Moved out first: the call may start tweens and move `tw` under us.
             const Ref<Behaviour> target = tw.p.onComplete.target;
-            const std::string method = std::move(tw.p.onComplete.method);
+            const CallName<> method = tw.p.onComplete.method;
             if (Behaviour* b = target.Get()) b->CallByName(method);
             continue;
         }

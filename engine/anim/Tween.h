@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "engine/base/Math.h"
+#include "engine/object/CallName.h"
 #include "engine/object/Object.h"
 
 namespace eng {
@@ -52,12 +53,12 @@ constexpr bool HasAxis(Axis mask, Axis a) { return (static_cast<uint8_t>(mask) &
 /// Eased progress for a linear progress `t` (clamped to 0..1); 0 at 0 and exactly 1 at 1 for every easing.
 float EaseValue(Ease ease, float t);
 
-/// A method called by name (Behaviour::CallByName) when a tween completes. Empty when `method` is "".
+/// A method called by name (Behaviour::CallByName) when a tween completes. Empty when `method` is.
 struct TweenCallback {
     /// The component to call; a destroyed one is skipped silently.
     Ref<Behaviour> target;
     /// An exposed method name of `target`.
-    std::string method;
+    CallName<> method;
 };
 
 /// Everything a tween needs, as a value that can be prepared once and started any number of times.

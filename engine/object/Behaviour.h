@@ -21,11 +21,12 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/object/CallName.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Object.h"
 
 namespace eng {
 
-class GameObject;
 class Transform;
 class Collider;
 class Roster;
@@ -63,21 +64,36 @@ public:
     virtual void OnApplicationFocus(bool /*focused*/) {}
 
     // --- Timed calls by name (scaled time; they run while the object is off, stop when destroyed) ---
+    // Kept by the Scheduler (engine/time), which defines these and the routines' functions below.
     /// Makes `method` callable by `name` on every component of class T. Call from the constructor.
-    template <class T> void Expose(std::string_view name, void (T::*method)()) {
-        ExposeImpl(typeid(T), name, [method](Behaviour& b) { (static_cast<T&>(b).*method)(); });
+    template <class T> void Expose(CallName<T> name, void (T::*method)()) {
+        ExposeImpl(typeid(T), name.text(), [method](Behaviour& b) { (static_cast<T&>(b).*method)(); });
     }
     /// Calls the exposed method `name` after `delay` seconds. Another call of a pending name adds one.
-    void Invoke(std::string_view name, float delay);
+    void Invoke(CallName<> name, float delay);
     /// Calls `name` after `first` seconds, then every `period` seconds (re-armed without drift).
-    void InvokeRepeating(std::string_view name, float first, float period);
+    void InvokeRepeating(CallName<> name, float first, float period);
     /// Removes every pending call of `name` on this component (safe from inside a due call).
-    void CancelInvoke(std::string_view name);
+    void CancelInvoke(CallName<> name);
     /// Removes every pending call on this component.
     void CancelInvoke();
-    bool IsInvoking(std::string_view name) const;
+    bool IsInvoking(CallName<> name) const;
     /// Runs the exposed method `name` now; false (and one log line) when there is none.
-    bool CallByName(std::string_view name);
+    bool CallByName(CallName<> name);
+
+    // The same by a bare literal, for code from before the declared names and for tests' own
+    // throwaway components. The game's own code uses its classes' CallName constants instead
+    // (tests/CallNamesTest.cpp fails on a literal there); nothing else takes a literal.
+    template <class T, size_t N> void Expose(const char (&name)[N], void (T::*method)()) {
+        ExposeImpl(typeid(T), Literal(name).text(), [method](Behaviour& b) { (static_cast<T&>(b).*method)(); });
+    }
+    template <size_t N> void Invoke(const char (&name)[N], float delay) { Invoke(Literal(name), delay); }
+    template <size_t N> void InvokeRepeating(const char (&name)[N], float first, float period) {
+        InvokeRepeating(Literal(name), first, period);
+    }
+    template <size_t N> void CancelInvoke(const char (&name)[N]) { CancelInvoke(Literal(name)); }
+    template <size_t N> bool IsInvoking(const char (&name)[N]) const { return IsInvoking(Literal(name)); }
+    template <size_t N> bool CallByName(const char (&name)[N]) { return CallByName(Literal(name)); }
 
     // --- Routines (C++20 coroutines owned by this component) ---
     /// Starts `routine`; it runs at once up to its first wait. Stops when the object is switched off.
@@ -106,6 +122,7 @@ private:
     friend class World; // the lifecycle and tick lists are the world's to keep
     friend class Roster;
     void ExposeImpl(const std::type_info& type, std::string_view name, std::function<void(Behaviour&)> fn);
+    template <size_t N> static CallName<> Literal(const char (&name)[N]) { return CallName<>(std::string_view(name), 0); }
     /// Joins or leaves its roster to match whether it is switched on now.
     void SyncRoster();
     /// Leaves its roster, to come back under a new place in scene order (see GameObject::MoveTree).
@@ -126,10 +143,6 @@ private:
     std::vector<const void*> exposedTables_; // MethodTables this component's classes exposed into
 };
 
-/// Older name kept for readability where a component is plain data.
-using Component = Behaviour;
+template <class T> T* Behaviour::GetComponent() const { return gameObject_->GetComponent<T>(); }
 
 } // namespace eng
-
-// Users of components nearly always need the object too.
-#include "engine/object/GameObject.h"

@@ -6,7 +6,6 @@
 #include "engine/object/Scene.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/World.h"
-#include "engine/time/Scheduler.h"
 
 namespace eng {
 
@@ -86,15 +85,15 @@ void GameObject::BecameInactive() {
     for (size_t i = 0; i < components_.size(); ++i) {
         Behaviour& b = *components_[i];
         if (!b.IsAlive() || !b.awoken_) continue;
-        Scheduler::StopAllOf(b);
+        b.StopAllCoroutines();
         if (b.enabled()) World::Safe(b, "OnDisable", [&] { b.OnDisable(); });
     }
 }
 
 void GameObject::KillTree() {
     for (auto& c : components_) {
-        Scheduler::CancelAll(*c);
-        Scheduler::StopAllOf(*c);
+        c->CancelInvoke();
+        c->StopAllCoroutines();
     }
     for (Transform* c : transform_.children())
         if (c->IsAlive()) c->gameObject_->KillTree();

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/object/Behaviour.h"
 #include "engine/object/Object.h"
+#include "engine/object/SceneManager.h"
 #include "engine/object/Transform.h"
 
 namespace eng {
@@ -70,7 +70,7 @@ public:
     /// First live component of type T (or derived), or nullptr.
     template <class T> T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) return t;
         return nullptr;
     }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
@@ -105,13 +105,8 @@ private:
 /// Convenience for game code that reads like the engine it was designed against.
 inline void Destroy(GameObject* obj) { GameObject::Destroy(obj); }
 
-} // namespace eng
-
-#include "engine/object/SceneManager.h"
-
-namespace eng {
-
-template <class T> T* Behaviour::GetComponent() const { return gameObject_->GetComponent<T>(); }
+// The component type stays incomplete here (Behaviour.h includes this header): the templates
+// below reach a component only through T, which derives from it.
 
 template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if ((includeInactive || activeInHierarchy_))
@@ -125,7 +120,7 @@ template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) c
 template <class T> void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) out.push_back(t);
+        if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) out.push_back(t);
     for (Transform* c : transform_.children())
         if (c->IsAlive()) c->gameObject().GetComponentsInChildren<T>(out, includeInactive);
 }
@@ -144,7 +139,7 @@ template <class T> std::vector<T*> GameObject::FindObjectsOfType(bool includeIna
     SceneManager::ForEachObject([&](GameObject& g) {
         if (!includeInactive && !g.activeInHierarchy()) return;
         for (const auto& c : g.components())
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) out.push_back(t);
     });
     return out;
 }

@@ -9,6 +9,8 @@ public:
     /// Asks the platform to end the process after the current frame.
     static void Quit();
     static bool QuitRequested();
+    /// No quit asked for, as at process start (the engine's reset for tests).
+    static void ResetQuitRequest();
     static std::string identifier() { return "org.meadowrun.game"; }
     static std::string productName() { return "Meadow Run"; }
     /// "Linux" in the window, "Headless" without one; set by the platform at start-up.

@@ -103,18 +103,18 @@ bool Routine::promise_type::Ready() const {
 
 MethodTable& Scheduler::TableFor(const std::type_info& type) { return S().tables[std::type_index(type)]; }
 
-const ExposedMethod* Scheduler::FindMethod(const Behaviour& b, std::string_view name) {
+const ExposedMethod* Scheduler::FindMethod(const Behaviour& b, CallName<> name) {
     for (const void* t : b.exposedTables_) {
         const auto& table = *static_cast<const MethodTable*>(t);
-        if (auto it = table.find(name); it != table.end()) return &it->second;
+        if (auto it = table.find(name.text()); it != table.end()) return &it->second;
     }
     return nullptr;
 }
 
-bool Scheduler::Schedule(Behaviour& target, std::string_view name, double delay, double period) {
+bool Scheduler::Schedule(Behaviour& target, CallName<> name, double delay, double period) {
     const ExposedMethod* m = FindMethod(target, name);
     if (!m) {
-        Log::Errorf("Invoke: {} has no method \"{}\" that can be called by name", target.ClassName(), name);
+        Log::Errorf("Invoke: {} has no method \"{}\" that can be called by name", target.ClassName(), name.text());
         return false;
     }
     if (!target.IsAlive()) return false;
@@ -133,11 +133,11 @@ bool Scheduler::Schedule(Behaviour& target, std::string_view name, double delay,
     return true;
 }
 
-void Scheduler::Cancel(const Behaviour& target, std::string_view name) {
+void Scheduler::Cancel(const Behaviour& target, CallName<> name) {
     auto& s = S();
     const ObjectId id = target.Id();
     for (auto& e : s.entries)
-        if (e.alive && e.target.Id() == id && e.method->name == name) {
+        if (e.alive && e.target.Id() == id && e.method->name == name.text()) {
             e.alive = false;
             --s.pending;
         }
@@ -155,11 +155,11 @@ void Scheduler::CancelAll(const Behaviour& target) {
         }
 }
 
-bool Scheduler::IsPending(const Behaviour& target, std::string_view name) {
+bool Scheduler::IsPending(const Behaviour& target, CallName<> name) {
     if (!target.IsAlive()) return false;
     const ObjectId id = target.Id();
     for (const auto& e : S().entries)
-        if (e.alive && e.target.Id() == id && e.method->name == name) return true;
+        if (e.alive && e.target.Id() == id && e.method->name == name.text()) return true;
     return false;
 }
 
@@ -268,5 +268,48 @@ void Scheduler::Reset() {
     s.pending = 0;
     s.nextSeq = 1;
 }
+
+// --- The component's side: its timed calls and routines are the scheduler's to keep ---
+
+void Behaviour::ExposeImpl(const std::type_info& type, std::string_view name, std::function<void(Behaviour&)> fn) {
+    MethodTable& table = Scheduler::TableFor(type);
+    if (table.find(name) == table.end()) table.emplace(std::string(name), ExposedMethod{std::string(name), std::move(fn)});
+    const void* t = &table;
+    for (const void* known : exposedTables_)
+        if (known == t) return;
+    exposedTables_.push_back(t);
+}
+
+void Behaviour::Invoke(CallName<> name, float delay) { Scheduler::Schedule(*this, name, delay, 0.0); }
+
+void Behaviour::InvokeRepeating(CallName<> name, float first, float period) {
+    if (period <= 0.0f) {
+        Log::Errorf("InvokeRepeating: {}.{} needs a positive period; called once instead", ClassName(), name.text());
+        period = 0.0f;
+    }
+    Scheduler::Schedule(*this, name, first, period);
+}
+
+void Behaviour::CancelInvoke(CallName<> name) { Scheduler::Cancel(*this, name); }
+
+void Behaviour::CancelInvoke() { Scheduler::CancelAll(*this); }
+
+bool Behaviour::IsInvoking(CallName<> name) const { return Scheduler::IsPending(*this, name); }
+
+bool Behaviour::CallByName(CallName<> name) {
+    const ExposedMethod* m = Scheduler::FindMethod(*this, name);
+    if (!m) {
+        Log::Errorf("{} has no method \"{}\" that can be called by name", ClassName(), name.text());
+        return false;
+    }
+    World::Safe(*this, m->name.c_str(), [&] { m->call(*this); });
+    return true;
+}
+
+RoutineHandle Behaviour::StartCoroutine(Routine routine) { return Scheduler::Start(*this, std::move(routine)); }
+
+void Behaviour::StopCoroutine(const RoutineHandle& handle) { Scheduler::Stop(*this, handle); }
+
+void Behaviour::StopAllCoroutines() { Scheduler::StopAllOf(*this); }
 
 } // namespace eng

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/object/CallName.h"
 #include "engine/time/Routine.h"
 
 namespace eng {
@@ -30,13 +31,13 @@ public:
     /// The exposed-method table of a class (created on first use).
     static MethodTable& TableFor(const std::type_info& type);
     /// Finds `name` among the tables `b` exposed from; nullptr when there is none.
-    static const ExposedMethod* FindMethod(const Behaviour& b, std::string_view name);
+    static const ExposedMethod* FindMethod(const Behaviour& b, CallName<> name);
 
     /// Schedules a call; period <= 0 means once. False (one log line) for an unknown name.
-    static bool Schedule(Behaviour& target, std::string_view name, double delay, double period);
-    static void Cancel(const Behaviour& target, std::string_view name);
+    static bool Schedule(Behaviour& target, CallName<> name, double delay, double period);
+    static void Cancel(const Behaviour& target, CallName<> name);
     static void CancelAll(const Behaviour& target);
-    static bool IsPending(const Behaviour& target, std::string_view name);
+    static bool IsPending(const Behaviour& target, CallName<> name);
     /// Runs every call due at the current scaled time (frame loop).
     static void RunDue();
     static size_t PendingCount();

@@ -3,20 +3,14 @@
 #include "engine/base/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/services/AdsSdk.h"
-#include "engine/services/RemoteConfig.h"
 #include "engine/time/Time.h"
+#include "game/ads/AdsGate.h"
 #include "game/ads/RemoteSettings.h"
 #include "game/core/MyGame.h"
 
 using eng::AdsSdk;
 using eng::Log;
-
-namespace {
-// Seconds between two interstitials when the remote settings say nothing.
-constexpr double kDefaultAdDelay = 30.0;
-} // namespace
 
 void AdsProvider::Awake() {
     if (instance && instance.Get() != this) {
@@ -45,7 +39,7 @@ void AdsProvider::Update() {
     if (AdsSdk* sdk = AdsSdk::Current()) sdk->LoadInterstitial(interstitialUnitId);
 }
 
-bool AdsProvider::ConsentDeclined() { return eng::Prefs::GetInt("ConsentValue", 0) == 1; }
+bool AdsProvider::ConsentDeclined() { return AdsGate::ConsentDeclined(); }
 
 void AdsProvider::InitializeAds() {
     // The two consent gates can disagree (the age popup passed, the ads dialog declined): the
@@ -135,14 +129,6 @@ void AdsProvider::RaiseRewardFlag() {
     }
 }
 
-bool AdsProvider::InterstitialDelayOver() {
-    // Unscaled time is the wall clock in the window and the session's frame clock headless.
-    const double now = eng::Time::unscaledTimeAsDouble();
-    const double delay = eng::RemoteConfig::GetNumber("AdDelay", kDefaultAdDelay);
-    if (now - interstitialClock_ <= delay) return false;
-    interstitialClock_ = now;
-    return true;
-}
-
-void AdsProvider::SetInterstitialClock() { interstitialClock_ = eng::Time::unscaledTimeAsDouble(); }
-void AdsProvider::ResetInterstitialClock() { interstitialClock_ = 0.0; }
+bool AdsProvider::InterstitialDelayOver() { return AdsGate::InterstitialDelayOver(); }
+void AdsProvider::SetInterstitialClock() { AdsGate::SetInterstitialClock(); }
+void AdsProvider::ResetInterstitialClock() { AdsGate::ResetInterstitialClock(); }

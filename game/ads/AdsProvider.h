@@ -58,6 +58,7 @@ public:
     static void SetInterstitialClock();
     /// The clock as at process start (tests).
     static void ResetInterstitialClock();
+    // The three above and ConsentDeclined are AdsGate's, which the remote settings ask as well.
 
 private:
     void OnRewardEarned();
@@ -68,5 +69,4 @@ private:
     std::atomic<bool> rewardHeld_{false};
     // A video was shown and has not been closed yet.
     std::atomic<bool> videoUp_{false};
-    static inline double interstitialClock_ = 0.0;
 };

@@ -7,6 +7,7 @@
 #include "game/ads/AdsUtility.h"
 #include "game/ads/PrivacyLink.h"
 #include "game/ads/RemoteSettings.h"
+#include "game/ui/PopupAnimationController.h"
 
 using eng::Prefs;
 
@@ -19,7 +20,7 @@ void Show(const eng::Ref<eng::GameObject>& g, bool on) {
 }
 } // namespace
 
-GDRPPopupCallbacks::GDRPPopupCallbacks() { Expose("OnOkButtonClicked", &GDRPPopupCallbacks::OnOkButtonClicked); }
+GDRPPopupCallbacks::GDRPPopupCallbacks() { Expose(kOnOkButtonClicked, &GDRPPopupCallbacks::OnOkButtonClicked); }
 
 void GDRPPopupCallbacks::Start() {
     if (!Prefs::HasKey("GDRPEnable")) Prefs::SetInt("GDRPEnable", 0);
@@ -39,7 +40,7 @@ void GDRPPopupCallbacks::SetAge() {
         Show(AfterAccetpt, false);
         // The screen says "not accepted" again, so the close that an accept at a valid age had
         // scheduled must not go ahead and start advertising with an age of 0.
-        CancelInvoke("OnOkButtonClicked");
+        CancelInvoke(kOnOkButtonClicked);
     }
 }
 
@@ -51,7 +52,7 @@ void GDRPPopupCallbacks::AcceptedButtonClicked() {
     if (GetUserAge() < 1) return;
     Show(AccetptButton, false);
     Show(AfterAccetpt, true);
-    Invoke("OnOkButtonClicked", kCloseDelay);
+    Invoke(kOnOkButtonClicked, kCloseDelay);
 }
 
 void GDRPPopupCallbacks::OnOkButtonClicked() {
@@ -59,7 +60,7 @@ void GDRPPopupCallbacks::OnOkButtonClicked() {
     Prefs::SetInt("GDRPEnable", 1);
     if (auto* ads = AdsProvider::instance.Get()) ads->InitializeAds();
     RemoteSettings::Initialize();
-    if (auto* pac = PAC.Get()) pac->CallByName("ReverseAnimationForPopu");
+    if (auto* pac = PAC.Get()) pac->ReverseAnimationForPopu();
 }
 
 void GDRPPopupCallbacks::OnPrivacyButtonClicked() { OpenPrivacyLink(URL_PrivacyPolicy); }

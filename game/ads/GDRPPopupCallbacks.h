@@ -6,6 +6,8 @@
 #include "engine/object/Behaviour.h"
 #include "engine/ui/Widgets.h"
 
+class PopupAnimationController;
+
 class GDRPPopupCallbacks : public eng::Behaviour {
 public:
     /// The key the age is kept under.
@@ -17,9 +19,10 @@ public:
     eng::Ref<eng::GameObject> OkButton;      // the OK button (shown when the consent is reviewed)
     eng::Ref<eng::GameObject> AfterOk;       // the mark shown after OK
     eng::Ref<eng::Slider> slider;            // the age
-    /// The popup's closing animation; may be empty. Reached by the name "ReverseAnimationForPopu"
-    /// so the popup does not depend on the menu's animation class.
-    eng::Ref<eng::Behaviour> PAC;
+    /// The popup's closing animation; may be empty.
+    eng::Ref<PopupAnimationController> PAC;
+    // The names its methods can be called by (Invoke, CallByName).
+    static constexpr eng::CallName<GDRPPopupCallbacks> kOnOkButtonClicked{"OnOkButtonClicked"};
 
     GDRPPopupCallbacks();
     /// Stores 0 under "GDRPEnable" when the key is absent.

@@ -9,7 +9,7 @@
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/Settings.h"
 #include "engine/services/Web.h"
-#include "game/ads/AdsProvider.h"
+#include "game/ads/AdsGate.h"
 
 using eng::RemoteConfig;
 
@@ -38,10 +38,10 @@ void SayHowItEnded(RemoteConfig::FetchState state) {
 
 void RemoteSettings::Initialize() {
     // A player who declined the consent is not asked for by the game's server either.
-    if (initialized_ || AdsProvider::ConsentDeclined()) return;
+    if (initialized_ || AdsGate::ConsentDeclined()) return;
     initialized_ = true;
     RemoteConfig::SetDefault("AdDelay", kDefaultAdDelay);
-    AdsProvider::SetInterstitialClock();
+    AdsGate::SetInterstitialClock();
 
     const std::string url = eng::Settings::Get("remoteSettingsUrl");
     if (url.empty()) {

@@ -29,7 +29,7 @@ TweenParams CameraTween(eng::TweenKind kind, float value, float time, float dela
 }
 } // namespace
 
-CameraFollowScript::CameraFollowScript() { Expose("JugFalse", &CameraFollowScript::JugFalse); }
+CameraFollowScript::CameraFollowScript() { Expose(kJugFalse, &CameraFollowScript::JugFalse); }
 
 void CameraFollowScript::Start() {
     if (eng::GameObject* player = eng::GameObject::FindWithTag("Player")) target = &player->transform();
@@ -61,7 +61,7 @@ void CameraFollowScript::LateUpdate() {
     } else if (!player.jugPicked && !tween) {
         tween = true;
         DownTween();
-        Invoke("JugFalse", time);
+        Invoke(kJugFalse, time);
     }
 
     // Falling after a flight: follow the runner all the way down, unlike a jump.

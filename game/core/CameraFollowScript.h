@@ -37,6 +37,8 @@ public:
     float currentBaseHeight = 0.0f;
     /// The base height to follow; rewritten every frame.
     float baseHeight = 0.0f;
+    // The names its methods can be called by (Invoke, CallByName).
+    static constexpr eng::CallName<CameraFollowScript> kJugFalse{"JugFalse"};
 
     CameraFollowScript();
     void Start() override;

@@ -4,8 +4,8 @@
 #include "game/core/PowerFlags.h"
 
 PlayerAnimationController::PlayerAnimationController() {
-    Expose("PlayRunAnimation", &PlayerAnimationController::PlayRunAnimation);
-    Expose("OnMagnetDisable", &PlayerAnimationController::OnMagnetDisable);
+    Expose(kPlayRunAnimation, &PlayerAnimationController::PlayRunAnimation);
+    Expose(kOnMagnetDisable, &PlayerAnimationController::OnMagnetDisable);
 }
 
 void PlayerAnimationController::Awake() {

@@ -12,6 +12,9 @@ class PlayerAnimationController : public eng::Behaviour, public RunListener {
 public:
     static inline eng::Ref<PlayerAnimationController> instance;
     eng::Ref<eng::Animation> _animation;
+    // The names its methods can be called by (Invoke, CallByName).
+    static constexpr eng::CallName<PlayerAnimationController> kPlayRunAnimation{"PlayRunAnimation"};
+    static constexpr eng::CallName<PlayerAnimationController> kOnMagnetDisable{"OnMagnetDisable"};
     /// The runner's own part of getting back to running, done first by PlayRunAnimation (her roll is
     /// over); the runner sets it.
     std::function<void()> onBackToRunning;

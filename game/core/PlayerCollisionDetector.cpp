@@ -74,8 +74,8 @@ const PCD::Touch* PCD::TouchFor(std::string_view tag) {
 }
 
 PCD::PlayerCollisionDetector() {
-    Expose("DestroyStairs", &PCD::DestroyStairs);
-    Expose("SetJugPowerUpFalse", &PCD::SetJugPowerUpFalse);
+    Expose(kDestroyStairs, &PCD::DestroyStairs);
+    Expose(kSetJugPowerUpFalse, &PCD::SetJugPowerUpFalse);
 }
 
 void PCD::Start() {

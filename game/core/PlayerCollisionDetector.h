@@ -34,6 +34,9 @@ public:
     int32_t BoomStick = 0;
     /// The rainbow's grow from nothing to full size, prepared in the start step.
     eng::TweenParams hashScale;
+    // The names its methods can be called by (Invoke, CallByName).
+    static constexpr eng::CallName<PlayerCollisionDetector> kDestroyStairs{"DestroyStairs"};
+    static constexpr eng::CallName<PlayerCollisionDetector> kSetJugPowerUpFalse{"SetJugPowerUpFalse"};
 
     /// What a touched object counts: a coin (2 under the multiplier), a gem, or a pick-up of its power.
     enum class Tally : uint8_t { Nothing, Coin, Gem, Magnet, Booster, BoomStick };

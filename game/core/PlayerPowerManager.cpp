@@ -72,12 +72,12 @@ float BarStep(float duration) {
 } // namespace
 
 PlayerPowerManager::PlayerPowerManager() {
-    Expose("DisableMagnet", &PlayerPowerManager::DisableMagnet);
-    Expose("DisableJetPack", &PlayerPowerManager::DisableJetPack);
-    Expose("DisableBoomStick", &PlayerPowerManager::DisableBoomStick);
-    Expose("DisableUnicron", &PlayerPowerManager::DisableUnicron);
-    Expose("Disable_Multiplier", &PlayerPowerManager::Disable_Multiplier);
-    Expose("resetRunAnim", &PlayerPowerManager::resetRunAnim);
+    Expose(kDisableMagnet, &PlayerPowerManager::DisableMagnet);
+    Expose(kDisableJetPack, &PlayerPowerManager::DisableJetPack);
+    Expose(kDisableBoomStick, &PlayerPowerManager::DisableBoomStick);
+    Expose(kDisableUnicron, &PlayerPowerManager::DisableUnicron);
+    Expose(kDisable_Multiplier, &PlayerPowerManager::Disable_Multiplier);
+    Expose(kresetRunAnim, &PlayerPowerManager::resetRunAnim);
 }
 
 void PlayerPowerManager::Update() {
@@ -111,13 +111,13 @@ void PlayerPowerManager::EnableMagnet() {
     Show(Runner().magnetObject, true);
     isMagnetEnabled = true;
     StartBar(PowerBar::Magnet);
-    CancelInvoke("DisableMagnet");
-    Invoke("DisableMagnet", Tuning().MagnetpowerDuration);
+    CancelInvoke(kDisableMagnet);
+    Invoke(kDisableMagnet, Tuning().MagnetpowerDuration);
     Tell(RunEvent::Kind::PowerOn, RunPower::Magnet);
 }
 
 void PlayerPowerManager::DisableMagnet() {
-    CancelInvoke("DisableMagnet");
+    CancelInvoke(kDisableMagnet);
     ClearPowerOnScreen();
     Show(Runner().magnetObject, false);
     if (auto* pac = PlayerAnimationController::instance.Get()) pac->OnMagnetDisable();
@@ -129,7 +129,7 @@ void PlayerPowerManager::DisableMagnet() {
 
 // --- Flights ---
 
-void PlayerPowerManager::StartFlight(const char* endName) {
+void PlayerPowerManager::StartFlight(eng::CallName<> endName) {
     PlayerScript& p = Runner();
     p.hasJumpedFromGround = true;
     PlayOnModel("flying_new");
@@ -138,7 +138,7 @@ void PlayerPowerManager::StartFlight(const char* endName) {
     StartBar(PowerBar::Flight);
     isJetpackEnabled = true;
     CancelInvoke(endName);
-    if (auto* pac = PlayerAnimationController::instance.Get()) pac->CancelInvoke("PlayRunAnimation");
+    if (auto* pac = PlayerAnimationController::instance.Get()) pac->CancelInvoke(PlayerAnimationController::kPlayRunAnimation);
     Invoke(endName, Tuning().JetPackPowerDuration);
     // A second flight lays a second trail beside any still being laid.
     if (auto* trail = UpperCoinsScript::instance.Get()) StartCoroutine(trail->CreateJetpackCoins());
@@ -147,19 +147,19 @@ void PlayerPowerManager::StartFlight(const char* endName) {
 void PlayerPowerManager::EnableJetPack() {
     Show(Runner().jetPackObject, true);
     jetPackOn_ = true;
-    StartFlight("DisableJetPack");
+    StartFlight(kDisableJetPack);
     Tell(RunEvent::Kind::PowerOn, RunPower::Wings);
 }
 
 void PlayerPowerManager::EnableBoomStick() {
     Show(Runner().boomStickObject, true);
     boomStickOn_ = true;
-    StartFlight("DisableBoomStick");
+    StartFlight(kDisableBoomStick);
     Tell(RunEvent::Kind::PowerOn, RunPower::BoomStick);
 }
 
 void PlayerPowerManager::DisableJetPack() {
-    CancelInvoke("DisableJetPack");
+    CancelInvoke(kDisableJetPack);
     const bool wasOn = jetPackOn_;
     jetPackOn_ = false;
     Show(Runner().jetPackObject, false);
@@ -169,7 +169,7 @@ void PlayerPowerManager::DisableJetPack() {
 }
 
 void PlayerPowerManager::DisableBoomStick() {
-    CancelInvoke("DisableBoomStick");
+    CancelInvoke(kDisableBoomStick);
     const bool wasOn = boomStickOn_;
     boomStickOn_ = false;
     Show(Runner().boomStickObject, false);
@@ -188,7 +188,7 @@ void PlayerPowerManager::Land() {
     isJetPackJustTurnedOff = true;
     isJetpackEnabled = false;
     p.isJetPackActive = 0;
-    if (auto* pac = PlayerAnimationController::instance.Get()) pac->Invoke("PlayRunAnimation", kRunClipAfterLanding);
+    if (auto* pac = PlayerAnimationController::instance.Get()) pac->Invoke(PlayerAnimationController::kPlayRunAnimation, kRunClipAfterLanding);
     if (!unicornOn_) PutBarAway(PowerBar::Flight);
 }
 
@@ -196,7 +196,7 @@ void PlayerPowerManager::Land() {
 
 void PlayerPowerManager::EnableUnicorn() {
     PlayerScript& p = Runner();
-    if (auto* pac = PlayerAnimationController::instance.Get()) pac->CancelInvoke("PlayRunAnimation");
+    if (auto* pac = PlayerAnimationController::instance.Get()) pac->CancelInvoke(PlayerAnimationController::kPlayRunAnimation);
     // The rider sits still on the galloping unicorn.
     if (auto* a = ModelAnimation()) a->SetEnabled(false);
     p.speedBoostDueToJetPack = Tuning().speedBoostDueToJetPack;
@@ -204,13 +204,13 @@ void PlayerPowerManager::EnableUnicorn() {
     ShowBodies(false);
     unicornOn_ = true;
     StartBar(PowerBar::Flight);
-    CancelInvoke("DisableUnicron");
-    Invoke("DisableUnicron", Tuning().JetPackPowerDuration);
+    CancelInvoke(kDisableUnicron);
+    Invoke(kDisableUnicron, Tuning().JetPackPowerDuration);
     Tell(RunEvent::Kind::PowerOn, RunPower::Unicorn);
 }
 
 void PlayerPowerManager::DisableUnicron() {
-    CancelInvoke("DisableUnicron");
+    CancelInvoke(kDisableUnicron);
     // The boom stick ends any ride before it starts, ridden or not: without one there is nothing
     // to end, and the runner's flags stay as the run has them.
     if (!unicornOn_) return;
@@ -231,13 +231,13 @@ void PlayerPowerManager::DisableUnicron() {
 void PlayerPowerManager::Enable_Multiplier() {
     isScoreMultiplierEnabled = true;
     StartBar(PowerBar::DoubleCoins);
-    CancelInvoke("Disable_Multiplier");
-    Invoke("Disable_Multiplier", Tuning().MultiplierDuration);
+    CancelInvoke(kDisable_Multiplier);
+    Invoke(kDisable_Multiplier, Tuning().MultiplierDuration);
     Tell(RunEvent::Kind::PowerOn, RunPower::Multiplier);
 }
 
 void PlayerPowerManager::Disable_Multiplier() {
-    CancelInvoke("Disable_Multiplier");
+    CancelInvoke(kDisable_Multiplier);
     const bool wasOn = isScoreMultiplierEnabled;
     isScoreMultiplierEnabled = false;
     PutBarAway(PowerBar::DoubleCoins);

@@ -19,6 +19,13 @@ class PlayerPowerManager : public eng::Behaviour, public PowerFlags {
 public:
     static inline eng::Ref<PlayerPowerManager> instance;
 
+    // The names its methods can be called by (Invoke, CallByName).
+    static constexpr eng::CallName<PlayerPowerManager> kDisableMagnet{"DisableMagnet"};
+    static constexpr eng::CallName<PlayerPowerManager> kDisableJetPack{"DisableJetPack"};
+    static constexpr eng::CallName<PlayerPowerManager> kDisableBoomStick{"DisableBoomStick"};
+    static constexpr eng::CallName<PlayerPowerManager> kDisableUnicron{"DisableUnicron"};
+    static constexpr eng::CallName<PlayerPowerManager> kDisable_Multiplier{"Disable_Multiplier"};
+    static constexpr eng::CallName<PlayerPowerManager> kresetRunAnim{"resetRunAnim"};
     PlayerPowerManager();
     void Awake() override {
         instance = this;
@@ -54,7 +61,7 @@ public:
     void ShowButterflyPowerBar(float duration);
 
 private:
-    void StartFlight(const char* endName);
+    void StartFlight(eng::CallName<> endName);
     /// The end of the last flight, or of a ride on the ground: fall with normal gravity, back to
     /// running on landing.
     void Land();

@@ -149,9 +149,9 @@ bool PlayerScript::ModelPlays(const char* clip) const {
 
 void PlayerScript::ScheduleRun(bool cancelFirst, float first, float second) {
     PlayerAnimationController& pac = *PlayerAnimationController::instance;
-    if (cancelFirst) pac.CancelInvoke("PlayRunAnimation");
-    pac.Invoke("PlayRunAnimation", first);
-    if (second > 0.0f) pac.Invoke("PlayRunAnimation", second);
+    if (cancelFirst) pac.CancelInvoke(PlayerAnimationController::kPlayRunAnimation);
+    pac.Invoke(PlayerAnimationController::kPlayRunAnimation, first);
+    if (second > 0.0f) pac.Invoke(PlayerAnimationController::kPlayRunAnimation, second);
 }
 
 void PlayerScript::PlayJumpSound() {
@@ -197,7 +197,7 @@ void PlayerScript::MushroomJump() {
     RunSounds::Play(RunSound::MushroomJump);
     jumpJustPressed = true;
     moveDirection.y = GameManager::instance->jumpHeight;
-    PlayerAnimationController::instance->CancelInvoke("PlayRunAnimation");
+    PlayerAnimationController::instance->CancelInvoke(PlayerAnimationController::kPlayRunAnimation);
     PlayOnModel("jump_new");
     ScheduleRun(false, 0.5f, 1.0f);
     hasJumpedFromGround = true;
@@ -207,7 +207,7 @@ void PlayerScript::JugPicked() {
     PlayJumpSound();
     jumpJustPressed = true;
     moveDirection.y = GameManager::instance->jugHeight;
-    PlayerAnimationController::instance->CancelInvoke("PlayRunAnimation");
+    PlayerAnimationController::instance->CancelInvoke(PlayerAnimationController::kPlayRunAnimation);
     PlayOnModel("jump_new");
     ScheduleRun(false, 0.5f, 1.0f);
     hasJumpedFromGround = true;

@@ -28,7 +28,7 @@ void RefreshMenuCoins() {
 }
 } // namespace
 
-PlayerSelection::PlayerSelection() { Expose("HideBuyCharacterFirst", &PlayerSelection::HideBuyCharacterFirst); }
+PlayerSelection::PlayerSelection() { Expose(kHideBuyCharacterFirst, &PlayerSelection::HideBuyCharacterFirst); }
 
 std::vector<bool> PlayerSelection::Completed(std::vector<bool> stored, const std::vector<bool>& own, const char* what) {
     if (stored.empty()) return own; // nothing stored yet: the screen's list decides
@@ -172,8 +172,8 @@ void PlayerSelection::BuyDressOne(int index) {
         Log::Info("Please Buy Character");
         if (auto* hint = buyCharacterFirst.Get()) {
             hint->SetActive(true);
-            CancelInvoke("HideBuyCharacterFirst");
-            Invoke("HideBuyCharacterFirst", kHintSeconds);
+            CancelInvoke(kHideBuyCharacterFirst);
+            Invoke(kHideBuyCharacterFirst, kHintSeconds);
         }
         return;
     }

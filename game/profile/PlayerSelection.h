@@ -64,6 +64,8 @@ public:
     int32_t currentDressIndex = 0;
     /// Shown for a moment when a dress is pressed on a character not yet bought (may be empty).
     eng::Ref<eng::GameObject> buyCharacterFirst;
+    // The names its methods can be called by (Invoke, CallByName).
+    static constexpr eng::CallName<PlayerSelection> kHideBuyCharacterFirst{"HideBuyCharacterFirst"};
 
     PlayerSelection();
     /// Takes up the stored lists, shows the focused character and its button.

@@ -66,7 +66,7 @@ int32_t Doubled(int32_t price) {
 }
 } // namespace
 
-_StoreManagers::_StoreManagers() { Expose("ShowPopUp", &_StoreManagers::ShowPopUp); }
+_StoreManagers::_StoreManagers() { Expose(kShowPopUp, &_StoreManagers::ShowPopUp); }
 
 void _StoreManagers::Awake() {
     instance = this;
@@ -181,7 +181,7 @@ void _StoreManagers::Purchase(int32_t& price, const std::string& priceKey, const
 
 void _StoreManagers::NotEnoughCoins(float seconds) {
     if (auto* notice = _Store.Get()) notice->SetActive(true);
-    Invoke("ShowPopUp", seconds);
+    Invoke(kShowPopUp, seconds);
 }
 
 void _StoreManagers::ShowPopUp() {

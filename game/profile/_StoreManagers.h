@@ -39,6 +39,8 @@ public:
     /// The not-enough-coins notice, shown for half a second.
     eng::Ref<eng::GameObject> _Store;
     eng::Ref<eng::GameObject> _UpgradeStore; // declared by the store's layout; nothing uses it
+    // The names its methods can be called by (Invoke, CallByName).
+    static constexpr eng::CallName<_StoreManagers> kShowPopUp{"ShowPopUp"};
 
     _StoreManagers();
     /// Publishes the store and writes or loads durations, prices and levels.

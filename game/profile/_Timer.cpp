@@ -3,7 +3,7 @@
 #include "engine/services/Clock.h"
 #include "engine/services/Localization.h"
 
-_Timer::_Timer() { Expose("UpdateTimer", &_Timer::UpdateTimer); }
+_Timer::_Timer() { Expose(kUpdateTimer, &_Timer::UpdateTimer); }
 
 void _Timer::OnEnable() {
     const eng::LocalTime now = eng::Clock::Now();
@@ -12,10 +12,10 @@ void _Timer::OnEnable() {
     seconds = now.second;
     midnight_ = false;
     if (eng::Text* t = timerText.Get()) t->text = TimeLeft(hours, mints, seconds);
-    InvokeRepeating("UpdateTimer", 1.0f, 1.0f);
+    InvokeRepeating(kUpdateTimer, 1.0f, 1.0f);
 }
 
-void _Timer::OnDisable() { CancelInvoke("UpdateTimer"); }
+void _Timer::OnDisable() { CancelInvoke(kUpdateTimer); }
 
 std::string _Timer::TimeLeft(int32_t h, int32_t m, int32_t s) {
     constexpr int32_t kDay = 24 * 3600;

@@ -11,6 +11,8 @@ class _Timer : public eng::Behaviour {
 public:
     int32_t hours = 0, mints = 0, seconds = 0;
     eng::Ref<eng::Text> timerText;
+    // The names its methods can be called by (Invoke, CallByName).
+    static constexpr eng::CallName<_Timer> kUpdateTimer{"UpdateTimer"};
 
     _Timer();
     /// Takes the local time of day and starts "UpdateTimer": after 1 s, then every second.

@@ -11,8 +11,8 @@ void Hide(const eng::Ref<eng::GameObject>& g) {
 } // namespace
 
 daily_challenge_check::daily_challenge_check() {
-    Expose("DisableOnComplete", &daily_challenge_check::DisableOnComplete);
-    Expose("Disable", &daily_challenge_check::Disable);
+    Expose(kDisableOnComplete, &daily_challenge_check::DisableOnComplete);
+    Expose(kDisable, &daily_challenge_check::Disable);
 }
 
 void daily_challenge_check::Start() {
@@ -23,7 +23,7 @@ void daily_challenge_check::Start() {
     hash.loop = eng::TweenLoop::None;
     hash.ease = eng::Ease::EaseOutBounce;
     hash.name = "popDown";
-    hash.onComplete = {this, "DisableOnComplete"};
+    hash.onComplete = {this, kDisableOnComplete};
 }
 
 void daily_challenge_check::PlaceRow(float y) {
@@ -61,7 +61,7 @@ void daily_challenge_check::PlayAnimation() {
     eng::Tweens::Start(*row, hash);
 }
 
-void daily_challenge_check::DisableOnComplete() { Invoke("Disable", 1.0f); }
+void daily_challenge_check::DisableOnComplete() { Invoke(kDisable, 1.0f); }
 
 void daily_challenge_check::Disable() {
     if (eng::GameObject* m = main.Get()) m->SetActive(false);

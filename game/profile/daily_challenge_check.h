@@ -26,6 +26,9 @@ public:
     eng::TweenParams hash;
 
     static constexpr float kShownY = 610.0f, kParkedY = 800.0f;
+    // The names its methods can be called by (Invoke, CallByName).
+    static constexpr eng::CallName<daily_challenge_check> kDisableOnComplete{"DisableOnComplete"};
+    static constexpr eng::CallName<daily_challenge_check> kDisable{"Disable"};
 
     daily_challenge_check();
     /// Publishes the instance and prepares the drop ("popDown").

@@ -10,7 +10,7 @@ constexpr int kRunnerLayer = 10;
 constexpr int kPlatformLayer = 11;
 } // namespace
 
-ActionOnCollision::ActionOnCollision() { Expose("OrignalPos", &ActionOnCollision::OrignalPos); }
+ActionOnCollision::ActionOnCollision() { Expose(kOrignalPos, &ActionOnCollision::OrignalPos); }
 
 void ActionOnCollision::Start() { transform().SetLocalScale(eng::Vec3(kSmall)); }
 
@@ -21,7 +21,7 @@ void ActionOnCollision::OnTriggerEnter(eng::Collider& other) {
     const bool kept = parent && parent->gameObject().name == "Parent";
     if (!kept && !collector && o.layer != kRunnerLayer && o.layer != kPlatformLayer) gameObject().SetActive(false);
     if (collector) eng::Tweens::Start(gameObject(), eng::TweenParams::ScaleTo(eng::Vec3(kSwollen), 0.5f));
-    Invoke("OrignalPos", 5.0f);
+    Invoke(kOrignalPos, 5.0f);
 }
 
 void ActionOnCollision::OrignalPos() {

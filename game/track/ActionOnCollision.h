@@ -6,6 +6,8 @@
 
 class ActionOnCollision : public eng::Behaviour {
 public:
+    // The names its methods can be called by (Invoke, CallByName).
+    static constexpr eng::CallName<ActionOnCollision> kOrignalPos{"OrignalPos"};
     ActionOnCollision();
 
     /// Starts small: 0.2 on every axis.

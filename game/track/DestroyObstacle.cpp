@@ -2,9 +2,9 @@
 
 #include "game/track/BehindCamera.h"
 
-DestroyObstacle::DestroyObstacle() { Expose("CheckForCameraPosition", &DestroyObstacle::CheckForCameraPosition); }
+DestroyObstacle::DestroyObstacle() { Expose(kCheckForCameraPosition, &DestroyObstacle::CheckForCameraPosition); }
 
-void DestroyObstacle::Start() { InvokeRepeating("CheckForCameraPosition", 1.0f, 1.0f); }
+void DestroyObstacle::Start() { InvokeRepeating(kCheckForCameraPosition, 1.0f, 1.0f); }
 
 void DestroyObstacle::CheckForCameraPosition() {
     if (!track::IsBehindMainCamera(transform())) return;

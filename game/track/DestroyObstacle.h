@@ -6,6 +6,8 @@
 
 class DestroyObstacle : public eng::Behaviour {
 public:
+    // The names its methods can be called by (Invoke, CallByName).
+    static constexpr eng::CallName<DestroyObstacle> kCheckForCameraPosition{"CheckForCameraPosition"};
     DestroyObstacle();
     void Start() override;
     /// Once a second: switches the parent off when this marker is behind the main camera.

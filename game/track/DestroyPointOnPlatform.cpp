@@ -6,10 +6,10 @@
 #include "game/track/PlatformManager.h"
 
 DestroyPointOnPlatform::DestroyPointOnPlatform() {
-    Expose("CheckForCameraPosition", &DestroyPointOnPlatform::CheckForCameraPosition);
+    Expose(kCheckForCameraPosition, &DestroyPointOnPlatform::CheckForCameraPosition);
 }
 
-void DestroyPointOnPlatform::Start() { InvokeRepeating("CheckForCameraPosition", 1.0f, 1.0f); }
+void DestroyPointOnPlatform::Start() { InvokeRepeating(kCheckForCameraPosition, 1.0f, 1.0f); }
 
 // A failing recycle throws out of the timed call: the engine logs it with this class and method in
 // the line, and the repeating call comes round again a second later.

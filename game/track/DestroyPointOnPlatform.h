@@ -5,6 +5,8 @@
 
 class DestroyPointOnPlatform : public eng::Behaviour {
 public:
+    // The names its methods can be called by (Invoke, CallByName).
+    static constexpr eng::CallName<DestroyPointOnPlatform> kCheckForCameraPosition{"CheckForCameraPosition"};
     DestroyPointOnPlatform();
     void Start() override;
     /// Once a second: behind the main camera, the parent platform is recycled. A failing recycle

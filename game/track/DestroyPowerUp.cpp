@@ -3,9 +3,9 @@
 #include "game/track/BehindCamera.h"
 #include "game/track/PowerUpGenerator.h"
 
-DestroyPowerUp::DestroyPowerUp() { Expose("CheckForCameraPosition", &DestroyPowerUp::CheckForCameraPosition); }
+DestroyPowerUp::DestroyPowerUp() { Expose(kCheckForCameraPosition, &DestroyPowerUp::CheckForCameraPosition); }
 
-void DestroyPowerUp::Start() { InvokeRepeating("CheckForCameraPosition", 1.0f, 1.0f); }
+void DestroyPowerUp::Start() { InvokeRepeating(kCheckForCameraPosition, 1.0f, 1.0f); }
 
 void DestroyPowerUp::CheckForCameraPosition() {
     if (!track::IsBehindMainCamera(transform())) return;

@@ -5,6 +5,8 @@
 
 class DestroyPowerUp : public eng::Behaviour {
 public:
+    // The names its methods can be called by (Invoke, CallByName).
+    static constexpr eng::CallName<DestroyPowerUp> kCheckForCameraPosition{"CheckForCameraPosition"};
     DestroyPowerUp();
     void Start() override;
     /// Once a second: behind the main camera, clears PowerUpGenerator's flag and hands the parent back.

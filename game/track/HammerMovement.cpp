@@ -17,20 +17,20 @@ eng::TweenParams Swing(float yaw, float time) {
 } // namespace
 
 HammerMovement::HammerMovement() {
-    Expose("Down", &HammerMovement::Down);
-    Expose("Up", &HammerMovement::Up);
+    Expose(kDown, &HammerMovement::Down);
+    Expose(kUp, &HammerMovement::Up);
 }
 
 void HammerMovement::Start() { Down(); }
 
 void HammerMovement::Down() {
     eng::Tweens::Start(gameObject(), Swing(direction, 0.3f));
-    Invoke("Up", 1.0f);
+    Invoke(kUp, 1.0f);
 }
 
 void HammerMovement::Up() {
     eng::Tweens::Start(gameObject(), Swing(0.0f, 0.5f));
-    Invoke("Down", 1.0f);
+    Invoke(kDown, 1.0f);
 }
 
 void HammerMovement::OnTriggerEnter(eng::Collider& other) {

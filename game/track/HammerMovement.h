@@ -6,6 +6,9 @@
 
 class HammerMovement : public eng::Behaviour {
 public:
+    // The names its methods can be called by (Invoke, CallByName).
+    static constexpr eng::CallName<HammerMovement> kDown{"Down"};
+    static constexpr eng::CallName<HammerMovement> kUp{"Up"};
     HammerMovement();
 
     /// Swing angle about the vertical axis, degrees. Keep within ±90: a wider yaw reads back from

@@ -2,9 +2,9 @@
 
 #include "engine/ui/Widgets.h"
 
-OnDisableComponents::OnDisableComponents() { Expose("SetValue", &OnDisableComponents::SetValue); }
+OnDisableComponents::OnDisableComponents() { Expose(kSetValue, &OnDisableComponents::SetValue); }
 
-void OnDisableComponents::OnDisable() { Invoke("SetValue", 1.0f); }
+void OnDisableComponents::OnDisable() { Invoke(kSetValue, 1.0f); }
 
 void OnDisableComponents::SetValue() {
     if (auto* image = GetComponent<eng::Image>()) image->fillAmount = 1.0f;

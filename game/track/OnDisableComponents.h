@@ -5,6 +5,8 @@
 
 class OnDisableComponents : public eng::Behaviour {
 public:
+    // The names its methods can be called by (Invoke, CallByName).
+    static constexpr eng::CallName<OnDisableComponents> kSetValue{"SetValue"};
     OnDisableComponents();
     /// "SetValue" one second from now.
     void OnDisable() override;

@@ -13,11 +13,11 @@ namespace {
 constexpr int kEmptyAttemptsInTen = 3;
 } // namespace
 
-PowerUpGenerator::PowerUpGenerator() { Expose("GeneratePowerUp", &PowerUpGenerator::GeneratePowerUp); }
+PowerUpGenerator::PowerUpGenerator() { Expose(kGeneratePowerUp, &PowerUpGenerator::GeneratePowerUp); }
 
 void PowerUpGenerator::Awake() {
     instance = this;
-    InvokeRepeating("GeneratePowerUp", 0.0f, kGatePeriod);
+    InvokeRepeating(kGeneratePowerUp, 0.0f, kGatePeriod);
 }
 
 void PowerUpGenerator::GeneratePowerUp() {

@@ -24,6 +24,8 @@ public:
 
     /// How often the gate opens by itself, seconds.
     static constexpr float kGatePeriod = 15.0f;
+    // The names its methods can be called by (Invoke, CallByName).
+    static constexpr eng::CallName<PowerUpGenerator> kGeneratePowerUp{"GeneratePowerUp"};
 
     PowerUpGenerator();
     /// Registers the instance and starts the gate's timer ("GeneratePowerUp", at once, then every 15 s).

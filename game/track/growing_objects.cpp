@@ -5,7 +5,7 @@
 #include "game/core/RunSounds.h"
 #include "game/track/UnicornRide.h"
 
-growing_objects::growing_objects() { Expose("SoundAgain", &growing_objects::SoundAgain); }
+growing_objects::growing_objects() { Expose(kSoundAgain, &growing_objects::SoundAgain); }
 
 void growing_objects::Start() {
     playSound = true;
@@ -25,7 +25,7 @@ void growing_objects::OnTriggerEnter(eng::Collider& other) {
     if (transform().localScale().y >= 0.1f || !playSound) return;
     RunSounds::Play(RunSound::PlantGrow);
     playSound = false;
-    Invoke("SoundAgain", 1.0f);
+    Invoke(kSoundAgain, 1.0f);
 }
 
 void growing_objects::SoundAgain() { playSound = true; }

@@ -8,6 +8,8 @@
 
 class growing_objects : public eng::Behaviour {
 public:
+    // The names its methods can be called by (Invoke, CallByName).
+    static constexpr eng::CallName<growing_objects> kSoundAgain{"SoundAgain"};
     growing_objects();
 
     /// Grow time (0 is taken as 1 s) and delay.

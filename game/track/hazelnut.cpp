@@ -4,7 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "game/track/UnicornRide.h"
 
-hazelnut::hazelnut() { Expose("DisableAnimation", &hazelnut::DisableAnimation); }
+hazelnut::hazelnut() { Expose(kDisableAnimation, &hazelnut::DisableAnimation); }
 
 void hazelnut::Start() {
     eng::Transform& t = transform();
@@ -17,7 +17,7 @@ void hazelnut::OnTriggerEnter(eng::Collider& other) {
     if (!other.gameObject().CompareTag("Grower") || track::RidingUnicorn()) return;
     eng::Log::Info("play");
     if (anim_) anim_->Play("nut_fall 1");
-    Invoke("DisableAnimation", 0.8f);
+    Invoke(kDisableAnimation, 0.8f);
 }
 
 void hazelnut::DisableAnimation() {

@@ -7,6 +7,8 @@
 
 class hazelnut : public eng::Behaviour {
 public:
+    // The names its methods can be called by (Invoke, CallByName).
+    static constexpr eng::CallName<hazelnut> kDisableAnimation{"DisableAnimation"};
     hazelnut();
 
     /// A nut on the left is mirrored (its branch then reaches in from the left edge); the player goes on.

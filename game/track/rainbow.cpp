@@ -8,8 +8,8 @@ constexpr float kWaitingHeight = 71.0f;
 } // namespace
 
 rainbow::rainbow() {
-    Expose("Completed", &rainbow::Completed);
-    Expose("ResetPosScale", &rainbow::ResetPosScale);
+    Expose(kCompleted, &rainbow::Completed);
+    Expose(kResetPosScale, &rainbow::ResetPosScale);
 }
 
 void rainbow::Awake() {
@@ -17,7 +17,7 @@ void rainbow::Awake() {
     rise_.delay = delay;
     rise_.ease = eng::Ease::Linear;
     rise_.name = "rainbowMove";
-    rise_.onComplete = {this, "Completed"};
+    rise_.onComplete = {this, kCompleted};
 }
 
 void rainbow::OnEnable() {
@@ -39,7 +39,7 @@ void rainbow::Start() {
     gameObject().SetActive(false);
 }
 
-void rainbow::Completed() { Invoke("ResetPosScale", 2.0f); }
+void rainbow::Completed() { Invoke(kResetPosScale, 2.0f); }
 
 void rainbow::ResetPosScale() {
     transform().SetLocalPosition(transform().localPosition() - eng::Vec3(0.0f, 3.0f, 0.0f));

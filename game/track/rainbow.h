@@ -11,6 +11,9 @@
 
 class rainbow : public eng::Behaviour {
 public:
+    // The names its methods can be called by (Invoke, CallByName).
+    static constexpr eng::CallName<rainbow> kCompleted{"Completed"};
+    static constexpr eng::CallName<rainbow> kResetPosScale{"ResetPosScale"};
     rainbow();
 
     /// World height it rises to.

@@ -2,7 +2,7 @@
 
 #include "engine/anim/Animation.h"
 
-DemoPlayerPose::DemoPlayerPose() { Expose("Wave", &DemoPlayerPose::Wave); }
+DemoPlayerPose::DemoPlayerPose() { Expose(kWave, &DemoPlayerPose::Wave); }
 
 void DemoPlayerPose::OnEnable() { Idle(); }
 

@@ -5,6 +5,8 @@
 
 class DemoPlayerPose : public eng::Behaviour {
 public:
+    // The names its methods can be called by (Invoke, CallByName).
+    static constexpr eng::CallName<DemoPlayerPose> kWave{"Wave"};
     DemoPlayerPose();
     void OnEnable() override;
     void Update() override;

@@ -8,7 +8,7 @@
 #include "game/profile/stats.h"
 #include "game/profile/_ObjectiveManager.h"
 
-GamePlayGUI::GamePlayGUI() { Expose("ShowGameOverPopup", &GamePlayGUI::ShowGameOverPopup); }
+GamePlayGUI::GamePlayGUI() { Expose(kShowGameOverPopup, &GamePlayGUI::ShowGameOverPopup); }
 
 void GamePlayGUI::Awake() {
     instance = this;
@@ -24,7 +24,7 @@ void GamePlayGUI::OnRunEvent(const RunEvent& event) {
         return;
     case RunEvent::Kind::PowerOn:
     case RunEvent::Kind::PowerOff: ShowPowerBars(); return;
-    case RunEvent::Kind::Ended: Invoke("ShowGameOverPopup", 1.0f); return;
+    case RunEvent::Kind::Ended: Invoke(kShowGameOverPopup, 1.0f); return;
     case RunEvent::Kind::FatalHit: return; // the save-me panel is the director's
     }
 }

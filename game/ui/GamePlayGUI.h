@@ -30,6 +30,8 @@ public:
     eng::Ref<eng::GameObject> powerUp2X;
     eng::Ref<eng::GameObject> Power_2x;
     eng::Ref<eng::GameObject> Coin_2x;
+    // The names its methods can be called by (Invoke, CallByName).
+    static constexpr eng::CallName<GamePlayGUI> kShowGameOverPopup{"ShowGameOverPopup"};
 
     GamePlayGUI();
     /// Publishes itself and listens to the run.

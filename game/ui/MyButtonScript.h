@@ -10,7 +10,7 @@
 class MyButtonScript : public eng::Behaviour {
 public:
     eng::Ref<eng::Behaviour> scriptToCall;
-    std::string methodToInvoke;
+    eng::CallName<> methodToInvoke;
     eng::Ref<eng::AudioSource> soundOnClick;
 
     /// Casts the pointer's press, when no widget took it, into the scene.

@@ -12,7 +12,7 @@ constexpr float kClosedScale = 0.6f;
 } // namespace
 
 PopupAnimationController::PopupAnimationController() {
-    Expose("DisablePopup", &PopupAnimationController::DisablePopup);
+    Expose(kDisablePopup, &PopupAnimationController::DisablePopup);
 }
 
 eng::AnimationClipPtr PopupAnimationController::PopupCloseClip() {
@@ -29,7 +29,7 @@ eng::AnimationClipPtr PopupAnimationController::PopupCloseClip() {
 
 void PopupAnimationController::ReverseAnimationForPopu() {
     if (auto* anim = GetComponent<eng::Animation>()) anim->Play("PopupClose");
-    Invoke("DisablePopup", kCloseSeconds);
+    Invoke(kDisablePopup, kCloseSeconds);
 }
 
 void PopupAnimationController::DisablePopup() {

@@ -12,6 +12,8 @@ public:
     bool GDRP = false;
     bool GDRP1 = false;
     bool statPopup = false;
+    // The names its methods can be called by (Invoke, CallByName).
+    static constexpr eng::CallName<PopupAnimationController> kDisablePopup{"DisablePopup"};
 
     PopupAnimationController();
     /// Plays "PopupClose" and hides the popup 0.5 s later.

@@ -3,10 +3,10 @@
 #include "engine/input/Input.h"
 #include "game/ui/MenuScreen.h"
 
-ScreenBackKey::ScreenBackKey() { Expose("Close", &ScreenBackKey::Close); }
+ScreenBackKey::ScreenBackKey() { Expose(kClose, &ScreenBackKey::Close); }
 
 void ScreenBackKey::Update() {
-    if (eng::Input::GetKeyDown(eng::Key::Back)) Invoke("Close", 0.0f);
+    if (eng::Input::GetKeyDown(eng::Key::Back)) Invoke(kClose, 0.0f);
 }
 
 void ScreenBackKey::Close() {

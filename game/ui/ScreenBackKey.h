@@ -10,6 +10,8 @@ class ScreenBackKey : public eng::Behaviour {
 public:
     eng::Ref<MenuScreen> screen;
 
+    // The names its methods can be called by (Invoke, CallByName).
+    static constexpr eng::CallName<ScreenBackKey> kClose{"Close"};
     ScreenBackKey();
     void Update() override;
     /// Timed call: closes the screen, if it is still open.

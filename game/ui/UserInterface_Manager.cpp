@@ -41,8 +41,8 @@ int Balance() {
 } // namespace
 
 UserInterface_Manager::UserInterface_Manager() {
-    Expose("AdsShow", &UserInterface_Manager::AdsShow);
-    Expose("ShowExitPanel", &UserInterface_Manager::ShowExitPanel);
+    Expose(kAdsShow, &UserInterface_Manager::AdsShow);
+    Expose(kShowExitPanel, &UserInterface_Manager::ShowExitPanel);
 }
 
 void UserInterface_Manager::Start() {
@@ -79,9 +79,9 @@ void UserInterface_Manager::Update() {
     if (!eng::Input::GetKeyDown(eng::Key::Back) || BackKeyTakenByLayer()) return;
     const eng::GameObject* main = MainMenu.Get();
     // A second press before the exit panel is up asks for nothing more.
-    if (!main || !main->activeInHierarchy() || IsInvoking("ShowExitPanel")) return;
-    Invoke("AdsShow", kAdsShowDelay);
-    Invoke("ShowExitPanel", kExitPanelDelay);
+    if (!main || !main->activeInHierarchy() || IsInvoking(kShowExitPanel)) return;
+    Invoke(kAdsShow, kAdsShowDelay);
+    Invoke(kShowExitPanel, kExitPanelDelay);
 }
 
 bool UserInterface_Manager::BackKeyTakenByLayer() {

@@ -42,6 +42,9 @@ public:
 
     /// Addresses of the pages out of the app (settings the scene fills in).
     std::string storePagePrefix, developerPageUrl, privacyPolicyUrl;
+    // The names its methods can be called by (Invoke, CallByName).
+    static constexpr eng::CallName<UserInterface_Manager> kAdsShow{"AdsShow"};
+    static constexpr eng::CallName<UserInterface_Manager> kShowExitPanel{"ShowExitPanel"};
 
     UserInterface_Manager();
     /// Publishes itself (a second menu manager removes its own object), shows the character, normal

@@ -5,7 +5,7 @@
 #include "game/profile/DataManager.h"
 #include "game/ui/FreeCoins_Script.h"
 
-btns_manager_mm::btns_manager_mm() { Expose("ShowAds", &btns_manager_mm::ShowAds); }
+btns_manager_mm::btns_manager_mm() { Expose(kShowAds, &btns_manager_mm::ShowAds); }
 
 void btns_manager_mm::RewardedVideoBtn() { GameManager::CURRMODE = GameManager::FREECOINS; }
 
@@ -14,6 +14,6 @@ void btns_manager_mm::RewardedVideoComplete() {
     if (DataManager* data = DataManager::data.Get()) data->AddCoins(FreeCoins_Script::kReward);
 }
 
-void btns_manager_mm::ShowStoreAd() { Invoke("ShowAds", 0.25f); }
+void btns_manager_mm::ShowStoreAd() { Invoke(kShowAds, 0.25f); }
 
 void btns_manager_mm::ShowAds() { AdsUtility::showAd(2); }

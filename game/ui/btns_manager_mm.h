@@ -5,6 +5,8 @@
 
 class btns_manager_mm : public eng::Behaviour {
 public:
+    // The names its methods can be called by (Invoke, CallByName).
+    static constexpr eng::CallName<btns_manager_mm> kShowAds{"ShowAds"};
     btns_manager_mm();
     /// Records that the next completed video is for free coins.
     void RewardedVideoBtn();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "tests/EngineFixture.h"
 
@@ -12,7 +13,8 @@ namespace {
 struct Listener : Behaviour {
     int done = 0;
     std::function<void(Listener&)> onDone;
-    Listener() { Expose("Done", &Listener::Done); }
+    static constexpr CallName<Listener> kDone{"Done"};
+    Listener() { Expose(kDone, &Listener::Done); }
     void Done() {
         ++done;
         if (onDone) onDone(*this);
@@ -124,7 +126,7 @@ TEST_F(TweenTest, LoopRestartsAndPingPongComesBackForever) {
         auto& l = g.AddComponent<Listener>();
         TweenParams p = LinearMoveX(10.0f, 1.0f);
         p.loop = c.loop;
-        p.onComplete = {&l, "Done"};
+        p.onComplete = {&l, Listener::kDone};
         Tweens::Start(g, p);
         Frames(c.frames, kDt);
         EXPECT_NEAR(g.transform().position().x, c.x, 1e-3f) << int(c.loop) << " after " << c.frames;
@@ -140,7 +142,7 @@ TEST_F(TweenTest, CompletionCallRunsOnceAndMayStartTheNextTween) {
         if (self.done == 1) Tweens::Start(Obj(), LinearMoveX(0.0f, 0.5f)); // same name, from inside the step
     };
     TweenParams p = LinearMoveX(10.0f, 0.5f);
-    p.onComplete = {&l, "Done"};
+    p.onComplete = {&l, Listener::kDone};
     Tweens::Start(Obj(), p);
     Frames(5, kDt);
     EXPECT_EQ(l.done, 1);
@@ -154,7 +156,7 @@ TEST_F(TweenTest, CompletionCallRunsOnceAndMayStartTheNextTween) {
 TEST_F(TweenTest, StoppedOrReplacedTweensDoNotComplete) {
     auto& l = Obj().AddComponent<Listener>();
     TweenParams first = LinearMoveX(10.0f, 1.0f);
-    first.onComplete = {&l, "Done"};
+    first.onComplete = {&l, Listener::kDone};
     Tweens::Start(Obj(), first);
     Tweens::Start(Obj(), TweenParams::ScaleTo({2, 2, 2}, 1.0f)); // unnamed: replaces nothing, never replaced
     Frames(5, kDt);
@@ -236,7 +238,7 @@ TEST_F(TweenTest, DestroyedObjectOrCallbackTargetEndsSilently) {
     GameObject& listenerObj = GameObject::Create("listener");
     auto& l = listenerObj.AddComponent<Listener>();
     TweenParams p = LinearMoveX(10.0f, 0.5f);
-    p.onComplete = {&l, "Done"};
+    p.onComplete = {&l, Listener::kDone};
     Tweens::Start(Obj(), p);
     GameObject& second = GameObject::Create("second");
     Tweens::Start(second, p);
@@ -263,7 +265,7 @@ TEST_F(TweenTest, SwitchedOffObjectKeepsMovingAndZeroTimeJumps) {
     TweenParams p = LinearMoveX(-3.0f, 0.0f);
     p.delay = 0.3f;
     p.loop = TweenLoop::Loop;
-    p.onComplete = {&l, "Done"};
+    p.onComplete = {&l, Listener::kDone};
     Tweens::Start(Obj(), p);
     Frames(2, kDt);
     EXPECT_NEAR(Pos().x, 5.0f, 1e-4f); // the replaced tween stopped where it was, the new one waits

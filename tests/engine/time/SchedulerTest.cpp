@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Scheduler.h"

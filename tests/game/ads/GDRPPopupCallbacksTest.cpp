@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "content/scenes/ConsentScreens.h"
+#include "engine/anim/Animation.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/services/RemoteConfig.h"
 #include "game/ads/GDPR_InitializeOnGameStart.h"
 #include "game/ads/GDRPPopupCallbacks.h"
 #include "game/ads/RemoteSettings.h"
+#include "game/ui/PopupAnimationController.h"
 #include "tests/game/ads/ConsentFixture.h"
 
 namespace {
@@ -56,6 +58,33 @@ TEST_F(GDRPPopupTest, AFirstLaunchAcceptsAtTheDefaultAgeAndClosesAQuarterSecondL
     EXPECT_EQ(sdk->initialized, 1);
     EXPECT_TRUE(RemoteSettings::initialized());
     EXPECT_DOUBLE_EQ(eng::RemoteConfig::GetNumber("AdDelay"), 30.0);
+}
+
+// The answer switches the popup off at once (the menu under it takes presses again that frame) and
+// runs the popup's closing clip, whose controller puts the pose back for the next opening.
+TEST_F(GDRPPopupTest, AnAnswerRunsThePopupsClosingClipAndTheNextOpeningIsWhole) {
+    Open();
+    ASSERT_TRUE(popup.callbacks->PAC) << "the popup's closing animation is not wired";
+    auto* anim = popup.GDPRPopup->GetComponent<eng::Animation>();
+    ASSERT_NE(anim, nullptr);
+    ASSERT_TRUE(Tap("AccetptButton"));
+    Advance(0.3);
+    EXPECT_FALSE(Active(popup.GDPRPopup));
+    EXPECT_EQ(anim->history(), std::vector<std::string>{"PopupClose"}) << "the answer did not close with the clip";
+    EXPECT_TRUE(popup.callbacks->PAC->IsInvoking(PopupAnimationController::kDisablePopup));
+    Advance(0.5);
+    EXPECT_FALSE(popup.callbacks->PAC->IsInvoking(PopupAnimationController::kDisablePopup));
+    EXPECT_EQ(anim->current(), "");
+    EXPECT_EQ(popup.GDPRPopup->transform().localScale(), eng::Vec3(1.0f));
+    EXPECT_FLOAT_EQ(popup.GDPRPopup->GetComponent<eng::CanvasGroup>()->alpha, 1.0f);
+
+    // The review's OK closes the same way, once more.
+    popup.GDPRPopup->SetActive(true);
+    popup.OkButton->SetActive(true);
+    Frames(1);
+    ASSERT_TRUE(Tap("OkButton"));
+    EXPECT_FALSE(Active(popup.GDPRPopup));
+    EXPECT_EQ(anim->history(), (std::vector<std::string>{"PopupClose", "PopupClose"}));
 }
 
 TEST_F(GDRPPopupTest, AnAgeOfZeroCannotAcceptAndMovingBackToZeroUndoesAnAccept) {

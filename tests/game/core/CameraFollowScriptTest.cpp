@@ -171,13 +171,13 @@ TEST_F(CameraFollowTest, JugLiftsAndTiltsThenReturnsAndResumesTheFollow) {
     Frames(1, kDt);
     EXPECT_TRUE(cam->tween);
     EXPECT_FALSE(cam->jug);
-    EXPECT_TRUE(cam->IsInvoking("JugFalse"));
+    EXPECT_TRUE(cam->IsInvoking(CameraFollowScript::kJugFalse));
     Frames(48, kDt);
     EXPECT_FALSE(cam->jug); // JugFalse is due 1 s (50 frames) after the return started
     EXPECT_LT(Cam().y, 21.21f);
     Frames(3, kDt);
     EXPECT_TRUE(cam->jug);
-    EXPECT_FALSE(cam->IsInvoking("JugFalse"));
+    EXPECT_FALSE(cam->IsInvoking(CameraFollowScript::kJugFalse));
     Frames(14, kDt); // the return (0.2 s late) is done too
     EXPECT_FLOAT_EQ(Cam().y, 14.0f);
     EXPECT_NEAR(Tilt(), 15.0f, 1e-3f);

@@ -294,7 +294,7 @@ TEST_F(PlayerCollisionDetectorTest, ALetterIsTakenByItsIndexAndAMisnamedOneIsRep
 
 TEST_F(PlayerCollisionDetectorTest, TheJugJumpIsClearedByName) {
     Runner().jugPicked = true;
-    EXPECT_TRUE(Detector().CallByName("SetJugPowerUpFalse"));
+    EXPECT_TRUE(Detector().CallByName(PlayerCollisionDetector::kSetJugPowerUpFalse));
     EXPECT_FALSE(Runner().jugPicked);
 }
 

@@ -28,7 +28,7 @@ protected:
         Tap();
         ASSERT_TRUE(Playing());
         // Only the powers may open the power-up gate here.
-        PowerUpGenerator::instance->CancelInvoke("GeneratePowerUp");
+        PowerUpGenerator::instance->CancelInvoke(PowerUpGenerator::kGeneratePowerUp);
     }
     static PlayerPowerManager& Power() { return *PlayerPowerManager::instance; }
     static PlayerScript& Runner() { return *PlayerScript::instance; }

@@ -269,14 +269,14 @@ TEST_F(PlayerScriptTest, RunAnimationPicksMagnetThenFlightThenPlainRunning) {
 TEST_F(PlayerScriptTest, JumpCancelsEarlierRunCallsAndSchedulesItsOwnTwo) {
     PlayerAnimationController& pac = *PlayerAnimationController::instance;
     Key(Key::Left); // on ground: run calls at 0.2 s and 0.5 s, not cancelling anything
-    EXPECT_TRUE(pac.IsInvoking("PlayRunAnimation"));
+    EXPECT_TRUE(pac.IsInvoking(PlayerAnimationController::kPlayRunAnimation));
     Frames(2);
     Key(Key::Up);
     Frames(30); // past both of the lane change's calls: had they survived, the clip would be running
     EXPECT_EQ(Anim().current(), "jump_new");
-    EXPECT_TRUE(pac.IsInvoking("PlayRunAnimation"));
+    EXPECT_TRUE(pac.IsInvoking(PlayerAnimationController::kPlayRunAnimation));
     Frames(45); // past the jump's 1 s call
-    EXPECT_FALSE(pac.IsInvoking("PlayRunAnimation"));
+    EXPECT_FALSE(pac.IsInvoking(PlayerAnimationController::kPlayRunAnimation));
     EXPECT_EQ(Anim().current(), "run_new");
 }
 

@@ -148,9 +148,9 @@ TEST_F(StoreManagersTest, ShortOfCoinsTheNoticeShowsForHalfASecondAndTheFirstHid
     EXPECT_TRUE(s._Store->activeSelf());
     Advance(0.25);
     EXPECT_FALSE(s._Store->activeSelf()) << "the first scheduled \"ShowPopUp\" hides it";
-    EXPECT_TRUE(s.IsInvoking("ShowPopUp"));
+    EXPECT_TRUE(s.IsInvoking(_StoreManagers::kShowPopUp));
     Advance(0.3);
-    EXPECT_FALSE(s.IsInvoking("ShowPopUp"));
+    EXPECT_FALSE(s.IsInvoking(_StoreManagers::kShowPopUp));
     EXPECT_EQ(Coins(), 499);
     EXPECT_EQ(Prefs::GetFloat("SMT"), 0.0f);
     EXPECT_EQ(Prefs::GetInt("ValidCoinsToBuyMagnet"), 500);

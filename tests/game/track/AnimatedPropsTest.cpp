@@ -203,7 +203,7 @@ TEST_F(AnimatedPropsTest, ShrinkingItemSwellsForTheCollectorVanishesForStrangers
         Advance(0.6);
         EXPECT_NEAR(item.transform().localScale().x, c.scaleAfterHalfASecond, 1e-4f);
         Leave(probe);
-        EXPECT_TRUE(action.IsInvoking("OrignalPos"));
+        EXPECT_TRUE(action.IsInvoking(ActionOnCollision::kOrignalPos));
         Advance(4.5);
         EXPECT_TRUE(item.activeSelf());
         Advance(0.6);

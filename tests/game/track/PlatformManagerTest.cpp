@@ -73,7 +73,7 @@ TEST_F(PlatformManagerTest, PowerUpAttemptsFollowTheRingIndex) {
         attempts.clear();
         PlayerScript::instance->inPowerup = c.inPowerup;
         Generator().isPowerOnScreen = true;
-        Generator().CancelInvoke("GeneratePowerUp"); // the gate's own timer would open it in that frame too
+        Generator().CancelInvoke(PowerUpGenerator::kGeneratePowerUp); // the gate's own timer would open it in that frame too
         Manager(c.platforms);
         Frames(1);
         std::vector<Vec3> want;

@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         LoadRun();
-        Gen().CancelInvoke("GeneratePowerUp");
+        Gen().CancelInvoke(PowerUpGenerator::kGeneratePowerUp);
     }
     static PowerUpGenerator& Gen() { return *PowerUpGenerator::instance; }
     static std::vector<GameObject*> PowerUps() {
@@ -69,7 +69,7 @@ TEST_F(PowerUpGeneratorTest, EachOpenAttemptClosesTheGateAndSevenInTenPlaceOneIn
 }
 
 TEST_F(PowerUpGeneratorTest, TheGateOpensEveryFifteenSecondsByItself) {
-    Gen().InvokeRepeating("GeneratePowerUp", 0.0f, PowerUpGenerator::kGatePeriod);
+    Gen().InvokeRepeating(PowerUpGenerator::kGeneratePowerUp, 0.0f, PowerUpGenerator::kGatePeriod);
     Frames(1);
     eng::Log::Clear();
     Gen().isPowerOnScreen = true;

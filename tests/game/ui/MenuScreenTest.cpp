@@ -156,7 +156,7 @@ TEST_F(MenuScreenTest, TheMenuCharacterIdlesWavesWhenAskedAndIdlesAgainAfter) {
     girl.SetActive(true);
     Frames(1);
     EXPECT_EQ(anim.current(), "idle");
-    pose.Invoke("Wave", 0.0f); // as MyButtonScript calls it, by name
+    pose.Invoke(DemoPlayerPose::kWave, 0.0f); // as MyButtonScript calls it, by name
     Frames(2);
     EXPECT_EQ(anim.current(), "wave");
     Advance(1.0);

@@ -114,7 +114,8 @@ TEST_F(PopupAnimationControllerTest, AScaledWidgetShrinksItsChildrenWithIt) {
 // A 3D object's press: the script to call, by name, 0.2 s after its click.
 class Waver : public eng::Behaviour {
 public:
-    Waver() { Expose("Wave", &Waver::Wave); }
+    static constexpr eng::CallName<Waver> kWave{"Wave"};
+    Waver() { Expose(kWave, &Waver::Wave); }
     void Wave() { ++waves; }
     int waves = 0;
 };
@@ -131,7 +132,7 @@ protected:
         obj.AddComponent<eng::BoxCollider>().size = {4, 4, 4};
         waver_ = &obj.AddComponent<Waver>();
         button_ = &obj.AddComponent<MyButtonScript>();
-        button_->methodToInvoke = "Wave";
+        button_->methodToInvoke = Waver::kWave;
         eng::GameObject& s = eng::GameObject::Create("Click");
         sound_ = &s.AddComponent<eng::AudioSource>();
         sound_->clip = std::make_shared<eng::AudioClip>(eng::AudioClip{"click", 44100, std::vector<int16_t>(441)});

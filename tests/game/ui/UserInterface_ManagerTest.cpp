@@ -31,12 +31,12 @@ TEST_F(UserInterfaceManagerTest, BackAsksForAnInterstitialThenShowsTheExitPanelA
     const int before = ads_->interstitials;
     eng::Input::QueueKeyDown(eng::Key::Back);
     Frames(1); // the key's frame: both calls are scheduled from here
-    EXPECT_TRUE(Menu().IsInvoking("AdsShow"));
+    EXPECT_TRUE(Menu().IsInvoking(UserInterface_Manager::kAdsShow));
     Advance(0.13);
     EXPECT_EQ(ads_->interstitials, before) << "not before 0.15 s";
     Advance(0.04);
     EXPECT_EQ(ads_->interstitials, before + 1);
-    EXPECT_FALSE(Menu().IsInvoking("AdsShow"));
+    EXPECT_FALSE(Menu().IsInvoking(UserInterface_Manager::kAdsShow));
     EXPECT_TRUE(Shown("MainMenu"));
     Advance(0.55);
     EXPECT_TRUE(Shown("MainMenu")) << "not before 0.75 s";
@@ -48,8 +48,8 @@ TEST_F(UserInterfaceManagerTest, BackAsksForAnInterstitialThenShowsTheExitPanelA
     Frames(1);
     EXPECT_FALSE(Shown("ExitMenu")) << "back on the exit panel is its no";
     EXPECT_TRUE(Shown("MainMenu"));
-    EXPECT_FALSE(Menu().IsInvoking("AdsShow"));
-    EXPECT_FALSE(Menu().IsInvoking("ShowExitPanel"));
+    EXPECT_FALSE(Menu().IsInvoking(UserInterface_Manager::kAdsShow));
+    EXPECT_FALSE(Menu().IsInvoking(UserInterface_Manager::kShowExitPanel));
     Advance(1.0);
     EXPECT_EQ(ads_->interstitials, before + 1);
     EXPECT_FALSE(Shown("ExitMenu"));
@@ -65,7 +65,7 @@ TEST_F(UserInterfaceManagerTest, ASecondBackBeforeTheExitPanelIsUpAsksForNothing
     Advance(1.0);
     EXPECT_EQ(ads_->interstitials, before + 1);
     EXPECT_TRUE(Shown("ExitMenu"));
-    EXPECT_FALSE(Menu().IsInvoking("ShowExitPanel")) << "a second panel would open over the first";
+    EXPECT_FALSE(Menu().IsInvoking(UserInterface_Manager::kShowExitPanel)) << "a second panel would open over the first";
 }
 
 TEST_F(UserInterfaceManagerTest, TheExitPanelsNoGoesBackToTheMenuAndYesQuits) {
