@@ -25,13 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Bare literals still in code that is being reworked on a branch of its own; it moves to declared
-// names there. Each line must still occur, so this list only ever shrinks.
-const std::set<std::string> kKnownLiterals = {
-    "game/ui/LocalizationScript.cpp: Expose(\"GamePlayTexts\"",
-    "game/ui/LocalizationScript.cpp: Invoke(\"GamePlayTexts\"",
-};
-
 struct Declared {
     std::string owner, constant, text, file;
 };
@@ -87,14 +80,8 @@ TEST_F(CallNamesTest, NoCallSiteOfTheGameUsesABareLiteral) {
     const Scan scan = ScanTree(MR_SOURCE_DIR);
     ASSERT_GT(scan.declared.size(), 20u) << "the sources were not found under " << MR_SOURCE_DIR;
     for (const auto& p : scan.problems) ADD_FAILURE() << p;
-    std::set<std::string> fresh, gone;
-    for (const auto& l : scan.literals)
-        if (!kKnownLiterals.count(l)) fresh.insert(l);
-    for (const auto& l : kKnownLiterals)
-        if (!scan.literals.count(l)) gone.insert(l);
-    EXPECT_TRUE(fresh.empty()) << "calls by a bare literal; declare the name beside its class and use the constant:\n"
-                               << Lines(fresh);
-    EXPECT_TRUE(gone.empty()) << "known literals that no longer occur (take them off the list):\n" << Lines(gone);
+    EXPECT_TRUE(scan.literals.empty())
+        << "calls by a bare literal; declare the name beside its class and use the constant:\n" << Lines(scan.literals);
 }
 
 TEST_F(CallNamesTest, EveryDeclaredNameIsExposedByItsClassInTheScenesThatBuildIt) {

@@ -27,11 +27,6 @@ namespace fs = std::filesystem;
 using Sources = std::map<std::string, std::string>; // path from the source root -> text
 using Graph = std::map<std::string, std::set<std::string>>;
 
-// Violations being taken apart on a branch of their own, each as the line this test prints for it.
-// Each must still occur: the test fails on a line that no longer does, so the list only shrinks.
-// Empty now: the tree keeps every rule.
-const std::set<std::string> kKnownViolations = {};
-
 struct LayerRule {
     std::string from;
     std::vector<std::string> mustNotInclude;
@@ -185,14 +180,7 @@ TEST(IncludeRulesTest, TheSourceTreeKeepsItsLayersAndHasNoCircles) {
     const Sources src = ReadTree(MR_SOURCE_DIR);
     ASSERT_GT(src.size(), 100u) << "the sources were not found under " << MR_SOURCE_DIR;
     const std::set<std::string> found = Violations(src);
-
-    std::set<std::string> fresh, gone;
-    std::set_difference(found.begin(), found.end(), kKnownViolations.begin(), kKnownViolations.end(),
-                        std::inserter(fresh, fresh.end()));
-    std::set_difference(kKnownViolations.begin(), kKnownViolations.end(), found.begin(), found.end(),
-                        std::inserter(gone, gone.end()));
-    EXPECT_TRUE(fresh.empty()) << "include rules broken:\n" << Lines(fresh);
-    EXPECT_TRUE(gone.empty()) << "known violations that no longer occur (take them off the list):\n" << Lines(gone);
+    EXPECT_TRUE(found.empty()) << "include rules broken:\n" << Lines(found);
 }
 
 // The checker itself, on small trees: each rule is found, and the sound shapes around it are not.

@@ -1,8 +1,8 @@
 #include "content/audio/Oscillators.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
-#include <vector>
 
 namespace synth {
 namespace {
@@ -29,9 +29,10 @@ double OddPartials(double cycles, double hz, double rate) {
     const double f = std::fabs(hz);
     if (f <= 0.0) return 0.0;
     // 1/k^power for every odd k a partial can have above 10 Hz (a table: a division a partial
-    // would cost more than the rest of the partial).
-    static const std::vector<double> weights = [] {
-        std::vector<double> w(4096);
+    // would cost more than the rest of the partial). An array, not a vector: the sound bank's
+    // worker may still be making clips while the process exits, after a vector would be freed.
+    static const std::array<double, 4096> weights = [] {
+        std::array<double, 4096> w{};
         for (size_t k = 1; k < w.size(); ++k) w[k] = kPower == 1 ? 1.0 / static_cast<double>(k) : 1.0 / (static_cast<double>(k) * k);
         return w;
     }();

@@ -42,7 +42,7 @@ struct GamePlayRow {
     LocalTextField field;
     const char* phrase;
 };
-constexpr GamePlayRow kGamePlayTexts[] = {
+constexpr GamePlayRow kGamePlayRows[] = {
     {&LocalizationScript::saveMeHeadingText, &GamePlayLocaltext::saveMeHeadingText, "SAVE ME"},
     {&LocalizationScript::saveMeText, &GamePlayLocaltext::saveMeText, "Save Me?"},
     {&LocalizationScript::YesText, &GamePlayLocaltext::YesText, "YES"},
@@ -59,7 +59,7 @@ constexpr GamePlayRow kGamePlayTexts[] = {
 
 LocalizationScript::LocalizationScript() {
     currentLang = "CurrentLang";
-    Expose("GamePlayTexts", &LocalizationScript::GamePlayTexts);
+    Expose(kGamePlayTexts, &LocalizationScript::GamePlayTexts);
 }
 
 void LocalizationScript::Awake() { EnsurePhraseTable(); }
@@ -131,8 +131,8 @@ eng::Text& LocalizationScript::Bind(MenuText field, eng::Text& label) {
 void LocalizationScript::GetGamePlayText() {
     if (!GamePlayLocaltext::Instance) return; // no "Game Play" labels are up: nothing to copy
     GamePlayLocaltext& holder = *GamePlayLocaltext::Instance;
-    for (const GamePlayRow& row : kGamePlayTexts) this->*row.copy = holder.*row.field;
-    Invoke("GamePlayTexts", 2.0f);
+    for (const GamePlayRow& row : kGamePlayRows) this->*row.copy = holder.*row.field;
+    Invoke(kGamePlayTexts, 2.0f);
 }
 
 void LocalizationScript::GamePlayTexts() {
@@ -140,7 +140,7 @@ void LocalizationScript::GamePlayTexts() {
     // The scene may have been left in the two seconds since the labels were taken.
     if (!GamePlayLocaltext::Instance) return;
     GamePlayLocaltext& holder = *GamePlayLocaltext::Instance;
-    for (const GamePlayRow& row : kGamePlayTexts)
+    for (const GamePlayRow& row : kGamePlayRows)
         if (const eng::Ref<eng::Text>& text = holder.*row.field) text->text = eng::Localization::Get(row.phrase);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/object/Behaviour.h"
+#include "engine/object/CallName.h"
 #include "engine/ui/Widgets.h"
 #include "game/ui/Languages.h"
 
@@ -52,6 +53,7 @@ public:
     void ChangeWords();
     void GetGamePlayText();
     void GamePlayTexts();
+    static constexpr eng::CallName<LocalizationScript> kGamePlayTexts{"GamePlayTexts"};
 
     /// One of the menu's label fields above (dailyChallenge1Text ... languagesText).
     using MenuText = eng::Ref<eng::Text> LocalizationScript::*;
