@@ -19,6 +19,7 @@
 #include "engine/object/Behaviour.h"
 #include "engine/object/SceneManager.h"
 #include "engine/time/Scheduler.h"
+#include "tests/SourceTree.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -56,23 +57,11 @@ void ScanFile(const std::string& file, const std::string& text, Scan& out) {
 
 Scan ScanTree(const fs::path& root) {
     Scan scan;
-    for (const char* top : {"game", "content", "app"})
-        for (const auto& e : fs::recursive_directory_iterator(root / top)) {
-            const std::string ext = e.path().extension().string();
-            if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
-            std::ifstream in(e.path(), std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            ScanFile(fs::relative(e.path(), root).generic_string(), text.str(), scan);
-        }
+    for (const auto& [path, text] : testing_sources::ReadSources(root, {"game", "content", "app"})) ScanFile(path, text, scan);
     return scan;
 }
 
-std::string Lines(const std::set<std::string>& s) {
-    std::string out;
-    for (const auto& x : s) out += "  " + x + "\n";
-    return out;
-}
+using testing_sources::Lines;
 
 class CallNamesTest : public GameTest {};
 

@@ -21,10 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/SourceTree.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-using Sources = std::map<std::string, std::string>; // path from the source root -> text
+using testing_sources::Sources;
 using Graph = std::map<std::string, std::set<std::string>>;
 
 struct LayerRule {
@@ -157,24 +159,10 @@ std::set<std::string> Violations(const Sources& src) {
 }
 
 Sources ReadTree(const fs::path& root) {
-    Sources src;
-    for (const char* top : {"app", "engine", "platform", "game", "content"})
-        for (const auto& e : fs::recursive_directory_iterator(root / top)) {
-            const std::string ext = e.path().extension().string();
-            if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
-            std::ifstream in(e.path(), std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            src[fs::relative(e.path(), root).generic_string()] = text.str();
-        }
-    return src;
+    return testing_sources::ReadSources(root, {"app", "engine", "platform", "game", "content"});
 }
 
-std::string Lines(const std::set<std::string>& s) {
-    std::string out;
-    for (const auto& x : s) out += "  " + x + "\n";
-    return out;
-}
+using testing_sources::Lines;
 
 TEST(IncludeRulesTest, TheSourceTreeKeepsItsLayersAndHasNoCircles) {
     const Sources src = ReadTree(MR_SOURCE_DIR);

@@ -75,20 +75,26 @@ protected:
     static bool Playing() { return MyGame::gameState == MyGame::GameState::Playing; }
     /// The run's counters.
     static RunState& Run() { return *RunState::instance; }
-    /// The runner takes an item tagged `tag` `times` times, through her own collision dispatch, as
-    /// if she had run into it: one item far off the track, switched on again for every take (a
-    /// pick-up that is destroyed when taken is taken once).
+    /// A trigger tagged `tag`, far off the track, for the runner's collision dispatch to be handed.
+    static eng::GameObject& TaggedItem(const std::string& tag, const std::string& name = "item") {
+        eng::GameObject& g = eng::GameObject::Create(name);
+        g.tag = tag;
+        g.transform().SetLocalPosition({0, 0, -500});
+        g.AddComponent<eng::BoxCollider>().isTrigger = true;
+        return g;
+    }
+    /// The runner's collision dispatch meets `item` as if she had run into it.
+    static void RunInto(eng::GameObject& item) {
+        PlayerScript::instance->gameObject().GetComponent<PlayerCollisionDetector>()->OnTriggerEnter(
+            *item.GetComponent<eng::Collider>());
+    }
+    /// The runner takes an item tagged `tag` `times` times, through her own collision dispatch: one
+    /// item, switched on again for every take (a pick-up that is destroyed when taken is taken once).
     static void Take(const std::string& tag, int times = 1) {
-        eng::GameObject& made = eng::GameObject::Create("taken " + tag);
-        made.tag = tag;
-        made.transform().SetLocalPosition({0, 0, -500});
-        eng::Ref<eng::BoxCollider> box = &made.AddComponent<eng::BoxCollider>();
-        box->isTrigger = true;
-        eng::Ref<eng::GameObject> item = &made;
-        auto& detector = *PlayerScript::instance->gameObject().GetComponent<PlayerCollisionDetector>();
+        eng::Ref<eng::GameObject> item = &TaggedItem(tag, "taken " + tag);
         for (int i = 0; i < times && item; ++i) {
             item->SetActive(true);
-            detector.OnTriggerEnter(*box);
+            RunInto(*item);
         }
     }
 };

@@ -29,15 +29,8 @@ protected:
     static PlayerScript& Runner() { return *PlayerScript::instance; }
     static PlayerCollisionDetector& Detector() { return *Runner().GetComponent<PlayerCollisionDetector>(); }
     static GamePlayGUI& Gui() { return *GamePlayGUI::instance; }
-    // A tagged trigger far off the track, handed to the dispatch as if the runner had entered it.
-    static GameObject& Item(const std::string& tag, const std::string& name = "item") {
-        GameObject& g = GameObject::Create(name);
-        g.tag = tag;
-        g.transform().SetLocalPosition({0, 0, -500});
-        g.AddComponent<eng::BoxCollider>().isTrigger = true;
-        return g;
-    }
-    static void Enter(GameObject& item) { Detector().OnTriggerEnter(*item.GetComponent<eng::Collider>()); }
+    static GameObject& Item(const std::string& tag, const std::string& name = "item") { return TaggedItem(tag, name); }
+    static void Enter(GameObject& item) { RunInto(item); }
     static bool Frozen() { return eng::Time::timeScale() == 0.0f; }
     static bool Dying() { return Runner().playerFBX->GetComponent<eng::Animation>()->IsPlaying("die_new"); }
 };

@@ -64,16 +64,8 @@ public:
 class RunEventsTest : public GameTest {
 protected:
     static Heard& Listener() { return GameObject::Create("Heard").AddComponent<Heard>(); }
-    static GameObject& Item(const std::string& tag, const std::string& name = "item") {
-        GameObject& g = GameObject::Create(name);
-        g.tag = tag;
-        g.transform().SetLocalPosition({0, 0, -500});
-        g.AddComponent<eng::BoxCollider>().isTrigger = true;
-        return g;
-    }
-    static void Enter(GameObject& item) {
-        PlayerScript::instance->GetComponent<PlayerCollisionDetector>()->OnTriggerEnter(*item.GetComponent<eng::Collider>());
-    }
+    static GameObject& Item(const std::string& tag, const std::string& name = "item") { return TaggedItem(tag, name); }
+    static void Enter(GameObject& item) { RunInto(item); }
 };
 } // namespace
 
