@@ -5,7 +5,7 @@
 
 #include "content/models/ModelKit.h"
 #include "engine/render/BlobShadow.h"
-#include "game/profile/ChosenDress.h"
+#include "game/profile/WearsChosenDresses.h"
 
 using eng::GameObject;
 using eng::MaterialPtr;
@@ -169,9 +169,11 @@ void ApplyDress(int characterIndex, int dress) {
     textures.dress[1].ApplyTo(*skirt);
 }
 
-void WearChosenDresses() {
-    for (int c = 0; c < kRunnerCharacters; ++c)
-        if (const auto dress = ChosenDress::Stored(c, c * kDressesPerCharacter, kDressesPerCharacter)) ApplyDress(c, *dress);
+void WearChosenDressesAtStart(GameObject& holder) {
+    auto& wear = holder.AddComponent<WearsChosenDresses>();
+    wear.dressesPerCharacter = kDressesPerCharacter;
+    for (int d = 0; d < kDressCount; ++d) wear.dress.push_back(DressTextures(d));
+    for (int c = 0; c < kRunnerCharacters; ++c) wear.playerMaterials.push_back(CharacterDressMaterials(c));
 }
 
 void BuildRunnerCharacter(GameObject& character, int characterIndex, int dress) {

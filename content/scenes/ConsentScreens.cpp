@@ -1,5 +1,7 @@
 #include "content/scenes/ConsentScreens.h"
 
+#include "content/scenes/ButtonCaption.h"
+
 #include <string>
 
 #include "content/scenes/Palette.h"
@@ -7,7 +9,6 @@
 #include "engine/anim/Animation.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiBuild.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/services/Settings.h"
 #include "game/ads/Consent.h"
 #include "game/ads/GDRPPopupCallbacks.h"
@@ -98,7 +99,7 @@ eng::Text& TopLabel(eng::Transform& card, const char* name, const char* phrase, 
 
 eng::Button& RoundButton(eng::Transform& card, const char* name, const char* caption, float top, Vec2 size, Vec4 color) {
     eng::Button& b = ui::ButtonWidget(card, name, "", {0.5f, 1.0f}, {0, -top}, size, color);
-    Localize(*b.transform().Find("Caption")->gameObject().GetComponent<eng::Text>(), caption);
+    Localize(CaptionOf(b), caption);
     b.GetComponent<eng::Image>()->sprite = "round";
     b.AddListener(Click);
     return b;
@@ -177,11 +178,10 @@ GdprPopupRefs BuildGdprPopup(eng::Transform& canvas) {
     cb.slider = &slider;
     cb.PAC = &closer;
 
-    // The slider opens at the stored age (3 for a new player), and the number beside it follows it.
+    // The callbacks open the slider at the stored age; the number beside it follows it.
+    cb.ageText = &age;
     const Ref<GDRPPopupCallbacks> callbacks = &cb;
     const Ref<eng::Text> ageText = &age;
-    slider.SetValueWithoutNotify(static_cast<float>(eng::Prefs::GetInt(GDRPPopupCallbacks::UserAge, 3)));
-    age.text = std::to_string(static_cast<int>(slider.value()));
     slider.onValueChanged.push_back([callbacks, ageText](float v) {
         if (auto* t = ageText.Get()) t->text = std::to_string(static_cast<int>(v));
         if (auto* c = callbacks.Get()) c->SetAge();

@@ -172,7 +172,7 @@ void BuildGamePlayScene(eng::Scene& scene) {
     gm.platformCurveAmount = {-0.0012f, -0.0016f, 0.0f, 0.0f}; // a gentle bend to the left and over the horizon
     GameObject& girl = Character(fbx, "Girl");
     GameObject& fairy = Character(fbx, "Fairy");
-    WearChosenDresses(); // a run loaded straight from a script wears them too
+    WearChosenDressesAtStart(fbx); // a run loaded straight from a script wears them too
     BuildRunnerCharacter(girl, 0);
     BuildRunnerCharacter(fairy, 1);
     gm._SantaGirl = {&girl, &fairy};

@@ -1,5 +1,7 @@
 #include "content/scenes/LanguagesPanel.h"
 
+#include "content/scenes/ButtonCaption.h"
+
 #include <string>
 #include <string_view>
 
@@ -79,10 +81,10 @@ eng::GameObject& BuildLanguagesPanel(eng::Transform& parent, LocalizationScript&
     eng::Button& back = ButtonWidget(panel.transform(), "LanguagesBack", "BACK", {0.0f, 1.0f}, {115, -70}, {190, 76},
                                      kBackOrange);
     back.GetComponent<eng::Image>()->sprite = "round";
-    eng::Text* caption = back.transform().Find("Caption")->gameObject().GetComponent<eng::Text>();
-    caption->color = kWhite;
-    caption->fontSize = 32;
-    Localize(*caption, "BACK");
+    eng::Text& caption = CaptionOf(back);
+    caption.color = kWhite;
+    caption.fontSize = 32;
+    Localize(caption, "BACK");
     back.AddListener([p = eng::Ref<eng::GameObject>(&panel)] {
         if (p) p->SetActive(false);
     });

@@ -13,7 +13,6 @@
 #include "engine/anim/Animation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Render.h"
-#include "game/profile/WearsChosenDresses.h"
 #include "game/ui/DemoPlayerPose.h"
 #include "game/ui/MyButtonScript.h"
 
@@ -127,10 +126,7 @@ std::vector<GameObject*> BuildMainMenuBackdrop(eng::AudioSource* tapSound) {
     stage.transform().SetLocalEulerAngles({0, 180, 0});
     std::vector<GameObject*> players;
     // Each in the dress it last chose, put on again at the menu's start.
-    auto& wear = stage.AddComponent<WearsChosenDresses>();
-    wear.dressesPerCharacter = kDressesPerCharacter;
-    for (int d = 0; d < kDressCount; ++d) wear.dress.push_back(DressTextures(d));
-    for (int c = 0; c < kRunnerCharacters; ++c) wear.playerMaterials.push_back(CharacterDressMaterials(c));
+    WearChosenDressesAtStart(stage);
     for (int i = 0; i < 2; ++i) {
         GameObject& c = model::Node(stage, i == 0 ? "DemoGirl" : "DemoFairy");
         AddRunnerLimbs(c);

@@ -1,6 +1,7 @@
 #include "game/ads/GDRPPopupCallbacks.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/prefs/Prefs.h"
 #include "game/ads/AdsProvider.h"
@@ -24,6 +25,10 @@ GDRPPopupCallbacks::GDRPPopupCallbacks() { Expose(kOnOkButtonClicked, &GDRPPopup
 
 void GDRPPopupCallbacks::Start() {
     if (!Prefs::HasKey("GDRPEnable")) Prefs::SetInt("GDRPEnable", 0);
+    if (auto* s = slider.Get()) {
+        s->SetValueWithoutNotify(static_cast<float>(GetUserAge()));
+        if (auto* t = ageText.Get()) t->text = std::to_string(static_cast<int>(s->value()));
+    }
 }
 
 void GDRPPopupCallbacks::OnEnable() {

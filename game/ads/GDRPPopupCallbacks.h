@@ -21,11 +21,14 @@ public:
     eng::Ref<eng::Slider> slider;            // the age
     /// The popup's closing animation; may be empty.
     eng::Ref<PopupAnimationController> PAC;
+    /// The number beside the slider; may be empty.
+    eng::Ref<eng::Text> ageText;
     // The names its methods can be called by (Invoke, CallByName).
     static constexpr eng::CallName<GDRPPopupCallbacks> kOnOkButtonClicked{"OnOkButtonClicked"};
 
     GDRPPopupCallbacks();
-    /// Stores 0 under "GDRPEnable" when the key is absent.
+    /// Stores 0 under "GDRPEnable" when the key is absent, and opens the slider (and the number
+    /// beside it) at the stored age, 3 for a new player.
     void Start() override;
     /// Each time the popup opens: only the accept button shows.
     void OnEnable() override;

@@ -14,6 +14,9 @@
 #include "game/ui/LocalizationScript.h"
 #include "game/ui/PauseScreenScript.h"
 #include "tests/game/GameFixture.h"
+#include "content/models/RunnerModel.h"
+#include "game/profile/ChosenDress.h"
+#include "game/profile/PrefsEncoding.h"
 
 #include <gmock/gmock.h>
 
@@ -101,6 +104,23 @@ TEST_F(GamePlaySceneTest, TheFirstTouchStartsTheRunEvenInTheScenesFirstFrame) {
         Frames(2);
         EXPECT_TRUE(Playing()) << at.x << "," << at.y;
     }
+}
+
+// The scene reads the profile in its start steps, not while it is built: a dress chosen in the menu
+// is worn by a run loaded straight from a script.
+TEST_F(GamePlaySceneTest, TheRunnerWearsTheDressHerProfileKeepsAsHerChoice) {
+    std::vector<bool> owned(kDressCount, false);
+    owned[2] = true;
+    PrefsEncoding::SetBoolArray("OwnedDresses", owned);
+    eng::Prefs::SetInt(ChosenDress::Key(0), 2);
+    ApplyDress(0, 0); // whatever an earlier scene put on
+    eng::SceneManager::LoadSceneNow("Game Play");
+    Frames(1);
+    const dress_materials materials = CharacterDressMaterials(0);
+    const dresses chosen = DressTextures(2);
+    ASSERT_FALSE(materials.materials.empty());
+    EXPECT_TRUE(chosen.dress[0].ShownOn(*materials.materials[0])) << "the top is not the chosen dress's";
+    EXPECT_TRUE(chosen.dress[1].ShownOn(*materials.materials[1])) << "the skirt is not the chosen dress's";
 }
 
 TEST_F(GamePlaySceneTest, TheTenPublishedLabelsShowTheStoredLanguageFromTheFirstFrameAndAfterTheDelayedRewrite) {

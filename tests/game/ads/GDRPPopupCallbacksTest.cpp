@@ -60,6 +60,18 @@ TEST_F(GDRPPopupTest, AFirstLaunchAcceptsAtTheDefaultAgeAndClosesAQuarterSecondL
     EXPECT_DOUBLE_EQ(eng::RemoteConfig::GetNumber("AdDelay"), 30.0);
 }
 
+// The builder does not read the profile: the slider opens at the age stored when the popup starts.
+TEST_F(GDRPPopupTest, TheSliderOpensAtTheAgeStoredWhenThePopupStarts) {
+    popup = BuildGdprPopup(canvas->transform());
+    Prefs::SetInt("UserAge", 12);
+    popup.GDPRPopup->SetActive(true);
+    Frames(1);
+    EXPECT_FLOAT_EQ(popup.slider->value(), 12.0f);
+    EXPECT_EQ(popup.ageValue->text, "12");
+    DragAge(30);
+    EXPECT_EQ(popup.ageValue->text, std::to_string(Prefs::GetInt("UserAge", -1))) << "the number stopped following the slider";
+}
+
 // The answer switches the popup off at once (the menu under it takes presses again that frame) and
 // runs the popup's closing clip, whose controller puts the pose back for the next opening.
 TEST_F(GDRPPopupTest, AnAnswerRunsThePopupsClosingClipAndTheNextOpeningIsWhole) {
