@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "engine/object/Behaviour.h"
 
@@ -22,6 +23,9 @@ public:
     int32_t coinsCollected = 0;
     /// Gems and candies counted in this run.
     int32_t gemsCollected = 0;
+    /// The run's final score, kept from the moment the game-over screen computes it (score holds
+    /// it for one frame only); none before.
+    std::optional<int32_t> finalScore;
 
     /// A power bar: how much of its power's time is left (1 full, drained a frame at a time), and
     /// whether it is up. A bar is put away when it has run out or its power ended early; it keeps

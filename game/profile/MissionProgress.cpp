@@ -4,7 +4,6 @@
 #include "game/core/PlayerPowerManager.h"
 #include "game/core/PlayerScript.h"
 #include "game/core/RunState.h"
-#include "game/ui/GamePlayGUI.h"
 #include "game/profile/Missions.h"
 
 namespace {
@@ -26,9 +25,8 @@ void MissionProgress::OnRunEvent(const RunEvent& event) {
 
 void MissionProgress::Update() {
     const PlayerScript* runner = PlayerScript::instance.Get();
-    const GamePlayGUI* gui = GamePlayGUI::instance.Get();
     const RunState* run = RunState::instance.Get();
-    if (!runner || !gui || !run) return;
+    if (!runner || !run) return;
 
     int32_t j = jumps, s = slides, f = flights;
     if (wasGrounded_ && !runner->isGrounded && runner->moveDirection.y > 0.0f) ++j;
@@ -46,10 +44,10 @@ void MissionProgress::Update() {
     Count(flights, f, "JetPack", "Pick Up");
     Count(magnets, magnetsTaken_, "Coin Magnets", "Pick Up");
     Count(boosters, boostersTaken_, "2x", "Pick Up");
-    // The final score exists once the game-over screen is up (the HUD computes it as it opens it).
-    const eng::GameObject* over = gui->gameOverScreenPrefab.Get();
-    if (!scoreReported && over && over->activeInHierarchy()) {
+    // The final score exists once the game-over screen has computed it; the HUD's score is back to
+    // the distance by the next frame.
+    if (!scoreReported && run->finalScore) {
         scoreReported = true;
-        if (Missions* m = Missions::Instance.Get()) m->ReportCount("Points", "Score", run->score);
+        if (Missions* m = Missions::Instance.Get()) m->ReportCount("Points", "Score", *run->finalScore);
     }
 }

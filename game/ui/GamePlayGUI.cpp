@@ -81,6 +81,7 @@ void GamePlayGUI::ShowScore() {
     int32_t& score = run.score;
     const int32_t coinsCollected = run.coinsCollected, gemsCollected = run.gemsCollected;
     score = RunState::FinalScore(score, coinsCollected, gemsCollected);
+    run.finalScore = score;
     if (auto* objectives = _ObjectiveManager::Instance.Get()) objectives->IsObjectiveComplete(score, "Points");
     CheckBestCoins();
     CheckBestScore();

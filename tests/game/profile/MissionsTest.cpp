@@ -6,6 +6,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
 #include "engine/prefs/Prefs.h"
+#include "game/core/GameManager.h"
 #include "game/core/PlayerScript.h"
 #include "game/ui/GamePlayGUI.h"
 #include "game/profile/MissionProgress.h"
@@ -171,4 +172,21 @@ TEST_F(MissionsRunTest, OnePanelAcrossRunsAndTheRunsCountsReachIt) {
     EXPECT_FALSE(box("Mission2Tick"));
     LoadRun();
     EXPECT_EQ(Missions::Instance->ActiveMission(), "Jump 10 Times");
+}
+
+// A score mission is met by the final score (distance plus coins and gems), which the game-over
+// screen computes as it opens, not by the distance the runner goes back to showing right after.
+TEST_F(MissionsRunTest, AScoreMissionIsMetByTheFinalScoreNotTheDistance) {
+    eng::Prefs::SetInt("ActiveMission", 1);
+    LoadRun();
+    ASSERT_EQ(Missions::Instance->ActiveMission(), "Score 1000 Points");
+    Tap();
+    Frames(30);
+    Take("Coin", 100); // 1000 points at the end, whatever the distance
+    GameManager::instance->Over();
+    Advance(1.5);
+    ASSERT_TRUE(GamePlayGUI::instance->gameOverScreenPrefab->activeInHierarchy());
+    ASSERT_LT(Run().score, 1000) << "the distance alone would meet the mission";
+    EXPECT_TRUE(Missions::Instance->MissionToggle[1]->isOn());
+    EXPECT_EQ(eng::Prefs::GetInt("ActiveMission", -1), 2);
 }
