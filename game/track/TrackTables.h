@@ -2,7 +2,7 @@
 // the run scene's pools (ObjectPoolingManager.h makes the fields, Fields() and the bounds from it;
 // content/models/ItemModels.cpp gives each row its templates, and the compiler holds it to every
 // row), and ITEM_TYPES, the kinds of a block's cells (ItemType.h makes the enumeration, the names
-// and the passages from it; BlockScript lays a cell by its row). Rows are macros so the spec's
+// and the passages from it; BlockScript lays a cell by its row). Rows are macros so the game's
 // field and kind names stay real names in the code; the headers above say what each column means.
 #pragma once
 
