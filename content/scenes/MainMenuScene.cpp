@@ -53,6 +53,8 @@ struct MainMenuTexts {
     const char* sound = "SOUND";
     const char* soundOn = "ON";
     const char* soundOff = "OFF";
+    const char* musicVolume = "MUSIC VOLUME";
+    const char* effectsVolume = "EFFECTS VOLUME";
     const char* consent = "PRIVACY CONSENT";
     const char* privacyPolicy = "PRIVACY POLICY";
     const char* rateUs = "RATE US";
@@ -218,6 +220,31 @@ menuscreens::MenuScreenOpeners MainPanel(const Menu& m, GameObject& panel, btns_
     return {upgrades, characters, statistics, missions, daily};
 }
 
+// A level slider (0..1) under its caption: a track, a green fill and a white knob. Moving it calls
+// `apply` on the sound manager with the new level.
+eng::Slider& VolumeSlider(const Menu& m, eng::Transform& card, const char* name, const char* caption, float top,
+                          void (_SoundManager::*apply)(float)) {
+    eng::Text& label = Said(card, (std::string(name) + "Caption").c_str(), caption, {0.5f, 1}, {0, -top}, 30, kInk);
+    label.GetComponent<eng::RectTransform>()->sizeDelta = {420, 44};
+    label.bestFit = true;
+    label.minFontSize = 12.0f;
+    GameObject& g = ui::Widget(card, name, {0.5f, 1}, {0, -top - 50}, {380, 36});
+    auto& back = *ui::Shape(g.transform(), "Background", {0.5f, 0.5f}, {0, 0}, {0, 0}, "round", kTrack)
+                      .GetComponent<eng::RectTransform>();
+    back.anchorMin = {0, 0};
+    back.anchorMax = {1, 1};
+    eng::Image& fill = ui::Shape(g.transform(), "Fill", {0.5f, 0.5f}, {0, 0}, {0, 0}, "round", kGreen);
+    GameObject& handle = ui::Shape(g.transform(), "Handle", {0.5f, 0.5f}, {0, 0}, Vec2(52.0f), "circle", kGreen).gameObject();
+    ui::Shape(handle.transform(), "Knob", {0.5f, 0.5f}, {0, 0}, Vec2(38.0f), "circle", kWhite);
+    auto& s = g.AddComponent<eng::Slider>();
+    s.fillRect = fill.GetComponent<eng::RectTransform>();
+    s.handleRect = handle.GetComponent<eng::RectTransform>();
+    s.onValueChanged.push_back([sound = Ref<_SoundManager>(m.sound), apply](float level) {
+        if (auto* t = sound.Get()) (t->*apply)(level);
+    });
+    return s;
+}
+
 // The settings' card; returns its close button.
 eng::Button& SettingsCard(const Menu& m, const Popup& settings) {
     const MainMenuTexts& t = *m.text;
@@ -239,6 +266,11 @@ eng::Button& SettingsCard(const Menu& m, const Popup& settings) {
     ui::OnClick(sound, m.sound, &_SoundManager::Mute_Resume_Music);
     // The character's tap sound keeps to the music's mute.
     ui::OnClick(sound, m.tapMute, &MutedWithMusic::Follow);
+    // The levels sit under the switch: the switch silences all, they set how loud each part is.
+    m.sound->MusicVolumeSlider =
+        &VolumeSlider(m, card, "MusicVolume", t.musicVolume, 245, &_SoundManager::SetMusicVolume);
+    m.sound->EffectsVolumeSlider =
+        &VolumeSlider(m, card, "EffectsVolume", t.effectsVolume, 355, &_SoundManager::SetEffectsVolume);
 
     struct Row {
         const char* name;
@@ -249,7 +281,7 @@ eng::Button& SettingsCard(const Menu& m, const Popup& settings) {
                         {"PrivacyPolicyBtnCallBack", t.privacyPolicy, &UserInterface_Manager::PrivacyPolicyBtnCallBack},
                         {"RateUs", t.rateUs, &UserInterface_Manager::RateUs},
                         {"MoreApps", t.moreGames, &UserInterface_Manager::MoreApps}};
-    float y = -270.0f;
+    float y = -510.0f;
     for (const Row& r : rows) {
         eng::Button& b = MenuButton(m, card, r.name, r.caption, {0.5f, 1}, {0, y}, {420, 84}, kSkyBlue, 30);
         ui::OnClick(b, m.ui, r.call);
@@ -345,6 +377,7 @@ void BuildMainMenuScene(eng::Scene&) {
     auto& tapMute = tapObj.AddComponent<MutedWithMusic>();
     tapMute.source = &tap;
     tapMute.music = &music;
+    sound.EffectSources.push_back(&tap); // an effect: it keeps to the effects level
 
     std::vector<GameObject*> players = BuildMainMenuBackdrop(&tap);
 
@@ -370,7 +403,7 @@ void BuildMainMenuScene(eng::Scene&) {
     GameObject& panel = Stretched(canvas.transform(), "MainMenu", {0, 0}, {1, 1});
     menu.MainMenu = &panel;
 
-    Popup settings = MakePopup(m, "SettingsPanel", {0.08f, 0.18f}, {0.92f, 0.82f});
+    Popup settings = MakePopup(m, "SettingsPanel", {0.08f, 0.08f}, {0.92f, 0.92f});
     eng::Button& settingsClose = SettingsCard(m, settings);
     // The settings take the main panel's place, and give it back as their card closes.
     auto& settingsScreen = settings.layer->AddComponent<MenuScreen>();

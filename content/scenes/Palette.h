@@ -21,6 +21,7 @@ inline constexpr eng::Vec4 kViolet{0.55f, 0.42f, 0.86f, 1}, kRed{0.86f, 0.30f, 0
 inline constexpr eng::Vec4 kCard{1.0f, 0.97f, 0.88f, 0.97f}, kDim{0.05f, 0.08f, 0.05f, 0.55f};
 inline constexpr eng::Vec4 kGrey{0.55f, 0.55f, 0.55f, 1};          // a button the balance does not reach, a full bar
 inline constexpr eng::Vec4 kSwitchOffGrey{0.62f, 0.62f, 0.62f, 1}; // the sound switch when off
+inline constexpr eng::Vec4 kTrack{0.80f, 0.77f, 0.66f, 1};        // a slider's empty track on a card
 inline constexpr eng::Vec4 kShortPrice{1.0f, 0.55f, 0.52f, 1};     // a price the balance does not reach
 } // namespace menu
 

@@ -1,5 +1,7 @@
 #include "engine/audio/Audio.h"
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "engine/time/Time.h"
@@ -40,9 +42,15 @@ std::string_view AudioName(std::string_view name) {
     return *it;
 }
 
-void AudioSource::Emit(AudioEventKind kind, const AudioClipPtr& c) {
+void AudioSource::Emit(AudioEventKind kind, const AudioClipPtr& c, float level) {
     Audio::Backend().OnEvent(*this, {kind, c ? AudioName(c->name) : std::string_view(), AudioName(gameObject().name),
-                                     Time::frameCount()}, c);
+                                     Time::frameCount(), level}, c);
+}
+
+void AudioSource::SetVolume(float v) {
+    if (std::isnan(v)) return;
+    volume = std::clamp(v, 0.0f, 1.0f);
+    Audio::Backend().OnSourceVolume(*this);
 }
 
 void AudioSource::SetMute(bool on) {
@@ -63,7 +71,10 @@ void AudioSource::Stop() {
     Emit(AudioEventKind::Stop, clip);
 }
 
-void AudioSource::PlayOneShot(const AudioClipPtr& c) { Emit(AudioEventKind::PlayOneShot, c); }
+void AudioSource::PlayOneShot(const AudioClipPtr& c) { Emit(AudioEventKind::PlayOneShot, c, volume); }
+void AudioSource::PlayOneShot(const AudioClipPtr& c, float level) {
+    Emit(AudioEventKind::PlayOneShot, c, std::isnan(level) ? 0.0f : std::clamp(level, 0.0f, 1.0f));
+}
 
 bool AudioSource::isPlaying() const {
     if (!playing_ || !clip) return false;

@@ -32,6 +32,8 @@ struct AudioEvent {
     std::string_view clip;   // clip name ("" when none)
     std::string_view source; // name of the source's object
     int64_t frame;
+    /// The level a one-shot plays at (0..1); the other kinds go by their source's volume.
+    float volume = 1.0f;
 };
 
 /// The lasting copy of `name` in the audio name table (made on first use).
@@ -43,6 +45,8 @@ public:
     virtual void OnEvent(const AudioSource& source, const AudioEvent& event, const AudioClipPtr& clip) = 0;
     /// The listener volume changed (0..1).
     virtual void OnListenerVolume(float /*volume*/) {}
+    /// A source's volume changed: what it plays now follows (the recorder keeps no event of it).
+    virtual void OnSourceVolume(const AudioSource& /*source*/) {}
 };
 
 /// Keeps every event; the headless backend and the default for tests.
@@ -82,18 +86,24 @@ public:
 
     bool mute() const { return mute_; }
     void SetMute(bool on);
+    /// Sets `volume` (clamped to 0..1; not a number leaves it as it was) and tells the backend, so
+    /// the clip playing now turns quieter or louder at once, not only the next one.
+    void SetVolume(float v);
     /// Starts `clip` from the beginning (replacing what this source played).
     void Play();
     void Stop();
-    /// Plays `c` once over whatever the source is playing.
+    /// Plays `c` once over whatever the source is playing, at the source's volume.
     void PlayOneShot(const AudioClipPtr& c);
+    /// The same at `level` (0..1) instead: one source can carry sounds of different levels (the
+    /// menu's music and its clicks). A muted source stays silent.
+    void PlayOneShot(const AudioClipPtr& c, float level);
     /// True from Play until the clip's length has passed (looping: until Stop), in unscaled time.
     bool isPlaying() const;
 
     void Awake() override;
 
 private:
-    void Emit(AudioEventKind kind, const AudioClipPtr& c);
+    void Emit(AudioEventKind kind, const AudioClipPtr& c, float level = 1.0f);
     bool mute_ = false;
     bool playing_ = false;
     double startedAt_ = 0.0;

@@ -177,7 +177,8 @@ void MixerBackend::OnEvent(const AudioSource& source, const AudioEvent& event, c
         mixer_.Play(TakeSourceVoice(source), clip, GainOf(source, source.mute()), source.loop);
         return;
     case AudioEventKind::PlayOneShot:
-        if (clip && !clip->samples.empty()) mixer_.Play(FreeOneShotVoice(), clip, GainOf(source, source.mute()), false);
+        if (clip && !clip->samples.empty())
+            mixer_.Play(FreeOneShotVoice(), clip, source.mute() ? 0.0f : std::clamp(event.volume, 0.0f, 1.0f), false);
         return;
     case AudioEventKind::Stop:
         if (const int v = VoiceOf(source); v >= 0) mixer_.Stop(v);
@@ -187,6 +188,11 @@ void MixerBackend::OnEvent(const AudioSource& source, const AudioEvent& event, c
         if (const int v = VoiceOf(source); v >= 0) mixer_.SetGain(v, GainOf(source, event.kind == AudioEventKind::Mute));
         return;
     }
+}
+
+void MixerBackend::OnSourceVolume(const AudioSource& source) {
+    // A voice that is fading out after a stop stays on its way to silence.
+    if (const int v = VoiceOf(source); v >= 0 && mixer_.Playing(v)) mixer_.SetGain(v, GainOf(source, source.mute()));
 }
 
 } // namespace eng

@@ -95,7 +95,8 @@ private:
 
 /// Plays sources on a Mixer. Each source gets a voice of its own from the first kSourceVoices
 /// (kept while it plays, so Stop and mute reach it); one-shots take any free voice of the rest.
-/// A source's volume is read when it plays; mute glides its voice to silence and back.
+/// A source's volume is read when it plays, and a change of it glides the voice it plays on (its
+/// one-shots keep the level they started at); mute glides its voice to silence and back.
 class MixerBackend : public AudioBackend {
 public:
     static constexpr int kSourceVoices = 16;
@@ -103,6 +104,7 @@ public:
     explicit MixerBackend(Mixer& mixer) : mixer_(mixer) {}
     void OnEvent(const AudioSource& source, const AudioEvent& event, const AudioClipPtr& clip) override;
     void OnListenerVolume(float volume) override { mixer_.SetMaster(volume); }
+    void OnSourceVolume(const AudioSource& source) override;
     /// The voice a source plays on, or -1 when it has none.
     int VoiceOf(const AudioSource& source) const;
     /// Forgets every source (the mixer keeps playing what it has).

@@ -1,6 +1,7 @@
 #include "game/ui/SoundFxManager.h"
 
 #include "game/profile/PrefsEncoding.h"
+#include "game/ui/SoundVolumes.h"
 
 void SoundFxManager::Awake() {
     instance = this;
@@ -34,6 +35,12 @@ void SoundFxManager::Start() {
     const bool muted = PrefsEncoding::GetBool("Music", false);
     eng::Audio::SetListenerVolume(muted ? 0.0f : 1.0f);
     CheckSoundIsOn(muted);
+    // The levels scale each source's own, once: the scene starts with the levels it was made at.
+    const float music = SoundVolumes::Music(), effects = SoundVolumes::Effects();
+    if (auto* s = gameMusic.Get()) s->SetVolume(s->volume * music);
+    for (const auto* src : {&buttonTapSound, &jumpSound, &candySound, &gameOverSound, &coinSound, &whopSound,
+                            &powerUpPickSound, &_mushroomJumpSound, &bumpSound})
+        if (auto* s = src->Get()) s->SetVolume(s->volume * effects);
 }
 
 void SoundFxManager::CheckSoundIsOn(bool mute) {

@@ -28,7 +28,8 @@ public:
     void Awake() override;
     /// The source the run's `sound` stands for, played (the run's end also stops the music).
     static void PlayRunSound(RunSound sound);
-    /// Listener volume 0 when "Music" (muted) is set, else 1; then the sources' mute.
+    /// Listener volume 0 when "Music" (muted) is set, else 1; then the sources' mute; then the
+    /// player's levels: the music's on `gameMusic`, the effects' on every other source.
     void Start() override;
     void CheckSoundIsOn(bool mute);
     void ButtonClickSound();

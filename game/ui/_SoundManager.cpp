@@ -3,6 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "game/profile/PrefsEncoding.h"
 #include "game/ui/LocalizedText.h"
+#include "game/ui/SoundVolumes.h"
 
 namespace {
 // The listener volume outlives scenes: a run played muted leaves it at 0, so the menu sets it too,
@@ -15,6 +16,36 @@ void _SoundManager::Start() {
     if (auto* s = MainMenuAudioSource.Get()) s->SetMute(muted);
     ApplyToListener(muted);
     ShowIcon();
+
+    music_ = SoundVolumes::Music();
+    effects_ = SoundVolumes::Effects();
+    if (auto* s = MainMenuAudioSource.Get()) {
+        musicLevel_ = clickLevel_ = s->volume;
+        s->SetVolume(musicLevel_ * music_);
+    }
+    effectLevels_.clear();
+    for (const auto& ref : EffectSources) {
+        const eng::AudioSource* s = ref.Get();
+        effectLevels_.push_back(s ? s->volume : 1.0f);
+    }
+    ApplyEffects();
+    if (auto* slider = MusicVolumeSlider.Get()) slider->SetValueWithoutNotify(music_);
+    if (auto* slider = EffectsVolumeSlider.Get()) slider->SetValueWithoutNotify(effects_);
+}
+
+void _SoundManager::SetMusicVolume(float level) {
+    music_ = SoundVolumes::StoreMusic(level);
+    if (auto* s = MainMenuAudioSource.Get()) s->SetVolume(musicLevel_ * music_);
+}
+
+void _SoundManager::SetEffectsVolume(float level) {
+    effects_ = SoundVolumes::StoreEffects(level);
+    ApplyEffects();
+}
+
+void _SoundManager::ApplyEffects() {
+    for (size_t i = 0; i < EffectSources.size() && i < effectLevels_.size(); ++i)
+        if (auto* s = EffectSources[i].Get()) s->SetVolume(effectLevels_[i] * effects_);
 }
 
 void _SoundManager::Mute_Resume_Music() {
@@ -29,7 +60,8 @@ void _SoundManager::Mute_Resume_Music() {
 void _SoundManager::Play_One_Shot_Clip() {
     eng::AudioSource* s = MainMenuAudioSource.Get();
     if (!s || s->mute()) return;
-    s->PlayOneShot(ButtonClickClip);
+    // The click shares the music's source but is an effect: it goes by the effects level.
+    s->PlayOneShot(ButtonClickClip, clickLevel_ * effects_);
 }
 
 void _SoundManager::ShowIcon() {

@@ -1,7 +1,9 @@
 // _SoundManager: the main menu's music source, its sound on/off button and the buttons' click.
-// The setting is "Music": true means muted, music and effects alike.
+// The setting is "Music": true means muted, music and effects alike. Beside the button, two sliders
+// set the music's and the effects' levels (SoundVolumes), heard at once as they move.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/object/Behaviour.h"
@@ -26,8 +28,17 @@ public:
     /// The sound button's own face (none: only the icon changes).
     eng::Ref<eng::Image> MusicBar;
 
-    /// Mutes the menu source and the listener exactly when "Music" is true; shows the matching icon.
+    /// The two level sliders (0..1); none: the levels still apply, only nothing moves them.
+    eng::Ref<eng::Slider> MusicVolumeSlider, EffectsVolumeSlider;
+    /// The menu's other effect sources (the character's tap), kept at the effects level.
+    std::vector<eng::Ref<eng::AudioSource>> EffectSources;
+
+    /// Mutes the menu source and the listener exactly when "Music" is true; shows the matching icon;
+    /// applies the stored levels and shows them on the sliders.
     void Start() override;
+    /// The sliders: store the level and apply it to what plays now and what plays next.
+    void SetMusicVolume(float level);
+    void SetEffectsVolume(float level);
     /// The sound button: flips the mute (the menu source's and the listener's), stores it as
     /// "Music", shows the icon.
     void Mute_Resume_Music();
@@ -36,4 +47,9 @@ public:
 
 private:
     void ShowIcon();
+    void ApplyEffects();
+    // The sources' own levels as the scene made them: the player's levels scale these.
+    float musicLevel_ = 1.0f, clickLevel_ = 1.0f;
+    std::vector<float> effectLevels_;
+    float music_ = 1.0f, effects_ = 1.0f;
 };

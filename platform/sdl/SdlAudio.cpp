@@ -85,6 +85,12 @@ void SdlAudio::OnEvent(const eng::AudioSource& source, const eng::AudioEvent& ev
     voices_.OnEvent(source, event, clip);
 }
 
+void SdlAudio::OnSourceVolume(const eng::AudioSource& source) {
+    if (!open_) return;
+    std::lock_guard lock(mutex_);
+    voices_.OnSourceVolume(source);
+}
+
 void SdlAudio::OnListenerVolume(float volume) {
     listener_ = std::clamp(volume, 0.0f, 1.0f);
     std::lock_guard lock(mutex_);

@@ -38,6 +38,8 @@ public:
     void OnEvent(const eng::AudioSource& source, const eng::AudioEvent& event, const eng::AudioClipPtr& clip) override;
     /// The process-wide listener volume (0..1) scales the whole mix.
     void OnListenerVolume(float volume) override;
+    /// A source's new volume reaches the voice it plays on.
+    void OnSourceVolume(const eng::AudioSource& source) override;
 
     /// Measures every mixed buffer from now on (tests); off by default.
     void SetCapture(bool on);

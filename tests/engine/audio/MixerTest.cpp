@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -146,5 +147,35 @@ TEST_F(MixerBackendTest, SourcesAndOneShotsReachTheirVoices) {
     Render(m, 200);
     EXPECT_LT(Peak(Render(m, 2000)), 1e-6f);
     EXPECT_FALSE(m.Playing(musicVoice));
+    eng::Audio::UseBackend(nullptr);
+}
+
+// A new volume reaches the voice a source plays now, gliding; a one-shot keeps the level it was
+// given, not its source's; a voice fading out after a stop is not brought back.
+TEST_F(MixerBackendTest, AVolumeChangeIsHeardAtOnceAndAOneShotKeepsItsOwnLevel) {
+    Mixer m;
+    eng::Audio::UseBackend(std::make_shared<eng::MixerBackend>(m));
+    auto& music = eng::GameObject::Create("music").AddComponent<eng::AudioSource>();
+    music.clip = Tone(441, 0.4, 0.5);
+    music.loop = true;
+    music.Play();
+    EXPECT_NEAR(Peak(Render(m, 4000)), 0.4f, 0.01f);
+    music.SetVolume(0.5f);
+    const auto glide = Render(m, 2000);
+    EXPECT_NEAR(Peak(glide), 0.4f, 0.01f) << "the samples still on their way out";
+    EXPECT_LT(LargestStep(glide), 0.07f) << "no click";
+    EXPECT_NEAR(Peak(Render(m, 4000)), 0.2f, 0.01f);
+    music.SetVolume(0.0f);
+    Render(m, 200);
+    EXPECT_LT(Peak(Render(m, 2000)), 1e-6f);
+    music.SetVolume(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(music.volume, 0.0f) << "not a number leaves the volume alone";
+    music.PlayOneShot(Tone(441, 0.4, 0.1), 0.75f);
+    EXPECT_NEAR(Peak(Render(m, 4000)), 0.3f, 0.01f) << "the one-shot at its own level over a silent source";
+    music.SetVolume(1.0f);
+    music.Stop();
+    music.SetVolume(1.0f);
+    Render(m, 1000); // the one-shot's end too
+    EXPECT_LT(Peak(Render(m, 2000)), 1e-6f) << "stopped stays stopped";
     eng::Audio::UseBackend(nullptr);
 }
