@@ -3,7 +3,7 @@
 // gravity in flight, no roll on the way down from one, which running clip), so they need nothing
 // of the powers themselves, and the powers may drive the runner.
 #pragma once
-#include "engine/object/Object.h"
+#include "engine/object/Published.h"
 
 class PowerFlags {
 public:
@@ -15,18 +15,14 @@ public:
     bool isJetPackJustTurnedOff = false;
 
     /// The flags of the scene's powers, or nullptr when the scene has none.
-    static PowerFlags* Current() { return owner_ ? current_ : nullptr; }
+    static PowerFlags* Current() { return current_.Get(); }
 
 protected:
     PowerFlags() = default;
     ~PowerFlags() = default;
     /// These are the scene's flags from now on, for as long as `self` (the component they are part of) lives.
-    void Publish(const eng::Object& self) {
-        current_ = this;
-        owner_ = &self;
-    }
+    void Publish(const eng::Object& self) { current_.Set(*this, self); }
 
 private:
-    static inline PowerFlags* current_ = nullptr;
-    static inline eng::Ref<const eng::Object> owner_;
+    static inline eng::Published<PowerFlags> current_;
 };

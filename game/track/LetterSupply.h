@@ -3,7 +3,7 @@
 // runner takes them, without knowing whose word it is. One supply per scene at most: the word of
 // the scene that is up.
 #pragma once
-#include "engine/object/Object.h"
+#include "engine/object/Published.h"
 
 namespace eng {
 class GameObject;
@@ -17,7 +17,7 @@ public:
     virtual void TakeBack(eng::GameObject& letter) = 0;
 
     /// The supply in the scene, or nullptr.
-    static LetterSupply* Current() { return owner_ ? current_ : nullptr; }
+    static LetterSupply* Current() { return current_.Get(); }
     /// A letter picked up or passed goes back to the supply; with none it is destroyed.
     static void HandBack(eng::GameObject& letter);
 
@@ -26,12 +26,8 @@ protected:
     ~LetterSupply() = default;
     /// This supply, the component `self`, gives out the scene's letters from now on, for as long
     /// as it lives.
-    void Supply(const eng::Object& self) {
-        current_ = this;
-        owner_ = &self;
-    }
+    void Supply(const eng::Object& self) { current_.Set(*this, self); }
 
 private:
-    static inline LetterSupply* current_ = nullptr;
-    static inline eng::Ref<const eng::Object> owner_;
+    static inline eng::Published<LetterSupply> current_;
 };
