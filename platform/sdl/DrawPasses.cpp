@@ -221,7 +221,6 @@ void DrawPasses::Draw(const SceneBatches& frame, const FrameView& view, const Li
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glDepthMask(GL_FALSE);
     const std::vector<Disc>& discs = frame.discs();
     if (!discs.empty()) {
         glUseProgram(shadow_.id);

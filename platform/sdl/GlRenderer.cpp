@@ -116,40 +116,42 @@ RenderStats GlRenderer::Draw(int x, int y, int width, int height, const void* ta
     const float nearClip = std::max(camera->nearClip, 0.001f);
     FrameView& fv = s.view;
     fv.view = view;
-    fv.projection = glm::perspective(fovY, aspect, nearClip, std::max(camera->farClip, nearClip * 2));
+    const float farClip = std::max(camera->farClip, nearClip * 2), tanY = std::tan(fovY * 0.5f);
+    fv.projection = glm::perspective(fovY, aspect, nearClip, farClip);
     fv.fogRange = eng::Vec2(camera->fogStart, camera->fogEnd);
     fv.fogColor = eng::Vec3(camera->fogColor);
     fv.skyTop = eng::Vec3(camera->clearColor);
     fv.rayBasis = camRot * glm::mat3(flipZ);
-    fv.rayScale = eng::Vec2(std::tan(fovY * 0.5f) * aspect, std::tan(fovY * 0.5f));
+    fv.rayScale = eng::Vec2(tanY * aspect, tanY);
 
     // Gather: batches by (mesh, material) in scene order, and the shadow discs.
     ViewVolume vv;
     vv.view = view;
     vv.forward = camRot * eng::Vec3(0, 0, 1);
-    vv.tanY = std::tan(fovY * 0.5f);
+    vv.tanY = tanY;
     vv.tanX = vv.tanY * aspect;
     vv.secX = std::sqrt(1.0f + vv.tanX * vv.tanX);
     vv.secY = std::sqrt(1.0f + vv.tanY * vv.tanY);
     vv.nearClip = nearClip;
-    vv.farClip = std::max(camera->farClip, nearClip * 2);
+    vv.farClip = farClip;
     vv.fogEnd = camera->fogEnd > camera->fogStart && camera->fogStart >= 0.0f ? camera->fogEnd : 0.0f;
     vv.pixelsAtDepthOne = static_cast<float>(height) * 0.5f / vv.tanY;
     s.batches.Begin(vv, detail, lighting.shadowFadeHeight);
     s.batches.Collect();
     stats_.culled = s.batches.culled();
-    s.batches.Sign(lighting, fv, *camera, width, height);
+    s.batches.PruneWhenDue();
+    // Only a frame drawn into a kept target can be skipped next time, so only such a frame is
+    // signed: after a frame without one, the next is drawn whatever it holds.
+    if (target) s.batches.Sign(lighting, fv, *camera, width, height);
     if (target && target == lastTarget && s.batches.SameAsLast()) {
         s.lastTarget = target;
         stats_.reused = true;
-        s.batches.PruneWhenDue();
         return stats_;
     }
     s.lastTarget = target;
 
     s.passes.Upload(s.batches, detail);
     s.passes.Draw(s.batches, fv, lighting, stats_);
-    s.batches.PruneWhenDue();
     return stats_;
 }
 
