@@ -26,7 +26,7 @@ AudioBackend& Audio::Backend() { return *S().backend; }
 RecordingAudioBackend* Audio::Recorder() { return dynamic_cast<RecordingAudioBackend*>(S().backend.get()); }
 float Audio::ListenerVolume() { return S().listenerVolume; }
 void Audio::SetListenerVolume(float v) {
-    S().listenerVolume = std::clamp(v, 0.0f, 1.0f);
+    S().listenerVolume = Clamp01(v);
     S().backend->OnListenerVolume(S().listenerVolume);
 }
 
@@ -49,7 +49,7 @@ void AudioSource::Emit(AudioEventKind kind, const AudioClipPtr& c, float level) 
 
 void AudioSource::SetVolume(float v) {
     if (std::isnan(v)) return;
-    volume = std::clamp(v, 0.0f, 1.0f);
+    volume = Clamp01(v);
     Audio::Backend().OnSourceVolume(*this);
 }
 
@@ -73,7 +73,7 @@ void AudioSource::Stop() {
 
 void AudioSource::PlayOneShot(const AudioClipPtr& c) { Emit(AudioEventKind::PlayOneShot, c, volume); }
 void AudioSource::PlayOneShot(const AudioClipPtr& c, float level) {
-    Emit(AudioEventKind::PlayOneShot, c, std::isnan(level) ? 0.0f : std::clamp(level, 0.0f, 1.0f));
+    Emit(AudioEventKind::PlayOneShot, c, std::isnan(level) ? 0.0f : Clamp01(level));
 }
 
 bool AudioSource::isPlaying() const {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/Math.h"
 
 namespace eng {
 namespace {
@@ -58,7 +59,12 @@ bool Mixer::Playing(int voice) const {
     return v.clip && !v.stopping;
 }
 
-void Mixer::SetMaster(float gain) { masterTarget_ = std::clamp(gain, 0.0f, 1.0f); }
+void Mixer::SetMaster(float gain) { masterTarget_ = Clamp01(gain); }
+
+void Mixer::Clear() {
+    voices_.fill({});
+    fades_.fill({});
+}
 
 float Mixer::NextSample(const AudioClipPtr& clip, size_t& pos, bool loop, bool& ended) {
     const float s = static_cast<float>(clip->samples[pos]) * (1.0f / 32768.0f);
@@ -167,7 +173,7 @@ int MixerBackend::FreeOneShotVoice() {
 }
 
 float MixerBackend::GainOf(const AudioSource& source, bool muted) {
-    return muted ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f);
+    return muted ? 0.0f : Clamp01(source.volume);
 }
 
 void MixerBackend::OnEvent(const AudioSource& source, const AudioEvent& event, const AudioClipPtr& clip) {
@@ -178,7 +184,7 @@ void MixerBackend::OnEvent(const AudioSource& source, const AudioEvent& event, c
         return;
     case AudioEventKind::PlayOneShot:
         if (clip && !clip->samples.empty())
-            mixer_.Play(FreeOneShotVoice(), clip, source.mute() ? 0.0f : std::clamp(event.volume, 0.0f, 1.0f), false);
+            mixer_.Play(FreeOneShotVoice(), clip, source.mute() ? 0.0f : Clamp01(event.volume), false);
         return;
     case AudioEventKind::Stop:
         if (const int v = VoiceOf(source); v >= 0) mixer_.Stop(v);

@@ -52,6 +52,8 @@ public:
     bool Playing(int voice) const;
     /// The listener volume (0..1), applied to the sum before the limiter (gliding to it).
     void SetMaster(float gain);
+    /// Every voice and every fading tail silent at once (the device is closed: nothing to glide for).
+    void Clear();
 
     /// Mixes `frames` mono samples in float (-1..1 is full scale), after the limiter.
     void RenderFloat(float* out, size_t frames);

@@ -1,5 +1,7 @@
 #include "game/ui/SoundFxManager.h"
 
+#include <array>
+
 #include "game/profile/PrefsEncoding.h"
 #include "game/ui/SoundVolumes.h"
 
@@ -33,14 +35,15 @@ void SoundFxManager::PlayRunSound(RunSound sound) {
 
 void SoundFxManager::Start() {
     const bool muted = PrefsEncoding::GetBool("Music", false);
-    eng::Audio::SetListenerVolume(muted ? 0.0f : 1.0f);
+    SoundVolumes::ApplySwitch(muted);
     CheckSoundIsOn(muted);
     // The levels scale each source's own, once: the scene starts with the levels it was made at.
-    const float music = SoundVolumes::Music(), effects = SoundVolumes::Effects();
-    if (auto* s = gameMusic.Get()) s->SetVolume(s->volume * music);
-    for (const auto* src : {&buttonTapSound, &jumpSound, &candySound, &gameOverSound, &coinSound, &whopSound,
-                            &powerUpPickSound, &_mushroomJumpSound, &bumpSound})
-        if (auto* s = src->Get()) s->SetVolume(s->volume * effects);
+    ScaledSources scaled;
+    scaled.Capture(std::array{gameMusic});
+    scaled.Apply(SoundVolumes::Music());
+    scaled.Capture(std::array{buttonTapSound, jumpSound, candySound, gameOverSound, coinSound, whopSound,
+                              powerUpPickSound, _mushroomJumpSound, bumpSound});
+    scaled.Apply(SoundVolumes::Effects());
 }
 
 void SoundFxManager::CheckSoundIsOn(bool mute) {

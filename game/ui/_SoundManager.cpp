@@ -5,30 +5,22 @@
 #include "game/ui/LocalizedText.h"
 #include "game/ui/SoundVolumes.h"
 
-namespace {
-// The listener volume outlives scenes: a run played muted leaves it at 0, so the menu sets it too,
-// or sound switched on in the menu would stay silent until the next run starts.
-void ApplyToListener(bool muted) { eng::Audio::SetListenerVolume(muted ? 0.0f : 1.0f); }
-} // namespace
-
 void _SoundManager::Start() {
     const bool muted = PrefsEncoding::GetBool("Music", false);
     if (auto* s = MainMenuAudioSource.Get()) s->SetMute(muted);
-    ApplyToListener(muted);
+    // A run played muted leaves the listener at 0: the menu sets it too, or sound switched on here
+    // would stay silent until the next run starts.
+    SoundVolumes::ApplySwitch(muted);
     ShowIcon();
 
     music_ = SoundVolumes::Music();
     effects_ = SoundVolumes::Effects();
     if (auto* s = MainMenuAudioSource.Get()) {
-        musicLevel_ = clickLevel_ = s->volume;
+        musicLevel_ = s->volume;
         s->SetVolume(musicLevel_ * music_);
     }
-    effectLevels_.clear();
-    for (const auto& ref : EffectSources) {
-        const eng::AudioSource* s = ref.Get();
-        effectLevels_.push_back(s ? s->volume : 1.0f);
-    }
-    ApplyEffects();
+    effectSources_.Capture(EffectSources);
+    effectSources_.Apply(effects_);
     if (auto* slider = MusicVolumeSlider.Get()) slider->SetValueWithoutNotify(music_);
     if (auto* slider = EffectsVolumeSlider.Get()) slider->SetValueWithoutNotify(effects_);
 }
@@ -40,12 +32,7 @@ void _SoundManager::SetMusicVolume(float level) {
 
 void _SoundManager::SetEffectsVolume(float level) {
     effects_ = SoundVolumes::StoreEffects(level);
-    ApplyEffects();
-}
-
-void _SoundManager::ApplyEffects() {
-    for (size_t i = 0; i < EffectSources.size() && i < effectLevels_.size(); ++i)
-        if (auto* s = EffectSources[i].Get()) s->SetVolume(effectLevels_[i] * effects_);
+    effectSources_.Apply(effects_);
 }
 
 void _SoundManager::Mute_Resume_Music() {
@@ -53,7 +40,7 @@ void _SoundManager::Mute_Resume_Music() {
     if (!s) return;
     s->SetMute(!s->mute());
     PrefsEncoding::SetBool("Music", s->mute());
-    ApplyToListener(s->mute());
+    SoundVolumes::ApplySwitch(s->mute());
     ShowIcon();
 }
 
@@ -61,7 +48,7 @@ void _SoundManager::Play_One_Shot_Clip() {
     eng::AudioSource* s = MainMenuAudioSource.Get();
     if (!s || s->mute()) return;
     // The click shares the music's source but is an effect: it goes by the effects level.
-    s->PlayOneShot(ButtonClickClip, clickLevel_ * effects_);
+    s->PlayOneShot(ButtonClickClip, musicLevel_ * effects_);
 }
 
 void _SoundManager::ShowIcon() {

@@ -8,6 +8,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/object/Behaviour.h"
 #include "engine/ui/Widgets.h"
+#include "game/ui/SoundVolumes.h"
 
 class _SoundManager : public eng::Behaviour {
 public:
@@ -47,9 +48,9 @@ public:
 
 private:
     void ShowIcon();
-    void ApplyEffects();
-    // The sources' own levels as the scene made them: the player's levels scale these.
-    float musicLevel_ = 1.0f, clickLevel_ = 1.0f;
-    std::vector<float> effectLevels_;
+    // The music source's own level as the scene made it (the click's too, which shares the source)
+    // and the effect sources with theirs: the player's levels scale these.
+    float musicLevel_ = 1.0f;
+    ScaledSources effectSources_;
     float music_ = 1.0f, effects_ = 1.0f;
 };

@@ -47,7 +47,6 @@ bool SdlAudio::Open(std::string* error) {
     }
     channelsOut_ = std::max(channels, 1);
     open_ = true;
-    OnListenerVolume(listener_);
     Mix_HookMusic(&SdlAudio::Fill, this);
     return true;
 }
@@ -59,7 +58,7 @@ void SdlAudio::Close() {
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     // The audio thread is gone: the voices can be dropped without the lock.
-    for (int v = 0; v < eng::Mixer::kVoices; ++v) mixer_.Play(v, nullptr, 0.0f, false);
+    mixer_.Clear();
     voices_.Reset();
     open_ = false;
 }
@@ -67,16 +66,6 @@ void SdlAudio::Close() {
 std::string SdlAudio::driver() const {
     const char* d = open_ ? SDL_GetCurrentAudioDriver() : nullptr;
     return d ? d : "";
-}
-
-int SdlAudio::ChannelOf(const eng::AudioSource& source) {
-    std::lock_guard lock(mutex_);
-    return voices_.VoiceOf(source);
-}
-
-eng::Mixer::Stats SdlAudio::mixStats() {
-    std::lock_guard lock(mutex_);
-    return mixer_.stats();
 }
 
 void SdlAudio::OnEvent(const eng::AudioSource& source, const eng::AudioEvent& event, const eng::AudioClipPtr& clip) {
@@ -92,9 +81,8 @@ void SdlAudio::OnSourceVolume(const eng::AudioSource& source) {
 }
 
 void SdlAudio::OnListenerVolume(float volume) {
-    listener_ = std::clamp(volume, 0.0f, 1.0f);
     std::lock_guard lock(mutex_);
-    mixer_.SetMaster(listener_);
+    mixer_.SetMaster(volume);
 }
 
 void SdlAudio::Fill(void* self, uint8_t* stream, int len) {

@@ -47,19 +47,12 @@ public:
     float lastMixPeak() const { return peak_.load(std::memory_order_relaxed); }
     /// Mixed buffers measured since capture started (lets a test wait for a fresh one).
     uint64_t mixedBuffers() const { return mixed_.load(std::memory_order_relaxed); }
-    /// What the mixer has done since the device opened (read under the mixer's lock).
-    eng::Mixer::Stats mixStats();
-
-    /// The voice a source plays on, or -1 when it has none.
-    int ChannelOf(const eng::AudioSource& source);
-
 private:
     static void Fill(void* self, uint8_t* stream, int len);
     static void PostMix(void* self, uint8_t* stream, int len);
 
     bool open_ = false;
     int channelsOut_ = 2;
-    float listener_ = 1.0f;
     // The audio thread renders while the main thread starts and stops voices.
     std::mutex mutex_;
     eng::Mixer mixer_;
