@@ -43,9 +43,6 @@ void BuildRunnerCharacter(eng::GameObject& character, int characterIndex, int dr
 
 /// Puts `dress` (taken within the character's own six) on every model of the character.
 void ApplyDress(int characterIndex, int dress);
-/// Puts on each character the dress the profile keeps as its last choice (ChosenDress), if any:
-/// a scene does this before it builds its characters, so a new launch wears what was chosen.
-
 /// Gives `holder` the component that puts each character's last-chosen dress on again at the
 /// scene's start (WearsChosenDresses), with every dress and every character's dress materials.
 void WearChosenDressesAtStart(eng::GameObject& holder);

@@ -2,9 +2,9 @@
 
 #include "game/profile/DataManager.h"
 
-bool AffordLook::ShortOfBalance(int64_t price) {
-    const DataManager* data = DataManager::data.Get();
-    return data && Short(price, data->TotalCoins());
+std::optional<int64_t> AffordLook::Balance() {
+    if (const DataManager* data = DataManager::data.Get()) return data->TotalCoins();
+    return std::nullopt;
 }
 
 bool AffordLook::Show(eng::Image& button, eng::Text* priceLabel, int64_t price) const {

@@ -1,7 +1,7 @@
 #include "game/profile/CharacterStageSwitch.h"
 
 #include "engine/object/GameObject.h"
-#include "engine/prefs/Prefs.h"
+#include "game/profile/PlayerSelection.h"
 #include "game/ui/UserInterface_Manager.h"
 
 void CharacterStageSwitch::OnEnable() {
@@ -11,9 +11,7 @@ void CharacterStageSwitch::OnEnable() {
 
 void CharacterStageSwitch::OnDisable() {
     if (auto* s = stage.Get()) s->SetActive(false);
-    const int santa = eng::Prefs::GetInt("Santa", 0);
-    const int n = menu ? static_cast<int>(menu->DemoPlayer.size()) : 0;
-    ShowMenuCharacter(santa >= 0 && santa < n ? santa : 0);
+    ShowMenuCharacter(StoredCharacter(menu ? static_cast<int>(menu->DemoPlayer.size()) : 0));
 }
 
 void CharacterStageSwitch::ShowMenuCharacter(int index) {

@@ -7,10 +7,11 @@
 void DressButtons::Update() {
     const PlayerSelection* s = selection.Get();
     if (!s) return;
+    const std::optional<int64_t> balance = AffordLook::Balance();
     for (size_t i = 0; i < entries.size(); ++i) {
         const bool owned = i < s->newDress.size() && s->newDress[i];
         const bool chosen = static_cast<int>(i) == s->currentDressIndex;
-        const bool shortOf = !owned && i < s->dress_price.size() && AffordLook::ShortOfBalance(s->dress_price[i]);
+        const bool shortOf = !owned && i < s->dress_price.size() && AffordLook::Short(s->dress_price[i], balance);
         const int state = (owned ? 1 : 0) | (chosen ? 2 : 0) | (shortOf ? 4 : 0);
         Entry& e = entries[i];
         if (state == e.shown) continue;

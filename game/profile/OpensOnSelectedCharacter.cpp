@@ -1,15 +1,13 @@
 #include "game/profile/OpensOnSelectedCharacter.h"
 
 #include "engine/object/GameObject.h"
-#include "engine/prefs/Prefs.h"
 #include "game/profile/PlayerSelection.h"
 
 void OpensOnSelectedCharacter::Start() {
     PlayerSelection* s = selection.Get();
     if (!s) return;
     const int n = static_cast<int>(s->_Player.size());
-    const int santa = eng::Prefs::GetInt("Santa", 0);
-    s->_currentPlayer = santa >= 0 && santa < n ? santa : 0;
+    s->_currentPlayer = StoredCharacter(n);
     for (int c = 0; c < n; ++c) {
         eng::GameObject* model = s->_Player[static_cast<size_t>(c)].Get();
         const eng::Ref<eng::GameObject>& point =

@@ -229,6 +229,11 @@ int PlayerSelection::FirstDressOf(int character) const {
     return character * per;
 }
 
+int StoredCharacter(int count) {
+    const int stored = eng::Prefs::GetInt("Santa", 0);
+    return stored >= 0 && stored < count ? stored : 0;
+}
+
 bool PlayerSelection::DressBelongsTo(int dressIndex, int character) const {
     const int per = Characters() > 0 ? static_cast<int>(dress.size()) / Characters() : 0;
     return dressIndex >= FirstDressOf(character) && dressIndex < FirstDressOf(character) + per;
@@ -236,10 +241,7 @@ bool PlayerSelection::DressBelongsTo(int dressIndex, int character) const {
 
 void PlayerSelection::PutOn(int character, int dressIndex) {
     if (!InRange(playerMaterials, character) || !InRange(dress, dressIndex)) return;
-    const auto& materials = playerMaterials[static_cast<size_t>(character)].materials;
-    const auto& textures = dress[static_cast<size_t>(dressIndex)].dress;
-    for (size_t slot = 0; slot < 2; ++slot)
-        if (slot < materials.size() && slot < textures.size() && materials[slot]) textures[slot].ApplyTo(*materials[slot]);
+    playerMaterials[static_cast<size_t>(character)].Wear(dress[static_cast<size_t>(dressIndex)]);
 }
 
 int PlayerSelection::DressShownOn(int character) const {

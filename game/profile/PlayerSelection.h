@@ -28,6 +28,9 @@
 #include "game/profile/dress_materials.h"
 #include "game/profile/dresses.h"
 
+/// The character the profile keeps as selected ("Santa") among `count`; one out of range gives the first.
+int StoredCharacter(int count);
+
 class PlayerSelection : public eng::Behaviour {
 public:
     /// One display model per character, in character-index order.

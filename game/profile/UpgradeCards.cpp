@@ -13,6 +13,7 @@ void UpgradeCards::OnEnable() {
 void UpgradeCards::Update() {
     _StoreManagers* s = store.Get();
     if (!s) return;
+    const std::optional<int64_t> balance = AffordLook::Balance();
     for (Card& c : cards) {
         if (!c.level || !c.duration || !c.price) continue;
         const float duration = s->*c.duration;
@@ -24,7 +25,7 @@ void UpgradeCards::Update() {
         // Full, short of coins, or buyable: the button shows which before it is pressed.
         const bool full = s->*c.level >= 1.0f;
         const int64_t price = s->*c.price;
-        const int look = full ? 1 : (AffordLook::ShortOfBalance(price) ? 2 : 0);
+        const int look = full ? 1 : (AffordLook::Short(price, balance) ? 2 : 0);
         if (look == c.shownLook) continue;
         c.shownLook = look;
         if (auto* g = c.full.Get()) g->SetActive(full);

@@ -4,8 +4,15 @@
 #include <vector>
 
 #include "engine/render/Render.h"
+#include "game/profile/dresses.h"
 
 class dress_materials {
 public:
     std::vector<eng::MaterialPtr> materials;
+
+    /// Puts `d` on: each material takes the dress's texture of the same entry.
+    void Wear(const dresses& d) const {
+        for (size_t k = 0; k < materials.size() && k < d.dress.size(); ++k)
+            if (materials[k]) d.dress[k].ApplyTo(*materials[k]);
+    }
 };
